@@ -1,0 +1,64 @@
+#include "app/process.h"
+
+#include <strings.h>
+
+#include <csignal>
+
+#include "app/interpreter.h"
+#include "core/console.h"
+#include "core/stack_guard.h"
+#include "day/day_random.h"
+#include "interp/name_table.h"
+
+namespace {
+
+struct CommandLine {
+    int argc;
+    char** argv;
+};
+
+void loadAndRun(const char* sourcePath) {
+    if (interpreter.loadProgram(sourcePath)) {
+        interpreter.runProgram();
+    } else {
+        console::print("UNABLE TO READ FILE %s", sourcePath);
+    }
+    // The program is over: its instructions are released here rather than
+    // left behind, so nothing is lost at process end.
+    interpreter.lineIndex.clear();
+    interpreter.program.deleteAll();
+}
+
+void runCommandLine(void* raw) {
+    const auto* commandLine = static_cast<const CommandLine*>(raw);
+    if (commandLine->argc != 2) {
+        console::writeText("USAGE: GLOMMERAX <Sourcecode>|HELP");
+    } else if (strcasecmp(commandLine->argv[1], "HELP") == 0) {
+        interpreter.printDailyReport();
+    } else {
+        loadAndRun(commandLine->argv[1]);
+    }
+    console::flush();
+}
+
+}  // namespace
+
+void startUp(const CalendarDate& date) {
+    dayRandom.seed(date);
+    // The name table and the interpreter's program are built empty by static
+    // construction; the rules need the seeded generator.
+    interpreter.drawDailyRules();
+}
+
+int runProcess(int argc, char** argv, const CalendarDate& date) {
+    // A reader that goes away must not kill the process; the console ends it
+    // quietly when output fails.
+    std::signal(SIGPIPE, SIG_IGN);
+    startUp(date);
+    CommandLine commandLine{argc, argv};
+    // Programs recurse through GOSUB and nest bodies deeply: run them on a
+    // stack that is large enough, with the guard watching it.
+    stack_guard::runOnLargeStack(runCommandLine, &commandLine);
+    console::flush();
+    return 0;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "day/calendar_date.h"
+
+// The whole life of the process after its arguments are known: start-up on
+// the given local date, the command line, and the end. Answers the exit
+// status, which is always 0.
+int runProcess(int argc, char** argv, const CalendarDate& date);
+
+// Start-up alone: seeds the day's generator and draws the day's rules.
+void startUp(const CalendarDate& date);

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Standard output and input of the process. Every message and all program
+// output pass through one large buffer, so they keep their order and cost no
+// system call per byte; the buffer is flushed before input is read and at the
+// end of the process. When standard output can no longer be written (closed,
+// or a pipe whose reader has gone), nothing more can be seen: the process ends
+// quietly with status 0 instead of running on unseen.
+namespace console {
+
+constexpr size_t kOutputCapacity = 1 << 16;
+
+struct OutputBuffer {
+    char bytes[kOutputCapacity];
+    size_t used = 0;
+};
+extern OutputBuffer output;
+
+void flush();
+
+inline void writeByte(int byte) {
+    if (output.used == kOutputCapacity) flush();
+    output.bytes[output.used++] = static_cast<char>(byte);
+}
+
+void writeText(const char* text);
+void print(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The next byte of standard input, 0 to 255, or -1 at its end.
+int readByte();
+// Reads a signed decimal number as "%ld" does: white space is skipped, then an
+// optional sign and digits. The value wraps modulo 2^32. When no number can
+// be read, false; the characters after the white space stay unread.
+bool readInteger(int32_t& out);
+
+// Seams for tests: output collected into a string, input taken from one.
+void captureOutput(std::string* sink);
+void provideInput(const std::string& text);
+// Forgets any provided input and reads standard input again.
+void useStandardInput();
+
+}  // namespace console

@@ -1,0 +1,70 @@
+#include "core/stack_guard.h"
+
+#include <pthread.h>
+#include <sys/mman.h>
+
+namespace stack_guard {
+
+uintptr_t lowestSafeAddress = 0;
+
+namespace {
+
+constexpr size_t kGuardMargin = size_t{1} << 20;
+// Reserved address space, not memory: pages are committed as they are used.
+constexpr size_t kLargeStackSizes[] = {size_t{4} << 30, size_t{1} << 30, size_t{256} << 20};
+
+struct Task {
+    void (*work)(void*);
+    void* argument;
+};
+
+void* runTask(void* raw) {
+    auto* task = static_cast<Task*>(raw);
+    armForCurrentThread(kGuardMargin);
+    task->work(task->argument);
+    return nullptr;
+}
+
+bool runOnThreadWithStack(Task& task, size_t size) {
+    void* stack = mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
+    if (stack == MAP_FAILED) return false;
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    bool started = pthread_attr_setstack(&attributes, stack, size) == 0;
+    pthread_t thread;
+    started = started && pthread_create(&thread, &attributes, runTask, &task) == 0;
+    pthread_attr_destroy(&attributes);
+    if (started) pthread_join(thread, nullptr);
+    munmap(stack, size);
+    return started;
+}
+
+}  // namespace
+
+void armForCurrentThread(size_t margin) {
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0) return;
+    void* low = nullptr;
+    size_t size = 0;
+    if (pthread_attr_getstack(&attributes, &low, &size) == 0) {
+        lowestSafeAddress = reinterpret_cast<uintptr_t>(low) + margin;
+    }
+    pthread_attr_destroy(&attributes);
+}
+
+void runOnLargeStack(void (*work)(void*), void* argument) {
+    uintptr_t callersLimit = lowestSafeAddress;
+    Task task{work, argument};
+    bool ran = false;
+    for (size_t size : kLargeStackSizes) {
+        if ((ran = runOnThreadWithStack(task, size))) break;
+    }
+    if (!ran) {
+        armForCurrentThread(kGuardMargin);
+        work(argument);
+    }
+    lowestSafeAddress = callersLimit;
+}
+
+}  // namespace stack_guard

@@ -1,0 +1,24 @@
+#pragma once
+
+// A local calendar date in the form the day's generator is seeded with.
+struct CalendarDate {
+    int yearsSince1900 = 0;
+    int dayOfYear = 0;  // 0 for January 1st
+    int dayOfWeek = 0;  // 0 for Sunday
+    // Kept for printing; the generator does not use them.
+    int month = 1;
+    int dayOfMonth = 1;
+};
+
+// The date of the current local time.
+CalendarDate localDate();
+
+// The date of a day of the proleptic Gregorian calendar; false for a day that
+// does not exist (month 13, February 30th and so on).
+bool dateFromYmd(int year, int month, int day, CalendarDate& out);
+
+// Parses YYYY-MM-DD; false for anything else.
+bool parseIsoDate(const char* text, CalendarDate& out);
+
+// The date `days` days after the given one.
+CalendarDate addDays(const CalendarDate& date, int days);

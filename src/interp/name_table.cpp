@@ -1,0 +1,36 @@
+#include "interp/name_table.h"
+
+#include <cctype>
+
+namespace {
+
+std::string foldCase(const char* spelling) {
+    std::string folded(spelling);
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return folded;
+}
+
+}  // namespace
+
+NameEntry::NameEntry(const char* spelling) : name(spelling) {}
+
+NameEntry::~NameEntry() = default;
+
+NameTable::~NameTable() { clear(); }
+
+NameEntry* NameTable::lookupName(const char* spelling) {
+    std::string key = foldCase(spelling);
+    auto found = index.find(key);
+    if (found != index.end()) return found->second;
+    auto* entry = new NameEntry(spelling);
+    append(entry);
+    index.emplace(std::move(key), entry);
+    return entry;
+}
+
+void NameTable::clear() {
+    index.clear();
+    deleteAll();
+}

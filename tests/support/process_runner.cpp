@@ -1,0 +1,119 @@
+#include "support/process_runner.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+int openInputFile(const std::string& path) { return ::open(path.c_str(), O_RDONLY); }
+
+}  // namespace
+
+std::string readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void writeWholeFile(const std::string& path, const std::string& content) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+}
+
+ProcessResult runProcessAndWait(const ProcessRun& run) {
+    TemporaryFolder scratch;
+    std::string inputPath = scratch.file("stdin");
+    std::string outputPath = scratch.file("stdout");
+    std::string errorPath = scratch.file("stderr");
+    writeWholeFile(inputPath, run.standardInput);
+
+    pid_t child = ::fork();
+    if (child == 0) {
+        if (!run.workingDirectory.empty() && ::chdir(run.workingDirectory.c_str()) != 0) _exit(126);
+        for (const auto& [name, value] : run.environment) ::setenv(name.c_str(), value.c_str(), 1);
+        for (const auto& name : run.unsetEnvironment) ::unsetenv(name.c_str());
+        if (run.closeStandardInput) {
+            ::close(STDIN_FILENO);
+        } else {
+            int in = openInputFile(inputPath);
+            ::dup2(in, STDIN_FILENO);
+            ::close(in);
+        }
+        if (run.closeStandardOutput) {
+            ::close(STDOUT_FILENO);
+        } else {
+            int out = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(out, STDOUT_FILENO);
+            ::close(out);
+        }
+        int err = ::open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(err, STDERR_FILENO);
+        ::close(err);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(run.executable.c_str()));
+        for (const auto& argument : run.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        ::execv(run.executable.c_str(), argv.data());
+        _exit(127);
+    }
+
+    ProcessResult result;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(run.timeoutSeconds);
+    int status = 0;
+    for (;;) {
+        pid_t done = ::waitpid(child, &status, WNOHANG);
+        if (done == child) break;
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            result.timedOut = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+    result.standardOutput = readWholeFile(outputPath);
+    result.standardError = readWholeFile(errorPath);
+    return result;
+}
+
+TemporaryFolder::TemporaryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "glommerax-XXXXXX").string();
+    char* made = ::mkdtemp(pattern.data());
+    folder = made == nullptr ? std::string() : std::string(made);
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    if (folder.empty()) return;
+    std::error_code ignored;
+    // Tests may take write or read permission away; give it back to clean up.
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ignored);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
+        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+    }
+    std::filesystem::remove_all(folder, ignored);
+}
+
+void TemporaryFolder::write(const std::string& name, const std::string& content) const {
+    std::filesystem::path target = std::filesystem::path(folder) / name;
+    std::filesystem::create_directories(target.parent_path());
+    writeWholeFile(target.string(), content);
+}
+
+std::string TemporaryFolder::read(const std::string& name) const { return readWholeFile(file(name)); }
+
+std::string testBinary() { return GLOMMERAX_TEST_BINARY; }
+std::string sourceDirectory() { return GLOMMERAX_SOURCE_DIR; }
