@@ -34,6 +34,8 @@ struct CommandLineCase {
     const char* expected;
 };
 
+void PrintTo(const CommandLineCase& c, std::ostream* out) { *out << c.name; }
+
 class CommandLine : public ::testing::TestWithParam<CommandLineCase> {};
 
 TEST_P(CommandLine, PrintsExactlyAndExitsWithZero) {

@@ -29,6 +29,8 @@ struct Fixture {
     fs::path folder;
 };
 
+void PrintTo(const Fixture& fixture, std::ostream* out) { *out << fixture.folder.string(); }
+
 bool isFixtureControlFile(const std::string& name) {
     return name == "case" || name == "stdout" || name == "stdin" || name == "expect";
 }
