@@ -54,6 +54,7 @@ int runProcess(int argc, char** argv, const CalendarDate& date) {
     // A reader that goes away must not kill the process; the console ends it
     // quietly when output fails.
     std::signal(SIGPIPE, SIG_IGN);
+    console::reserveStandardStreams();
     startUp(date);
     CommandLine commandLine{argc, argv};
     // Programs recurse through GOSUB and nest bodies deeply: run them on a

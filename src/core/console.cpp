@@ -1,5 +1,6 @@
 #include "core/console.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -154,6 +155,18 @@ bool readInteger(int32_t& out) {
     if (negative) value = 0u - value;
     out = static_cast<int32_t>(value);
     return true;
+}
+
+void reserveStandardStreams() {
+    for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(stream, F_GETFD) != -1 || errno != EBADF) continue;
+        int flags = stream == STDOUT_FILENO ? O_RDONLY : O_RDWR;
+        int held = ::open("/dev/null", flags);
+        if (held >= 0 && held != stream) {
+            ::dup2(held, stream);
+            ::close(held);
+        }
+    }
 }
 
 void captureOutput(std::string* sink) {

@@ -37,6 +37,12 @@ int readByte();
 // be read, false; the characters after the white space stay unread.
 bool readInteger(int32_t& out);
 
+// A standard stream that is closed at start-up would let the next file the
+// process opens take its number, and output would land in that file. Each
+// closed one is held by /dev/null instead; standard output read-only, so that
+// writing it fails as writing a closed stream does.
+void reserveStandardStreams();
+
 // Seams for tests: output collected into a string, input taken from one.
 void captureOutput(std::string* sink);
 void provideInput(const std::string& text);

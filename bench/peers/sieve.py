@@ -1,0 +1,14 @@
+# sieve: count the primes below 2,000,000 (cells as a list)
+limit = 2000000
+composite = [0] * (limit + 1)
+count = 0
+i = 2
+while i < limit:
+    if composite[i] == 0:
+        count += 1
+        j = i * i
+        while j < limit:
+            composite[j] = 1
+            j += i
+    i += 1
+print(count, end=" ")
