@@ -1,0 +1,22 @@
+// Loading arbitrary preprocessed text. The first two bytes pick the day whose
+// rules apply; the rest is the program text.
+#include <string>
+
+#include "app/interpreter.h"
+#include "core/stack_guard.h"
+#include "fuzz_common.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    stack_guard::armForCurrentThread(size_t{1} << 20);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 2) return 0;
+    fuzz_support::useRulesPickedBy(data[0], data[1]);
+    std::string text(reinterpret_cast<const char*>(data) + 2, size - 2);
+    fuzz_support::beginRun("");
+    interpreter.parseProgramText(text.data());
+    fuzz_support::endRun();
+    return 0;
+}
