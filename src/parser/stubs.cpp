@@ -1,13 +1,7 @@
-// Placeholder until the parser lands.
+// Placeholder until the operands and the instruction grammar land.
 #include "app/interpreter.h"
 #include "interp/instruction.h"
 
-void Interpreter::skipBlanks() {}
-bool Interpreter::matchKeyword(const char*) { return false; }
-bool Interpreter::parseNumber(int32_t&) { return false; }
-bool Interpreter::parseIdentifier(TextNode&) { return false; }
-bool Interpreter::validateIdentifier(const char*) const { return false; }
-bool Interpreter::parseString(TextNode&) { return false; }
 bool Interpreter::parseOperand(Operand&) { return false; }
 bool Interpreter::parseCondition(Operand&) { return false; }
 Instruction* Interpreter::parseInstruction(NodeList*) { return nullptr; }
