@@ -1,9 +1,7 @@
-// Placeholder until the operands and the instruction grammar land.
+// Placeholder until the instruction grammar lands.
 #include "app/interpreter.h"
 #include "interp/instruction.h"
 
-bool Interpreter::parseOperand(Operand&) { return false; }
-bool Interpreter::parseCondition(Operand&) { return false; }
 Instruction* Interpreter::parseInstruction(NodeList*) { return nullptr; }
 bool Interpreter::parseLineLabel() { return false; }
 bool Interpreter::parseControl() { return false; }
