@@ -1,0 +1,78 @@
+// One instruction with its optional line label, and the day's test of every
+// instruction built. Bodies are parsed by calling back in here, so the test
+// reaches the innermost instructions first and the enclosing one last.
+#include "app/interpreter.h"
+#include "core/console.h"
+#include "core/stack_guard.h"
+#include "interp/instruction.h"
+#include "parser/forms.h"
+
+namespace {
+
+// Deeper nesting than this is not a program anyone writes; the bound keeps
+// the recursion, and the destruction of what it built, within the stack.
+constexpr int32_t kMaxBodyDepth = 10000;
+
+}  // namespace
+
+namespace forms {
+
+bool matchContinuation(Interpreter& parser, Instruction& instruction,
+                       std::span<const Continuation> continuations) {
+    for (const Continuation& continuation : continuations) {
+        if (parser.matchKeyword(continuation.keyword)) {
+            instruction.type = continuation.type;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A failing body fails every form around it, and no form is ever retried
+// from the same place, so the message is printed once for the line.
+bool parseBody(Interpreter& parser, Operand& body) {
+    if (parser.parseDepth >= kMaxBodyDepth || !stack_guard::hasRoom()) {
+        console::writeText("ERROR, instructions are nested too deeply.");
+        return false;
+    }
+    ++parser.parseDepth;
+    bool parsed = parser.parseInstruction(&body) != nullptr;
+    --parser.parseDepth;
+    return parsed;
+}
+
+}  // namespace forms
+
+// On failure the list and the cursor are as they were; only a line label
+// that was read keeps its effect on the line number.
+Instruction* Interpreter::parseInstruction(NodeList* list) {
+    char* start = cursor;
+    targetList = list;
+    parseLineLabel();
+    if (!parseControl() && !parseArithmetic() && !parseInputOutput() && !parseDeclaration()) {
+        cursor = start;
+        return nullptr;
+    }
+    // Bodies point the target list at their own lists and leave it there,
+    // so the new instruction is taken from the list of this call.
+    auto* instruction = static_cast<Instruction*>(list->tail);
+    if (allowed[instruction->type] != 0) return instruction;
+    console::print("ERROR, instructions of type %s are not allowed today.",
+                   instructionTypeName(instruction->type));
+    delete instruction;
+    cursor = start;
+    return nullptr;
+}
+
+// The label takes effect at once and stays, even when the rest of the line
+// then fails to parse.
+bool Interpreter::parseLineLabel() {
+    char* start = cursor;
+    int32_t number = 0;
+    if (matchKeyword("LINE") && parseNumber(number) && matchKeyword(":")) {
+        lineNumber = number;
+        return true;
+    }
+    cursor = start;
+    return false;
+}
