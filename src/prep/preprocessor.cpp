@@ -1,15 +1,255 @@
-// Placeholder until the preprocessing pass lands: copies nothing.
 #include "prep/preprocessor.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
 #include "core/console.h"
+#include "core/text_node.h"
+#include "prep/cond_node.h"
+#include "prep/include_path.h"
+#include "prep/macro.h"
 
-Preprocessor::Preprocessor() {}
-Preprocessor::~Preprocessor() {}
+namespace {
 
-bool Preprocessor::preprocessFile(const char*, const char* outputPath) {
-    console::print("*** ERROR, unable to open file %s for writing", outputPath);
-    return false;
+int32_t plusOne(int32_t value) {
+    return static_cast<int32_t>(static_cast<uint32_t>(value) + 1u);
 }
 
-bool Preprocessor::processFile(const char*) { return false; }
-bool Preprocessor::processLine() { return false; }
+}  // namespace
+
+Preprocessor::Preprocessor() {
+    inputLine = new char[kWorkBufferSize]();
+    outputLine = inputLine + kLineCapacity;
+    outputEnd = outputLine + kLineCapacity - 2;
+}
+
+Preprocessor::~Preprocessor() {
+    delete[] inputLine;
+}
+
+bool Preprocessor::preprocessFile(const char* sourcePath, const char* outputPath) {
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    skipDepth = 0;
+    includeDepth = 0;
+    outputFile = std::fopen(outputPath, "wt");
+    if (outputFile == nullptr) {
+        console::print("*** ERROR, unable to open file %s for writing", outputPath);
+        return false;
+    }
+    bool processed = processFile(sourcePath);
+    std::fclose(outputFile);
+    outputFile = nullptr;
+    return processed;
+}
+
+// Every line read yields one output line. A line longer than the input half
+// of the work buffer arrives in pieces, and each piece is a line of its own.
+bool Preprocessor::processFile(const char* path) {
+    std::FILE* file = std::fopen(path, "rt");
+    if (file == nullptr) {
+        console::print("*** ERROR, unable to open file %s for reading", path);
+        return false;
+    }
+    sourceLine = 0;
+    openBraceCount = 0;
+    closeBraceCount = 0;
+    bool processed = true;
+    while (processed && std::fgets(inputLine, kLineCapacity, file) != nullptr) {
+        sourceLine = plusOne(sourceLine);
+        size_t length = std::strlen(inputLine);
+        if (length > 0 && inputLine[length - 1] == '\n') inputLine[length - 1] = '\0';
+        processed = processLine();
+        if (processed) std::fputs(outputLine, outputFile);
+    }
+    std::fclose(file);
+    return processed;
+}
+
+// A pass that expanded a call makes its output the line and scans it again,
+// so that calls and directives written by the expansion take effect.
+bool Preprocessor::processLine() {
+    lineTooLong = false;
+    for (int32_t expandingPasses = 0;;) {
+        char* write = outputLine;
+        bool expanded = false;
+        LineState state = processPass(write, expanded);
+        if (state == LineState::Failed) return false;
+        if (state == LineState::Included) return true;
+        if (!expanded) {
+            write[0] = '\n';
+            write[1] = '\0';
+            return true;
+        }
+        expandingPasses = plusOne(expandingPasses);
+        if (expandingPasses > kMaxExpandingPasses) {
+            console::print("*** ERROR, line %ld still expands after %ld passes.",
+                           static_cast<long>(sourceLine), static_cast<long>(kMaxExpandingPasses));
+            return false;
+        }
+        *write = '\0';
+        std::memcpy(inputLine, outputLine, static_cast<size_t>(write - outputLine) + 1);
+    }
+}
+
+// Directives come first, so they act in skipped text and ahead of a macro
+// name at the same place. Macro calls are looked for only in copied text.
+Preprocessor::LineState Preprocessor::processPass(char*& write, bool& expanded) {
+    char* read = inputLine;
+    while (*read != '\0') {
+        if (read[0] == '#' && read[1] == '#') {
+            LineState state = processDirective(read, write);
+            if (state != LineState::Going) return state;
+            continue;
+        }
+        if (skipDepth > 0) {
+            ++read;
+            continue;
+        }
+        char* callStart = read;
+        if (expandMacroCall(write, read)) {
+            expanded = true;
+            continue;
+        }
+        if (lineTooLong) return failLineTooLong();
+        // A call whose expansion failed has been passed over: the character
+        // after it is copied without being looked at.
+        if (read != callStart && *read == '\0') break;
+        if (!copyCharacter(read, write)) return failLineTooLong();
+    }
+    return LineState::Going;
+}
+
+Preprocessor::LineState Preprocessor::processDirective(char*& read, char*& write) {
+    switch (read[2]) {
+        case '$':
+            return writeNumber(read, write, std::rand());
+        case '.':
+            closeSection();
+            read += 3;
+            return LineState::Going;
+        case ':':
+            return defineFromDirective(read);
+        case '<':
+            return includeFile(read + 3, write);
+        case '@':
+            closeSection();
+            read += 3;
+            return openSection(read);
+        case '_':
+            return writeNumber(read, write,
+                               static_cast<int>(static_cast<uint32_t>(sourceLine) - 5u));
+        case 'i':
+            return writeComplexUnit(read, write);
+        case '{':
+            return writeNumber(read, write, openBraceCount);
+        case '}':
+            return writeNumber(read, write, closeBraceCount % 5);
+        case '~':
+            read += 2;
+            return openSection(read);
+        default:
+            console::print("*** ERROR, unknown preprocessor directive \"%s\" in line %ld.", read,
+                           static_cast<long>(sourceLine));
+            return LineState::Failed;
+    }
+}
+
+Preprocessor::LineState Preprocessor::writeNumber(char*& read, char*& write, int value) {
+    char digits[16];
+    int length = std::snprintf(digits, sizeof digits, "%d", value);
+    if (length > outputEnd - write) return failLineTooLong();
+    std::memcpy(write, digits, static_cast<size_t>(length));
+    write += length;
+    read += 3;
+    return LineState::Going;
+}
+
+Preprocessor::LineState Preprocessor::writeComplexUnit(char*& read, char*& write) {
+    static constexpr char kUnit[] = "complex(0,1)";
+    constexpr size_t kUnitLength = sizeof kUnit - 1;
+    if (kUnitLength > static_cast<size_t>(outputEnd - write)) return failLineTooLong();
+    std::memcpy(write, kUnit, kUnitLength);
+    write += kUnitLength;
+    read += 3;
+    return LineState::Going;
+}
+
+Preprocessor::LineState Preprocessor::defineFromDirective(char*& read) {
+    char* definition = read + 3;
+    if (!defineMacro(definition)) {
+        console::print("*** ERROR, invalid syntax for macro %s", read + 3);
+        return LineState::Failed;
+    }
+    read = definition;
+    return LineState::Going;
+}
+
+// A false condition opens a section whose plain text is dropped; a true one
+// opens nothing that needs closing.
+Preprocessor::LineState Preprocessor::openSection(char*& read) {
+    char* conditionStart = read;
+    CondNode* condition = parseCondExpression(read);
+    if (condition == nullptr) {
+        console::print("*** ERROR, invalid syntax for conditional compilation statement %s",
+                       conditionStart);
+        return LineState::Failed;
+    }
+    if (!condition->isTrue()) skipDepth = plusOne(skipDepth);
+    delete condition;
+    return LineState::Going;
+}
+
+void Preprocessor::closeSection() {
+    if (skipDepth > 0) --skipDepth;
+}
+
+// The included file's lines go to the output first; the include line itself
+// then yields what stood before the directive, ended by CR LF. The included
+// file reuses the work buffer, so that text is held back meanwhile.
+Preprocessor::LineState Preprocessor::includeFile(const char* pathText, char*& write) {
+    // The carriage return takes the place of one more character, the line
+    // feed the place kept for it.
+    if (write >= outputEnd) return failLineTooLong();
+    *write++ = '\r';
+    *write++ = '\n';
+    *write = '\0';
+    if (translateIncludePath(pathText) == nullptr) {
+        console::print("*** ERROR, include path too long in line %ld.",
+                       static_cast<long>(sourceLine));
+        return LineState::Failed;
+    }
+    useHostSeparators(includePath);
+    if (includeDepth >= kMaxIncludeDepth) {
+        console::print("*** ERROR, includes nest deeper than %ld levels in line %ld.",
+                       static_cast<long>(kMaxIncludeDepth), static_cast<long>(sourceLine));
+        return LineState::Failed;
+    }
+    TextNode heldBack(outputLine);
+    if (heldBack.text() == nullptr) {
+        console::print("*** ERROR, out of memory in line %ld.", static_cast<long>(sourceLine));
+        return LineState::Failed;
+    }
+    int32_t includingLine = sourceLine;
+    ++includeDepth;
+    bool processed = processFile(includePath);
+    --includeDepth;
+    sourceLine = includingLine;
+    if (!processed) return LineState::Failed;
+    std::memcpy(outputLine, heldBack.text(), static_cast<size_t>(heldBack.length));
+    return LineState::Included;
+}
+
+bool Preprocessor::copyCharacter(char*& read, char*& write) {
+    if (write >= outputEnd) return false;
+    if (*read == '{') openBraceCount = plusOne(openBraceCount);
+    if (*read == '}') closeBraceCount = plusOne(closeBraceCount);
+    *write++ = *read++;
+    return true;
+}
+
+Preprocessor::LineState Preprocessor::failLineTooLong() {
+    lineTooLong = false;
+    console::print("*** ERROR, line %ld grows too long.", static_cast<long>(sourceLine));
+    return LineState::Failed;
+}

@@ -2,13 +2,25 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "core/node_list.h"
+
+class CondNode;
+class Macro;
 
 // One preprocessing run: turns a source file, and every file it includes,
 // into the output file that the loader then reads.
 class Preprocessor {
-public:
+  public:
+    // Each half of the work buffer holds one line with its terminator.
+    static constexpr int32_t kLineCapacity = 10240;
+    static constexpr int32_t kWorkBufferSize = 2 * kLineCapacity;
+    // A line is expanded by at most this many passes; one that still expands
+    // after them calls itself without end.
+    static constexpr int32_t kMaxExpandingPasses = 1000;
+    static constexpr int32_t kMaxIncludeDepth = 64;
+
     Preprocessor();
     Preprocessor(const Preprocessor&) = delete;
     Preprocessor& operator=(const Preprocessor&) = delete;
@@ -18,6 +30,18 @@ public:
     bool processFile(const char* path);
     bool processLine();
 
+    // Macros (prep/macro.cpp).
+    bool defineMacro(char*& read);
+    bool expandMacroCall(char*& write, char*& read);
+
+    // Section conditions (prep/cond_node.cpp).
+    CondNode* parseCondExpression(char*& read);
+    CondNode* parseCondTerm(char*& read);
+
+    // Include paths (prep/include_path.cpp): the translated path, or none when
+    // it would not fit the path buffer.
+    const char* translateIncludePath(const char* pathText);
+
     NodeList macros;
     std::FILE* outputFile = nullptr;
     char* inputLine = nullptr;
@@ -26,4 +50,29 @@ public:
     int32_t closeBraceCount = 0;
     int32_t openBraceCount = 0;
     int32_t skipDepth = 0;
+
+  private:
+    enum class LineState { Going, Failed, Included };
+
+    LineState processPass(char*& write, bool& expanded);
+    LineState processDirective(char*& read, char*& write);
+    LineState writeNumber(char*& read, char*& write, int value);
+    LineState writeComplexUnit(char*& read, char*& write);
+    LineState defineFromDirective(char*& read);
+    LineState openSection(char*& read);
+    void closeSection();
+    LineState includeFile(const char* pathText, char*& write);
+    bool copyCharacter(char*& read, char*& write);
+    LineState failLineTooLong();
+    void indexMacro(Macro* macro);
+
+    // The processed text of a line stops here, so that its line feed and NUL
+    // still fit into the output half of the work buffer.
+    char* outputEnd = nullptr;
+    // Set when an expansion found no room; the line then fails.
+    bool lineTooLong = false;
+    int32_t includeDepth = 0;
+    // The macros in definition order, by the first character of their name,
+    // so that most characters of a line are passed without trying any.
+    std::vector<Macro*> macrosStartingWith[256];
 };
