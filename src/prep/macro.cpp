@@ -23,7 +23,7 @@ void appendArgument(NodeList& arguments, char* start, char* end) {
 }
 
 // Bounded writing into the output line: each answers false, having written
-// nothing, when the text would reach `end`.
+// nothing, when the text would run past `end`.
 bool writeBytes(char*& write, const char* end, const char* text, size_t length) {
     if (length > static_cast<size_t>(end - write)) return false;
     std::memcpy(write, text, length);

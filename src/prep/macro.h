@@ -34,5 +34,5 @@ class Macro : public ListNode {
 };
 
 // Writes one argument as `mode` quotes it. Answers the position after it, or
-// none when it would reach `end`.
+// none when it would run past `end`.
 char* emitArgument(char* write, const char* end, const TextNode& argument, QuoteMode mode);

@@ -81,8 +81,7 @@ bool Preprocessor::processLine() {
             write[1] = '\0';
             return true;
         }
-        expandingPasses = plusOne(expandingPasses);
-        if (expandingPasses > kMaxExpandingPasses) {
+        if (++expandingPasses > kMaxExpandingPasses) {
             console::print("*** ERROR, line %ld still expands after %ld passes.",
                            static_cast<long>(sourceLine), static_cast<long>(kMaxExpandingPasses));
             return false;

@@ -10,6 +10,13 @@ namespace {
 
 const char* kSyntax = "*** ERROR, invalid syntax for conditional compilation statement ";
 
+// "~.~" is true, and each level around it, "~(" inner ").~", negates it.
+std::string nestedNegations(int levels) {
+    std::string condition = "~.~";
+    for (int level = 0; level < levels; ++level) condition = "~(" + condition + ").~";
+    return condition;
+}
+
 struct ValueCase {
     const char* name;
     const char* value;  // none: not set
@@ -126,6 +133,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  true,
                  {{"PREP_X", "1"}, {"PREP_Y", "1"}}},
+        PrepCase{"DeepNestingAnEvenNumberOfTimes", "##" + nestedNegations(2000) + "\nkept\n",
+                 "\nkept\n"},
+        PrepCase{"DeepNestingAnOddNumberOfTimes", "##" + nestedNegations(1999) + "\nkept\n",
+                 "\n\n"},
         PrepCase{"SkippedTextHoldsNoCalls", "##:F y\n##~.~(~.~)F()\n##.F()\n", "\n\ny\n"}),
     PrepCaseName());
 
