@@ -21,7 +21,9 @@ int32_t plusOne(int32_t value) {
 Preprocessor::Preprocessor() {
     inputLine = new char[kWorkBufferSize]();
     outputLine = inputLine + kLineCapacity;
-    outputEnd = outputLine + kLineCapacity - 2;
+    // The line feed is written to the file after the line, so the text may
+    // fill the half but for its NUL.
+    outputEnd = outputLine + kLineCapacity - 1;
 }
 
 Preprocessor::~Preprocessor() {
@@ -60,7 +62,10 @@ bool Preprocessor::processFile(const char* path) {
         size_t length = std::strlen(inputLine);
         if (length > 0 && inputLine[length - 1] == '\n') inputLine[length - 1] = '\0';
         processed = processLine();
-        if (processed) std::fputs(outputLine, outputFile);
+        if (processed) {
+            std::fputs(outputLine, outputFile);
+            std::fputc('\n', outputFile);
+        }
     }
     std::fclose(file);
     return processed;
@@ -77,8 +82,7 @@ bool Preprocessor::processLine() {
         if (state == LineState::Failed) return false;
         if (state == LineState::Included) return true;
         if (!expanded) {
-            write[0] = '\n';
-            write[1] = '\0';
+            *write = '\0';
             return true;
         }
         if (++expandingPasses > kMaxExpandingPasses) {
@@ -207,11 +211,10 @@ void Preprocessor::closeSection() {
 // then yields what stood before the directive, ended by CR LF. The included
 // file reuses the work buffer, so that text is held back meanwhile.
 Preprocessor::LineState Preprocessor::includeFile(const char* pathText, char*& write) {
-    // The carriage return takes the place of one more character, the line
-    // feed the place kept for it.
+    // The carriage return takes the place of one more character; the line
+    // feed follows when the line is written.
     if (write >= outputEnd) return failLineTooLong();
     *write++ = '\r';
-    *write++ = '\n';
     *write = '\0';
     if (translateIncludePath(pathText) == nullptr) {
         console::print("*** ERROR, include path too long in line %ld.",

@@ -42,21 +42,23 @@ INSTANTIATE_TEST_SUITE_P(
         // line is line 2.
         PrepCase{"LongLineIsReadInPieces", repeat("##.", 3413) + "abc##_\nd##_\n",
                  "\nabc-3\nd-2\n"},
+        // 10238 characters and the line feed are read whole.
         PrepCase{"LineThatExactlyFits", std::string(10238, 'a') + "\n",
                  std::string(10238, 'a') + "\n"},
-        PrepCase{"PieceTooLongForItsLineFeed", "ok\n" + std::string(10239, 'a') + "\n", "ok\n",
-                 "*** ERROR, line 2 grows too long.", false},
-        PrepCase{"DirectiveOutputThatExactlyFits", std::string(10226, 'a') + "##i\n",
-                 std::string(10226, 'a') + "complex(0,1)\n"},
-        PrepCase{"DirectiveOutputPastTheEnd", std::string(10227, 'a') + "##i\n", "",
+        // A longer line of plain text arrives in pieces of 10239 characters.
+        PrepCase{"LongPlainLineIsCutIntoLines", "ok\n" + std::string(10244, 'a') + "\n##_\n",
+                 "ok\n" + std::string(10239, 'a') + "\n" + "aaaaa\n-1\n"},
+        PrepCase{"DirectiveOutputThatExactlyFits", std::string(10227, 'a') + "##i\n",
+                 std::string(10227, 'a') + "complex(0,1)\n"},
+        PrepCase{"DirectiveOutputPastTheEnd", std::string(10228, 'a') + "##i\n", "",
                  "*** ERROR, line 1 grows too long.", false},
-        // On line 105 "##_" writes three digits.
+        // On line 1005 "##_" writes four digits where it stood in three.
         PrepCase{"NumberOutputThatExactlyFits",
-                 std::string(104, '\n') + std::string(10235, 'a') + "##_\n",
-                 std::string(104, '\n') + std::string(10235, 'a') + "100\n"},
+                 std::string(1004, '\n') + std::string(10235, 'a') + "##_\n",
+                 std::string(1004, '\n') + std::string(10235, 'a') + "1000\n"},
         PrepCase{"NumberOutputPastTheEnd",
-                 std::string(104, '\n') + std::string(10236, 'a') + "##_\n", std::string(104, '\n'),
-                 "*** ERROR, line 105 grows too long.", false}),
+                 std::string(1004, '\n') + std::string(10236, 'a') + "##_\n",
+                 std::string(1004, '\n'), "*** ERROR, line 1005 grows too long.", false}),
     PrepCaseName());
 
 class Directive : public ::testing::TestWithParam<PrepCase> {};

@@ -132,17 +132,17 @@ TEST_P(ExpansionCapacity, FailsTheLineRatherThanWritePastIt) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExpansionCapacity,
     ::testing::Values(
-        PrepCase{"ExpansionThatExactlyFits", "##:D #0#0\nD(" + std::string(5119, 'a') + ")\n",
-                 "\n" + std::string(10238, 'a') + "\n"},
+        PrepCase{"ExpansionThatExactlyFits", "##:D #0#0a\nD(" + std::string(5119, 'a') + ")\n",
+                 "\n" + std::string(10239, 'a') + "\n"},
         PrepCase{"ExpansionPastTheEnd", "##:D #0#0\nD(" + std::string(5120, 'a') + ")\n", "\n",
                  "*** ERROR, line 2 grows too long.", false},
         // Only the closing quote finds no room.
-        PrepCase{"QuotesPastTheEnd", "##:D #0x#\"#0\nD(" + std::string(5118, 'a') + ")\n", "\n",
+        PrepCase{"QuotesPastTheEnd", "##:D #0xy#\"#0\nD(" + std::string(5118, 'a') + ")\n", "\n",
                  "*** ERROR, line 2 grows too long.", false},
         PrepCase{"RangePastTheEnd", "##:D #0..n,#0..n\nD(" + repeat("a,", 2559) + "ab)\n", "\n",
                  "*** ERROR, line 2 grows too long.", false},
         PrepCase{"CopyAfterAnExpansionPastTheEnd",
-                 "##:D #0#0\nD(" + std::string(5119, 'a') + ")b\n", "\n",
+                 "##:D #0#0a\nD(" + std::string(5119, 'a') + ")b\n", "\n",
                  "*** ERROR, line 2 grows too long.", false}),
     PrepCaseName());
 
