@@ -5,9 +5,26 @@
 
 namespace {
 
-// A chain of names longer than the table must pass some entry twice: it is a
-// cycle, and the name then reads as an undeclared one.
-bool isCycle(int32_t steps) { return steps > nameTable.count; }
+bool isName(const Operand& operand) {
+    return operand.kind == kName || operand.kind == kNameIndirect;
+}
+
+// The value of an operand that is not a name.
+int32_t plainValue(const Operand& operand) {
+    switch (operand.kind) {
+        case kCell:
+            return cells.read(operand.value);
+        case kCellIndirect:
+            return cells.read(cells.read(operand.value));
+        default:
+            return operand.value;
+    }
+}
+
+int32_t readThrough(int32_t value, uint32_t cellReads) {
+    for (; cellReads > 0; --cellReads) value = cells.read(value);
+    return value;
+}
 
 }  // namespace
 
@@ -21,51 +38,65 @@ NameEntry* Operand::nameEntry() const {
     return cachedEntry;
 }
 
-// A name stands for its entry, and INDIRECT reads the cell that the entry's
-// value numbers. Following the chain without recursion keeps long chains
-// cheap; each INDIRECT passed on the way is one cell read at the end.
-int32_t Operand::evaluate() const {
+// Follows names to the first operand that is not one, counting the INDIRECTs
+// passed: each is one cell read applied to what lies at the end. A chain that
+// comes back to an entry it has passed has no end and answers none. Brent's
+// method finds such a cycle within a few times its length, however many
+// names exist, and without memory: `mark` jumps ahead to the walk at doubling
+// distances, and in a cycle the walk meets it again.
+const Operand* Operand::resolveNames(uint32_t& cellReads) const {
     const Operand* operand = this;
-    int32_t cellReads = 0;
-    int32_t value = 0;
-    for (int32_t steps = 0;; ++steps) {
-        if (operand->kind == kName || operand->kind == kNameIndirect) {
-            if (isCycle(steps)) break;
-            if (operand->kind == kNameIndirect) ++cellReads;
-            operand = operand->nameEntry();
-            continue;
+    const Operand* mark = this;
+    uint32_t sinceMark = 0;
+    uint32_t stretch = 1;
+    cellReads = 0;
+    while (isName(*operand)) {
+        if (operand->kind == kNameIndirect) ++cellReads;
+        operand = operand->nameEntry();
+        if (operand == mark) return nullptr;
+        if (++sinceMark == stretch) {
+            mark = operand;
+            sinceMark = 0;
+            stretch *= 2;
         }
-        if (operand->kind == kCell) {
-            value = cells.read(operand->value);
-        } else if (operand->kind == kCellIndirect) {
-            value = cells.read(cells.read(operand->value));
-        } else {
-            value = operand->value;
-        }
-        break;
     }
-    for (; cellReads > 0; --cellReads) value = cells.read(value);
-    return value;
+    return operand;
+}
+
+// A name whose chain cycles stands for nothing: its operand reads 0.
+int32_t Operand::evaluate() const {
+    if (!isName(*this)) return plainValue(*this);
+    uint32_t cellReads = 0;
+    const Operand* end = resolveNames(cellReads);
+    if (end == nullptr) return 0;
+    return readThrough(plainValue(*end), cellReads);
+}
+
+// With an INDIRECT on the way the cell is the one the rest of the chain
+// numbers; without one it is whatever the end of the chain designates.
+bool Operand::cellNumberOf(int32_t& number) const {
+    uint32_t cellReads = 0;
+    const Operand* end = resolveNames(cellReads);
+    if (end == nullptr) return false;
+    if (cellReads > 0) {
+        number = readThrough(plainValue(*end), cellReads - 1);
+        return true;
+    }
+    switch (end->kind) {
+        case kCell:
+            number = end->value;
+            return true;
+        case kCellIndirect:
+            number = cells.read(end->value);
+            return true;
+        default:
+            return false;
+    }
 }
 
 int32_t* Operand::addressOf() const {
-    const Operand* operand = this;
-    for (int32_t steps = 0;; ++steps) {
-        switch (operand->kind) {
-            case kCell:
-                return cells.at(operand->value);
-            case kCellIndirect:
-                return cells.at(cells.read(operand->value));
-            case kName:
-                if (isCycle(steps)) return nullptr;
-                operand = operand->nameEntry();
-                break;
-            case kNameIndirect:
-                return cells.at(operand->nameEntry()->evaluate());
-            default:
-                return nullptr;
-        }
-    }
+    int32_t number = 0;
+    return cellNumberOf(number) ? cells.at(number) : nullptr;
 }
 
 bool Operand::testCondition() const {

@@ -1,0 +1,299 @@
+#include <cstdint>
+
+#include "app/instruction_type.h"
+#include "app/interpreter.h"
+#include "core/console.h"
+#include "core/stack_guard.h"
+#include "interp/cells.h"
+#include "interp/instruction.h"
+#include "interp/name_table.h"
+#include "interp/operand.h"
+
+namespace {
+
+// Subroutines may recurse this deep; one more GOSUB is refused.
+constexpr int32_t kMaxRunDepth = 1000000;
+
+constexpr char kArithmeticTargetMessage[] =
+    "ERROR, ARITHMETIC INSTRUCTION MUST HAVE MEMORY TARGET, STUPID!";
+constexpr char kNandTargetMessage[] = "ERROR, NAND INSTRUCTION MUST HAVE MEMORY TARGET, STUPID!";
+constexpr char kReadTargetMessage[] = "ERROR, READ INSTRUCTION MUST HAVE MEMORY TARGET, STUPID!";
+constexpr char kDivisionMessage[] = "HEY, DIVISION BY ZERO IS A VERY BAD IDEA";
+constexpr char kModuloMessage[] = "HEY, MODULO ZERO IS A VERY BAD IDEA";
+constexpr char kNestedTooDeeplyMessage[] = "ERROR, SUBROUTINES NESTED TOO DEEPLY";
+
+int32_t toSigned(uint32_t value) {
+    return static_cast<int32_t>(value);
+}
+uint32_t toUnsigned(int32_t value) {
+    return static_cast<uint32_t>(value);
+}
+
+bool fail(const char* message) {
+    console::writeText(message);
+    return false;
+}
+
+// A body runs by a direct call and its answer is dropped: STOP, RETURN or a
+// failure inside a body leaves the enclosing instruction going on.
+void runBody(const Operand& body) {
+    Instruction* instruction = Instruction::bodyOf(body);
+    if (instruction == nullptr) return;
+    if (!stack_guard::hasRoom()) {
+        console::writeText(kNestedTooDeeplyMessage);
+        return;
+    }
+    instruction->execute();
+}
+
+bool executeGoto(const Instruction& jump) {
+    interpreter.current = interpreter.findInstructionByLine(jump.second);
+    return true;
+}
+
+// The subroutine is a nested run loop from its target; when it ends the
+// run loop hands back the position of this GOSUB.
+bool executeGosub(const Instruction& jump) {
+    Instruction* target = interpreter.findInstructionByLine(jump.second);
+    if (target == nullptr) return true;
+    if (interpreter.runDepth >= kMaxRunDepth || !stack_guard::hasRoom()) {
+        return fail(kNestedTooDeeplyMessage);
+    }
+    ++interpreter.runDepth;
+    interpreter.runFrom(target);
+    --interpreter.runDepth;
+    return true;
+}
+
+// Truncates toward zero. The one quotient that does not fit, the smallest
+// value by -1, wraps to itself.
+int32_t quotient(int32_t dividend, int32_t divisor) {
+    if (divisor == -1) return toSigned(0u - toUnsigned(dividend));
+    return dividend / divisor;
+}
+
+// Has the sign of the dividend; by -1 it is always 0.
+int32_t remainder(int32_t dividend, int32_t divisor) {
+    if (divisor == -1) return 0;
+    return dividend % divisor;
+}
+
+// Only -1 counts as set: the answer is 0 or 1, never a bit pattern.
+int32_t nand(int32_t left, int32_t right) {
+    return left == -1 || right == -1 ? 0 : 1;
+}
+
+// ADD, SUB, MUL, DIV, MOD and NAND: the second operand is the target and
+// must be a cell; the first is evaluated only once the target is known.
+bool executeArithmetic(const Instruction& arithmetic) {
+    int32_t* target = arithmetic.second.addressOf();
+    if (target == nullptr) {
+        return fail(arithmetic.type == kNand ? kNandTargetMessage : kArithmeticTargetMessage);
+    }
+    int32_t operand = arithmetic.first.evaluate();
+    uint32_t left = toUnsigned(*target);
+    uint32_t right = toUnsigned(operand);
+    switch (arithmetic.type) {
+        case kAdd:
+            *target = toSigned(left + right);
+            return true;
+        case kSub:
+            *target = toSigned(left - right);
+            return true;
+        case kMul:
+            *target = toSigned(left * right);
+            return true;
+        case kDiv:
+            if (operand == 0) return fail(kDivisionMessage);
+            *target = quotient(*target, operand);
+            return true;
+        case kMod:
+            if (operand == 0) return fail(kModuloMessage);
+            *target = remainder(*target, operand);
+            return true;
+        default:
+            *target = nand(*target, operand);
+            return true;
+    }
+}
+
+// A string written in the COPY itself; a name never counts, whatever it
+// stands for.
+bool isStringLiteral(const Operand& operand) {
+    const char* text = operand.text.text();
+    return text != nullptr && text[0] != '\0' && operand.kind != kName &&
+           operand.kind != kNameIndirect;
+}
+
+// One character per cell, as a signed byte, going up through the cell
+// numbers and wrapping from the largest to the smallest; no terminator.
+bool storeString(const char* text, int32_t firstCell) {
+    uint32_t number = toUnsigned(firstCell);
+    for (const char* character = text; *character != '\0'; ++character, ++number) {
+        int32_t* cell = cells.at(toSigned(number));
+        if (cell == nullptr) return fail(kArithmeticTargetMessage);
+        *cell = static_cast<int8_t>(static_cast<unsigned char>(*character));
+    }
+    return true;
+}
+
+bool executeCopy(const Instruction& copy) {
+    int32_t firstCell = 0;
+    if (!copy.second.cellNumberOf(firstCell)) return fail(kArithmeticTargetMessage);
+    if (isStringLiteral(copy.first)) return storeString(copy.first.text.text(), firstCell);
+    int32_t* target = cells.at(firstCell);
+    if (target == nullptr) return fail(kArithmeticTargetMessage);
+    *target = copy.first.evaluate();
+    return true;
+}
+
+bool executeWrite(const Instruction& write) {
+    int32_t value = write.first.evaluate();
+    if (write.third.value == kCharData) {
+        console::writeByte(static_cast<int>(toUnsigned(value) & 0xffu));
+    } else {
+        console::print("%ld ", static_cast<long>(value));
+    }
+    return true;
+}
+
+// Input that holds no number leaves the cell alone and the bytes unread.
+bool executeRead(const Instruction& read) {
+    int32_t* target = read.first.addressOf();
+    if (target == nullptr) return fail(kReadTargetMessage);
+    if (read.third.value == kCharData) {
+        *target = console::readByte();
+        return true;
+    }
+    int32_t number = 0;
+    if (console::readInteger(number)) *target = number;
+    return true;
+}
+
+// The name takes the operand itself, not its value: every later use of the
+// name follows it again.
+bool executeDeclaration(const Instruction& declaration) {
+    declaration.second.nameEntry()->copyFrom(declaration.first);
+    return true;
+}
+
+// The second condition of the IF and WHILE forms is tested only when the
+// first one holds.
+bool holdsUnless(const Instruction& instruction) {
+    return instruction.first.testCondition() && !instruction.third.testCondition();
+}
+
+bool holdsProvided(const Instruction& instruction) {
+    return instruction.first.testCondition() && instruction.third.testCondition();
+}
+
+bool executeIf(const Instruction& conditional) {
+    if (conditional.first.testCondition()) runBody(conditional.second);
+    return true;
+}
+
+bool executeIfElse(const Instruction& conditional) {
+    runBody(conditional.first.testCondition() ? conditional.second : conditional.third);
+    return true;
+}
+
+bool executeIfUnless(const Instruction& conditional) {
+    if (holdsUnless(conditional)) runBody(conditional.second);
+    return true;
+}
+
+bool executeIfProvided(const Instruction& conditional) {
+    if (holdsProvided(conditional)) runBody(conditional.second);
+    return true;
+}
+
+bool executeWhile(const Instruction& loop) {
+    while (loop.first.testCondition()) runBody(loop.second);
+    return true;
+}
+
+bool executeWhileUnless(const Instruction& loop) {
+    while (holdsUnless(loop)) runBody(loop.second);
+    return true;
+}
+
+bool executeWhileProvided(const Instruction& loop) {
+    while (holdsProvided(loop)) runBody(loop.second);
+    return true;
+}
+
+// UNLESS-DO, UNTIL-DO, REPEAT-UNLESS and DO-UNLESS: tested before every pass.
+bool executeWhileNot(const Instruction& loop) {
+    while (!loop.first.testCondition()) runBody(loop.second);
+    return true;
+}
+
+// REPEAT-UNTIL and DO-UNTIL: one pass before the first test.
+bool executeRepeatUntil(const Instruction& loop) {
+    do {
+        runBody(loop.second);
+    } while (!loop.first.testCondition());
+    return true;
+}
+
+bool executeDoWhile(const Instruction& loop) {
+    do {
+        runBody(loop.second);
+    } while (loop.first.testCondition());
+    return true;
+}
+
+}  // namespace
+
+bool Instruction::execute() {
+    switch (type) {
+        case kGoto:
+            return executeGoto(*this);
+        case kGosub:
+            return executeGosub(*this);
+        case kStop:
+        case kReturn:
+            return false;
+        case kAdd:
+        case kSub:
+        case kMul:
+        case kDiv:
+        case kMod:
+        case kNand:
+            return executeArithmetic(*this);
+        case kIfThen:
+            return executeIf(*this);
+        case kIfThenElse:
+            return executeIfElse(*this);
+        case kIfThenUnless:
+            return executeIfUnless(*this);
+        case kIfThenProvided:
+            return executeIfProvided(*this);
+        case kCopy:
+            return executeCopy(*this);
+        case kWrite:
+            return executeWrite(*this);
+        case kRead:
+            return executeRead(*this);
+        case kDeclaration:
+            return executeDeclaration(*this);
+        case kWhileDo:
+            return executeWhile(*this);
+        case kWhileDoUnless:
+            return executeWhileUnless(*this);
+        case kWhileDoProvided:
+            return executeWhileProvided(*this);
+        case kUnlessDo:
+        case kUntilDo:
+        case kRepeatUnless:
+        case kDoUnless:
+            return executeWhileNot(*this);
+        case kRepeatUntil:
+        case kDoUntil:
+            return executeRepeatUntil(*this);
+        case kDoWhile:
+            return executeDoWhile(*this);
+        default:
+            return false;
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/interpreter.h"
+#include "interp/cells.h"
+#include "program_builder.h"
+#include "support/interpreter_state.h"
+
+// Every test starts from no program, no names, all cells 0 and every type
+// allowed, and leaves the same behind.
+class InterpreterFixture {
+  protected:
+    static void setCell(int32_t number, int32_t value) { *cells.at(number) = value; }
+
+    // Runs the program as the process entry does and answers what it printed.
+    static std::string outputOf(const std::vector<program_builder::Step>& steps) {
+        CapturedOutput output;
+        program_builder::buildProgram(steps);
+        interpreter.runProgram();
+        return output.take();
+    }
+};
+
+class InterpreterTest : public ::testing::Test, protected InterpreterFixture {
+  protected:
+    void SetUp() override { resetInterpreterState(); }
+    void TearDown() override { resetInterpreterState(); }
+};
+
+template <typename Param>
+class InterpreterTestWithParam : public ::testing::TestWithParam<Param>,
+                                 protected InterpreterFixture {
+  protected:
+    void SetUp() override { resetInterpreterState(); }
+    void TearDown() override { resetInterpreterState(); }
+};

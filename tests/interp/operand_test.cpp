@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "interp/name_table.h"
+#include "interp_fixture.h"
+
+namespace {
+
+using namespace program_builder;
+
+constexpr int64_t kNoCell = INT64_MAX;
+
+struct Declaration {
+    const char* spelling;
+    Arg operand;
+};
+
+struct OperandCase {
+    const char* name;
+    std::vector<Declaration> declarations;  // executed in this order
+    Arg operand;
+    int32_t value;
+    int64_t cell;  // the cell addressOf designates, or kNoCell
+};
+
+// Cells every case starts with; all others hold 0.
+const std::vector<std::pair<int32_t, int32_t>> kPresetCells = {
+    {0, 11}, {3, 7}, {7, 42}, {10, -1}, {-1, 5}, {42, 6}, {INT_MAX, 8}, {INT_MIN, 9}};
+
+class OperandEvaluation : public InterpreterTestWithParam<OperandCase> {};
+
+TEST_P(OperandEvaluation, AnswersValueAndCell) {
+    const OperandCase& c = GetParam();
+    for (const auto& [number, content] : kPresetCells) setCell(number, content);
+    std::vector<Step> declarations;
+    for (const Declaration& d : c.declarations)
+        declarations.push_back(declare(d.operand, d.spelling));
+    EXPECT_EQ(outputOf(declarations), "");
+
+    Operand operand;
+    fill(operand, c.operand);
+    EXPECT_EQ(operand.evaluate(), c.value);
+    int32_t* address = operand.addressOf();
+    if (c.cell == kNoCell) {
+        EXPECT_EQ(address, nullptr);
+    } else {
+        EXPECT_EQ(address, cells.at(static_cast<int32_t>(c.cell)));
+    }
+    // Evaluating again answers the same: nothing is consumed or cached wrongly.
+    EXPECT_EQ(operand.evaluate(), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, OperandEvaluation,
+    ::testing::Values(
+        OperandCase{"Literal", {}, lit(5), 5, kNoCell},
+        OperandCase{"NegativeLiteral", {}, lit(-3), -3, kNoCell},
+        OperandCase{"StringLiteralReadsZero", {}, str("AB"), 0, kNoCell},
+        OperandCase{"Cell", {}, cell(3), 7, 3}, OperandCase{"CellNeverWritten", {}, cell(8), 0, 8},
+        OperandCase{"NegativeCellNumber", {}, cell(-1), 5, -1},
+        OperandCase{"LargestCellNumber", {}, cell(INT_MAX), 8, INT_MAX},
+        OperandCase{"SmallestCellNumber", {}, cell(INT_MIN), 9, INT_MIN},
+        OperandCase{"CellIndirect", {}, cellIndirect(3), 42, 7},
+        OperandCase{"CellIndirectToNegativeCell", {}, cellIndirect(10), 5, -1},
+        OperandCase{"UndeclaredName", {}, name("ghost"), 0, kNoCell},
+        OperandCase{"NameAsCell", {{"x", cell(3)}}, name("x"), 7, 3},
+        OperandCase{"NameAsLiteral", {{"x", lit(5)}}, name("x"), 5, kNoCell},
+        OperandCase{"NameAsString", {{"x", str("AB")}}, name("x"), 0, kNoCell},
+        OperandCase{"NameAsCellIndirect", {{"x", cellIndirect(3)}}, name("x"), 42, 7},
+        OperandCase{
+            "NameAsLaterDeclaredName", {{"x", name("y")}, {"y", cell(7)}}, name("x"), 42, 7},
+        OperandCase{"NameInOtherLetterCase", {{"Total", cell(3)}}, name("TOTAL"), 7, 3},
+        OperandCase{"RedeclarationChangesChain",
+                    {{"x", name("y")}, {"y", cell(3)}, {"y", lit(9)}},
+                    name("x"),
+                    9,
+                    kNoCell},
+        OperandCase{"NameIndirectOfCellName", {{"x", cell(3)}}, nameIndirect("x"), 42, 7},
+        OperandCase{"NameIndirectOfLiteralName", {{"x", lit(3)}}, nameIndirect("x"), 7, 3},
+        OperandCase{"NameIndirectOfUndeclared", {}, nameIndirect("ghost"), 11, 0},
+        OperandCase{"IndirectionsAlongChain",
+                    {{"x", name("y")}, {"y", nameIndirect("z")}, {"z", cell(3)}},
+                    nameIndirect("x"),
+                    6,
+                    42},
+        OperandCase{
+            "NameAsIndirectName", {{"x", nameIndirect("z")}, {"z", cell(3)}}, name("x"), 42, 7},
+        OperandCase{"SelfCycle", {{"x", name("x")}}, name("x"), 0, kNoCell},
+        OperandCase{"ThreeCycle",
+                    {{"a", name("b")}, {"b", name("c")}, {"c", name("A")}},
+                    name("a"),
+                    0,
+                    kNoCell},
+        OperandCase{"ChainIntoCycle", {{"y", name("x")}, {"x", name("x")}}, name("y"), 0, kNoCell},
+        OperandCase{"IndirectOfCycle", {{"x", name("x")}}, nameIndirect("x"), 0, kNoCell},
+        OperandCase{"CycleThroughIndirect", {{"x", nameIndirect("x")}}, name("x"), 0, kNoCell},
+        OperandCase{
+            "CycleBrokenByRedeclaration", {{"x", name("x")}, {"x", cell(3)}}, name("x"), 7, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A cycle far down a long chain of names is still found, and found at once
+// however many names exist.
+TEST_F(InterpreterTest, LongChainEndingInCycleReadsZero) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 2000; ++i) names.push_back("n" + std::to_string(i));
+    std::vector<Step> declarations;
+    for (int i = 0; i + 1 < 2000; ++i) {
+        declarations.push_back(declare(name(names[i + 1].c_str()), names[i].c_str()));
+    }
+    declarations.push_back(declare(name(names[1000].c_str()), names[1999].c_str()));
+    EXPECT_EQ(outputOf(declarations), "");
+    Operand operand;
+    fill(operand, name("n0"));
+    EXPECT_EQ(operand.evaluate(), 0);
+    EXPECT_EQ(operand.addressOf(), nullptr);
+}
+
+TEST_F(InterpreterTest, NameTableIgnoresCaseAndKeepsFirstSpelling) {
+    NameEntry* first = nameTable.lookupName("Count");
+    EXPECT_EQ(nameTable.lookupName("COUNT"), first);
+    EXPECT_EQ(nameTable.lookupName("count"), first);
+    EXPECT_NE(nameTable.lookupName("Counts"), first);
+    EXPECT_EQ(nameTable.count, 2);
+    EXPECT_STREQ(first->name.text(), "Count");
+    EXPECT_EQ(first->kind, kLiteral);
+    EXPECT_EQ(first->value, 0);
+}
+
+// A plain use of an undeclared name leaves an entry that stands for 0.
+TEST_F(InterpreterTest, UseBeforeDeclarationLeavesLiteralZeroEntry) {
+    Operand operand;
+    fill(operand, name("later"));
+    EXPECT_EQ(operand.evaluate(), 0);
+    ASSERT_EQ(nameTable.count, 1);
+    auto* entry = static_cast<NameEntry*>(nameTable.head);
+    EXPECT_STREQ(entry->name.text(), "later");
+    EXPECT_EQ(entry->kind, kLiteral);
+    EXPECT_EQ(entry->value, 0);
+}
+
+struct ConditionCase {
+    const char* name;
+    Cond condition;
+    bool holds;
+};
+
+class ConditionTest : public InterpreterTestWithParam<ConditionCase> {};
+
+TEST_P(ConditionTest, TestsAsTheRelationSays) {
+    setCell(3, 7);
+    setCell(4, -1);
+    Operand condition;
+    fill(condition, GetParam().condition);
+    EXPECT_EQ(condition.testCondition(), GetParam().holds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Relations, ConditionTest,
+    ::testing::Values(
+        ConditionCase{"OnePartZero", is(lit(0)), false},
+        ConditionCase{"OnePartPositive", is(lit(5)), true},
+        ConditionCase{"OnePartNegative", is(cell(4)), true},
+        ConditionCase{"OnePartString", is(str("AB")), false},
+        ConditionCase{"OnePartUndeclaredName", is(name("ghost")), false},
+        ConditionCase{"GreaterSigned", cmp(lit(0), kGreater, cell(4)), true},
+        ConditionCase{"GreaterNot", cmp(cell(4), kGreater, lit(0)), false},
+        ConditionCase{"GreaterEqualValues", cmp(lit(7), kGreater, cell(3)), false},
+        ConditionCase{"LessSigned", cmp(cell(4), kLess, lit(0)), true},
+        ConditionCase{"LessExtremes", cmp(lit(INT_MIN), kLess, lit(INT_MAX)), true},
+        ConditionCase{"LessEqualValues", cmp(lit(7), kLess, cell(3)), false},
+        ConditionCase{"EqualCellAndLiteral", cmp(cell(3), kEqual, lit(7)), true},
+        ConditionCase{"EqualNot", cmp(cell(3), kEqual, lit(8)), false},
+        ConditionCase{"NotEqual", cmp(cell(3), kNotEqual, lit(8)), true},
+        ConditionCase{"NotEqualNot", cmp(cell(3), kNotEqual, lit(7)), false},
+        ConditionCase{"LessOrEqualEqual", cmp(lit(7), kLessOrEqual, cell(3)), true},
+        ConditionCase{"LessOrEqualGreater", cmp(lit(0), kLessOrEqual, cell(4)), false},
+        ConditionCase{"GreaterOrEqualEqual", cmp(cell(3), kGreaterOrEqual, lit(7)), true},
+        ConditionCase{"GreaterOrEqualSigned", cmp(cell(4), kGreaterOrEqual, lit(0)), false},
+        ConditionCase{"RelationZero", cmp(lit(1), 0, lit(0)), false},
+        ConditionCase{"RelationSeven", cmp(lit(1), 7, lit(0)), false},
+        ConditionCase{"RelationNegative", cmp(lit(1), -1, lit(0)), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
