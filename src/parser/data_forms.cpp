@@ -21,10 +21,6 @@ constexpr BinaryForm kBinaryForms[] = {
     {"MUL", "WITH", kMul}, {"NAND", "WITH", kNand}, {"COPY", "TO", kCopy},
 };
 
-// The data kind that READ and WRITE keep in their third operand.
-constexpr int32_t kCharData = 1;
-constexpr int32_t kIntegerData = 2;
-
 }  // namespace
 
 bool Interpreter::parseArithmetic() {
