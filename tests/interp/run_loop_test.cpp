@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{
             "GosubRunsItsTargetItself",
             {at(1, jump(kGosub, lit(3))), at(2, stop()), at(3, writeInt(3)), at(4, writeInt(4))},
-            "3 4 3 4 "},
+            "3 4 "},
         RunCase{
             "SubroutineRunningOffTheEndReturns",
             {at(1, jump(kGosub, lit(10))), at(2, writeInt(2)), at(3, stop()), at(10, writeInt(1))},
