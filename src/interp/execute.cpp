@@ -5,6 +5,7 @@
 #include "core/console.h"
 #include "core/stack_guard.h"
 #include "interp/cells.h"
+#include "interp/fuzz_budget.h"
 #include "interp/instruction.h"
 #include "interp/name_table.h"
 #include "interp/operand.h"
@@ -208,23 +209,23 @@ bool executeIfProvided(const Instruction& conditional) {
 }
 
 bool executeWhile(const Instruction& loop) {
-    while (loop.first.testCondition()) runBody(loop.second);
+    while (!GLOMMERAX_BUDGET_SPENT() && loop.first.testCondition()) runBody(loop.second);
     return true;
 }
 
 bool executeWhileUnless(const Instruction& loop) {
-    while (holdsUnless(loop)) runBody(loop.second);
+    while (!GLOMMERAX_BUDGET_SPENT() && holdsUnless(loop)) runBody(loop.second);
     return true;
 }
 
 bool executeWhileProvided(const Instruction& loop) {
-    while (holdsProvided(loop)) runBody(loop.second);
+    while (!GLOMMERAX_BUDGET_SPENT() && holdsProvided(loop)) runBody(loop.second);
     return true;
 }
 
 // UNLESS-DO, UNTIL-DO, REPEAT-UNLESS and DO-UNLESS: tested before every pass.
 bool executeWhileNot(const Instruction& loop) {
-    while (!loop.first.testCondition()) runBody(loop.second);
+    while (!GLOMMERAX_BUDGET_SPENT() && !loop.first.testCondition()) runBody(loop.second);
     return true;
 }
 
@@ -232,14 +233,14 @@ bool executeWhileNot(const Instruction& loop) {
 bool executeRepeatUntil(const Instruction& loop) {
     do {
         runBody(loop.second);
-    } while (!loop.first.testCondition());
+    } while (!GLOMMERAX_BUDGET_SPENT() && !loop.first.testCondition());
     return true;
 }
 
 bool executeDoWhile(const Instruction& loop) {
     do {
         runBody(loop.second);
-    } while (loop.first.testCondition());
+    } while (!GLOMMERAX_BUDGET_SPENT() && loop.first.testCondition());
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "app/interpreter.h"
+#include "interp/fuzz_budget.h"
 #include "interp/instruction.h"
 #include "interp/operand.h"
 
@@ -10,7 +11,7 @@
 void Interpreter::runFrom(Instruction* start) {
     Instruction* resumeAt = current;
     current = start;
-    while (current != nullptr && current->execute()) {
+    while (current != nullptr && !GLOMMERAX_BUDGET_SPENT() && current->execute()) {
         current = current == nullptr ? start : static_cast<Instruction*>(current->next);
     }
     current = resumeAt;
