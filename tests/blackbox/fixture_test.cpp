@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "fixture_stamp.h"
 #include "support/process_runner.h"
 
 namespace fs = std::filesystem;
@@ -34,6 +35,10 @@ void PrintTo(const Fixture& fixture, std::ostream* out) { *out << fixture.folder
 bool isFixtureControlFile(const std::string& name) {
     return name == "case" || name == "stdout" || name == "stdin" || name == "expect";
 }
+
+// Ties the binary to the set of fixtures, so that adding one makes the test
+// list anew.
+[[maybe_unused]] const char* const kFixtureStamp = GLOMMERAX_FIXTURE_STAMP;
 
 std::vector<Fixture> discoverFixtures() {
     std::vector<Fixture> fixtures;
