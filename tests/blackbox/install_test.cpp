@@ -53,6 +53,12 @@ TEST_F(Install, PutsTheManPageInSection1) {
               readWholeFile(sourceDirectory() + std::string("/docs/glommerax.1")));
 }
 
+TEST_F(Install, LetsManFindGlommeraxDaysToo) {
+    fs::path page = fs::path(prefix.path()) / "share" / "man" / "man1" / "glommerax-days.1";
+    ASSERT_TRUE(fs::exists(page));
+    EXPECT_EQ(readWholeFile(page.string()), ".so man1/glommerax.1\n");
+}
+
 TEST_F(Install, LeavesTheTestBuildOut) {
     EXPECT_FALSE(fs::exists(fs::path(prefix.path()) / "bin" / "glommerax-test"));
 }
