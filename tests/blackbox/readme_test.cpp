@@ -31,6 +31,23 @@ void PrintTo(const ReadmeProgram& program, std::ostream* out) {
     *out << "README.md line " << program.line << ", check " << program.check;
 }
 
+// The character that an escape stands for, or 0 for no escape.
+char unescaped(int escaped) {
+    switch (escaped) {
+        case 'n':
+            return '\n';
+        case 't':
+            return '\t';
+        case 'r':
+            return '\r';
+        case '"':
+        case '\\':
+            return static_cast<char>(escaped);
+        default:
+            return 0;
+    }
+}
+
 // Reads a double-quoted text with its escapes from `in`.
 bool readQuoted(std::istringstream& in, std::string& out) {
     in >> std::ws;
@@ -38,21 +55,13 @@ bool readQuoted(std::istringstream& in, std::string& out) {
     out.clear();
     for (int c = in.get(); c != EOF; c = in.get()) {
         if (c == '"') return true;
-        if (c == '\\') {
-            int escaped = in.get();
-            if (escaped == 'n')
-                out += '\n';
-            else if (escaped == 't')
-                out += '\t';
-            else if (escaped == 'r')
-                out += '\r';
-            else if (escaped == '"' || escaped == '\\')
-                out += static_cast<char>(escaped);
-            else
-                return false;
-        } else {
+        if (c != '\\') {
             out += static_cast<char>(c);
+            continue;
         }
+        char escaped = unescaped(in.get());
+        if (escaped == 0) return false;
+        out += escaped;
     }
     return false;
 }
@@ -60,11 +69,18 @@ bool readQuoted(std::istringstream& in, std::string& out) {
 const std::string kOpen = "<!-- check ";
 const std::string kClose = " -->";
 
-bool isCheck(const std::string& line) {
-    return line.rfind(kOpen, 0) == 0;
+// A check may be indented like its block.
+std::string trimmed(const std::string& line) {
+    size_t start = line.find_first_not_of(' ');
+    return start == std::string::npos ? "" : line.substr(start);
 }
 
-std::string readCheck(const std::string& line, ReadmeProgram& program) {
+bool isCheck(const std::string& line) {
+    return trimmed(line).rfind(kOpen, 0) == 0;
+}
+
+std::string readCheck(const std::string& indentedLine, ReadmeProgram& program) {
+    std::string line = trimmed(indentedLine);
     if (!isCheck(line) || line.size() < kOpen.size() + kClose.size() ||
         line.compare(line.size() - kClose.size(), kClose.size(), kClose) != 0) {
         return "no check comment after the block";
@@ -102,8 +118,8 @@ size_t indentOf(const std::string& line) {
 }
 
 std::string withoutIndent(const std::string& line, size_t indent) {
-    return line.substr(
-        std::min(indent, indentOf(line) == std::string::npos ? line.size() : indentOf(line)));
+    size_t blanks = std::min(indent, indentOf(line));
+    return blanks >= line.size() ? "" : line.substr(blanks);
 }
 
 std::vector<ReadmeProgram> discoverPrograms() {
