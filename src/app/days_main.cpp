@@ -2,6 +2,8 @@
 //
 //   glommerax-days SOURCE [DAYS] [--from YYYY-MM-DD]
 //   glommerax-days --rules YYYY-MM-DD
+#include <strings.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -92,7 +94,10 @@ bool parseArguments(int argc, char** argv, Request& request) {
     }
     if (request.help) return true;
     if (request.haveRules) return request.source == nullptr && !request.haveFrom;
-    return request.source != nullptr && spanFitsTheCalendar(request);
+    // glommerax takes HELP, in any letter case, for the report and never
+    // loads a file of that name; --rules is the way to that report.
+    if (request.source == nullptr || strcasecmp(request.source, "HELP") == 0) return false;
+    return spanFitsTheCalendar(request);
 }
 
 void printDate(const CalendarDate& date) {

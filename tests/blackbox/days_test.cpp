@@ -213,7 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{"FromTwice", {"prog.glx", "--from", "2020-01-01", "--from", "2020-01-02"}},
         BadArguments{"FromWithoutDashes", {"prog.glx", "--from", "20200101"}},
         BadArguments{"PastTheLastDay", {"prog.glx", "3", "--from", "9999-12-30"}},
-        BadArguments{"UnknownOption", {"prog.glx", "--days", "3"}}),
+        BadArguments{"UnknownOption", {"prog.glx", "--days", "3"}},
+        BadArguments{"HelpIsNoSource", {"Help", "3"}}),
     [](const ::testing::TestParamInfo<BadArguments>& info) { return info.param.name; });
 
 TEST(DaysHelp, PrintsTheUsageOnStandardOutput) {
