@@ -21,10 +21,10 @@ const char kUsage[] =
     "       glommerax-days --rules YYYY-MM-DD\n";
 
 const char kHelp[] =
-    "For each of DAYS local dates (30 unless given), from today or from the\n"
-    "date after --from, tells whether SOURCE loads on that day, and when it does\n"
-    "not, the first message that rejects it. Nothing of the program runs; the\n"
-    "preprocessed file SOURCE,opp is written as glommerax writes it.\n"
+    "For each of DAYS local dates (30 unless given, at most 36600), from today\n"
+    "or from the date after --from, tells whether SOURCE loads on that day, and\n"
+    "when it does not, the first message that rejects it. Nothing of the program\n"
+    "runs; the preprocessed file SOURCE,opp is written as glommerax writes it.\n"
     "--rules prints the report that glommerax HELP prints on that date.\n";
 
 const char* const kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
