@@ -6,34 +6,47 @@
 
 namespace {
 
-// The loader's own message for the failing line; any message before it came
-// from the step that rejected the line.
-constexpr const char kLineMessage[] = "ERROR in line ";
 constexpr const char kEntryMessage[] = "UNABLE TO READ FILE ";
+constexpr const char kLineMessage[] = "ERROR in line ";
+// The loader's line message is the one message with a line break in it: the
+// line it quotes was cut at its line feed, and no other message quotes more
+// than one line. So this finds it however the texts quoted before it read.
+constexpr const char kLineMessageBreak[] = "\n>> \"";
 
-std::string firstMessageOf(const std::string& messages) {
-    size_t end = messages.find(kLineMessage);
-    if (end == 0) {
-        // The line itself is the reason: its message runs to the entry's.
-        end = messages.find(kEntryMessage);
-    } else if (end == std::string::npos) {
-        end = messages.find(kEntryMessage);
-    }
-    return messages.substr(0, end);
+std::string withoutSuffix(const std::string& text, const std::string& suffix) {
+    bool endsWithSuffix = text.size() >= suffix.size() &&
+                          text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return endsWithSuffix ? text.substr(0, text.size() - suffix.size()) : text;
+}
+
+std::string captureLoad(const char* sourcePath, bool& loads) {
+    std::string messages;
+    console::captureOutput(&messages);
+    loads = interpreter.loadProgram(sourcePath);
+    if (!loads) console::print("%s%s", kEntryMessage, sourcePath);
+    console::flush();
+    console::captureOutput(nullptr);
+    return messages;
 }
 
 }  // namespace
 
+std::string firstMessageOf(const std::string& messages, const std::string& sourcePath) {
+    std::string reasons = withoutSuffix(messages, kEntryMessage + sourcePath);
+    size_t lineBreak = reasons.find(kLineMessageBreak);
+    if (lineBreak == std::string::npos) return reasons;
+    size_t lineMessage = reasons.rfind(kLineMessage, lineBreak);
+    if (lineMessage == std::string::npos || lineMessage == 0) return reasons;
+    return reasons.substr(0, lineMessage);
+}
+
 DayVerdict checkProgramOn(const char* sourcePath, const CalendarDate& date) {
     startUp(date);
     DayVerdict verdict;
-    console::captureOutput(&verdict.messages);
-    verdict.loads = interpreter.loadProgram(sourcePath);
-    if (!verdict.loads) console::print("%s%s", kEntryMessage, sourcePath);
-    console::flush();
-    console::captureOutput(nullptr);
+    verdict.messages = captureLoad(sourcePath, verdict.loads);
+    // Nothing runs: what the load built is released before the next day.
     interpreter.program.deleteAll();
-    if (!verdict.loads) verdict.firstMessage = firstMessageOf(verdict.messages);
+    if (!verdict.loads) verdict.firstMessage = firstMessageOf(verdict.messages, sourcePath);
     return verdict;
 }
 

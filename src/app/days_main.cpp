@@ -2,12 +2,16 @@
 //
 //   glommerax-days SOURCE [DAYS] [--from YYYY-MM-DD]
 //   glommerax-days --rules YYYY-MM-DD
+#include <strings.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "app/day_check.h"
+#include "core/console.h"
 #include "core/stack_guard.h"
 
 namespace {
@@ -16,15 +20,25 @@ const char kUsage[] =
     "usage: glommerax-days SOURCE [DAYS] [--from YYYY-MM-DD]\n"
     "       glommerax-days --rules YYYY-MM-DD\n";
 
+const char kHelp[] =
+    "For each of DAYS local dates (30 unless given, at most 36600), from today\n"
+    "or from the date after --from, tells whether SOURCE loads on that day, and\n"
+    "when it does not, the first message that rejects it. Nothing of the program\n"
+    "runs; the preprocessed file SOURCE,opp is written as glommerax writes it.\n"
+    "--rules prints the report that glommerax HELP prints on that date.\n";
+
 const char* const kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 constexpr long kMaxDays = 36600;
 
 struct Request {
     const char* source = nullptr;
     long days = 30;
+    bool haveDays = false;
     CalendarDate from = localDate();
-    bool rulesOnly = false;
+    bool haveFrom = false;
     CalendarDate rulesDate;
+    bool haveRules = false;
+    bool help = false;
 };
 
 bool parseDayCount(const char* text, long& out) {
@@ -33,78 +47,121 @@ bool parseDayCount(const char* text, long& out) {
     return end != text && *end == '\0' && out >= 1 && out <= kMaxDays;
 }
 
-bool parseArguments(int argc, char** argv, Request& request) {
-    bool haveCount = false;
-    for (int i = 1; i < argc; ++i) {
-        const char* argument = argv[i];
-        if (std::strcmp(argument, "--rules") == 0 || std::strcmp(argument, "--from") == 0) {
-            if (i + 1 >= argc) return false;
-            CalendarDate& target =
-                argument[2] == 'r' ? request.rulesDate : request.from;
-            if (!parseIsoDate(argv[++i], target)) return false;
-            if (argument[2] == 'r') request.rulesOnly = true;
-        } else if (request.source == nullptr) {
-            request.source = argument;
-        } else if (!haveCount && parseDayCount(argument, request.days)) {
-            haveCount = true;
-        } else {
-            return false;
-        }
+bool isOption(const char* argument, const char* name) {
+    return std::strcmp(argument, name) == 0;
+}
+
+// A date option takes the next argument, which must be a real date.
+bool parseDateOption(int argc, char** argv, int& i, CalendarDate& date, bool& seen) {
+    if (seen || i + 1 >= argc) return false;
+    seen = true;
+    return parseIsoDate(argv[++i], date);
+}
+
+bool parseArgument(int argc, char** argv, int& i, Request& request) {
+    const char* argument = argv[i];
+    if (isOption(argument, "--help") || isOption(argument, "-h")) {
+        request.help = true;
+        return true;
     }
-    return request.rulesOnly ? request.source == nullptr : request.source != nullptr;
+    if (isOption(argument, "--rules")) {
+        return parseDateOption(argc, argv, i, request.rulesDate, request.haveRules);
+    }
+    if (isOption(argument, "--from")) {
+        return parseDateOption(argc, argv, i, request.from, request.haveFrom);
+    }
+    // Anything else that looks like an option is a mistake, not a file name.
+    if (argument[0] == '-' && argument[1] == '-') return false;
+    if (request.source == nullptr) {
+        request.source = argument;
+        return true;
+    }
+    if (request.haveDays) return false;
+    request.haveDays = true;
+    return parseDayCount(argument, request.days);
+}
+
+// addDays answers the default date for a day past 9999-12-31, so a span that
+// would run past the calendar ends before the day it started on.
+bool spanFitsTheCalendar(const Request& request) {
+    CalendarDate last = addDays(request.from, static_cast<int>(request.days - 1));
+    return last.yearsSince1900 >= request.from.yearsSince1900;
+}
+
+bool parseArguments(int argc, char** argv, Request& request) {
+    for (int i = 1; i < argc; ++i) {
+        if (!parseArgument(argc, argv, i, request)) return false;
+    }
+    if (request.help) return true;
+    if (request.haveRules) return request.source == nullptr && !request.haveFrom;
+    // glommerax takes HELP, in any letter case, for the report and never
+    // loads a file of that name; --rules is the way to that report.
+    if (request.source == nullptr || strcasecmp(request.source, "HELP") == 0) return false;
+    return spanFitsTheCalendar(request);
 }
 
 void printDate(const CalendarDate& date) {
-    std::printf("%04d-%02d-%02d %s", date.yearsSince1900 + 1900, date.month, date.dayOfMonth,
-                kWeekdays[date.dayOfWeek]);
+    console::print("%04d-%02d-%02d %s", date.yearsSince1900 + 1900, date.month, date.dayOfMonth,
+                   kWeekdays[date.dayOfWeek]);
 }
 
-// A message may hold a line break of its own; keep each verdict on one line.
-std::string onOneLine(const std::string& text) {
-    std::string flat;
-    for (char c : text) flat += c == '\n' ? ' ' : c;
-    return flat;
+// The loader's message holds a line break of its own; each verdict stays on
+// one line.
+void printOnOneLine(const std::string& text) {
+    for (char c : text) console::writeByte(c == '\n' ? ' ' : c);
 }
 
-int reportDays(const Request& request) {
-    int loadingDays = 0;
+void printVerdict(const DayVerdict& verdict) {
+    if (verdict.loads) {
+        console::writeText("  loads\n");
+        return;
+    }
+    console::writeText("  rejected");
+    if (!verdict.firstMessage.empty()) {
+        console::writeText(": ");
+        printOnOneLine(verdict.firstMessage);
+    }
+    console::writeByte('\n');
+}
+
+void reportDays(const Request& request) {
+    long loadingDays = 0;
     for (long day = 0; day < request.days; ++day) {
         CalendarDate date = addDays(request.from, static_cast<int>(day));
         DayVerdict verdict = checkProgramOn(request.source, date);
         printDate(date);
-        if (verdict.loads) {
-            ++loadingDays;
-            std::printf("  loads\n");
-        } else {
-            std::printf("  rejected: %s\n", onOneLine(verdict.firstMessage).c_str());
-        }
+        printVerdict(verdict);
+        if (verdict.loads) ++loadingDays;
     }
-    std::printf("%d of %ld days load %s\n", loadingDays, request.days, request.source);
-    return 0;
+    console::print("%ld of %ld days load %s\n", loadingDays, request.days, request.source);
 }
 
-struct Run {
-    Request request;
-    int status = 0;
-};
-
 void runRequest(void* raw) {
-    auto* run = static_cast<Run*>(raw);
-    if (run->request.rulesOnly) {
-        std::fputs(dailyReportOf(run->request.rulesDate).c_str(), stdout);
-        return;
+    const auto* request = static_cast<const Request*>(raw);
+    if (request->help) {
+        console::writeText(kUsage);
+        console::writeText(kHelp);
+    } else if (request->haveRules) {
+        console::writeText(dailyReportOf(request->rulesDate).c_str());
+    } else {
+        reportDays(*request);
     }
-    run->status = reportDays(run->request);
+    console::flush();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    Run run;
-    if (!parseArguments(argc, argv, run.request)) {
+    Request request;
+    if (!parseArguments(argc, argv, request)) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    stack_guard::runOnLargeStack(runRequest, &run);
-    return run.status;
+    // As in the interpreter: a reader that goes away ends the process
+    // quietly, and a closed stream never lends its number to a file.
+    std::signal(SIGPIPE, SIG_IGN);
+    console::reserveStandardStreams();
+    // Loading nests as deeply as the interpreter's loading does.
+    stack_guard::runOnLargeStack(runRequest, &request);
+    return 0;
 }

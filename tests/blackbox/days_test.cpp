@@ -1,0 +1,237 @@
+// glommerax-days against the interpreter itself: its verdicts, its --rules
+// report and its command line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "day/calendar_date.h"
+#include "support/blackbox.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kUsage[] =
+    "usage: glommerax-days SOURCE [DAYS] [--from YYYY-MM-DD]\n"
+    "       glommerax-days --rules YYYY-MM-DD\n";
+
+ProcessResult runDays(const std::vector<std::string>& arguments,
+                      const std::string& workingDirectory) {
+    ProcessRun run;
+    run.executable = GLOMMERAX_DAYS_BINARY;
+    run.arguments = arguments;
+    run.workingDirectory = workingDirectory;
+    return runProcessAndWait(run);
+}
+
+void copyExample(const std::string& name, const TemporaryFolder& work) {
+    fs::copy_file(fs::path(sourceDirectory()) / "examples" / name, fs::path(work.file(name)));
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string isoDate(const CalendarDate& date) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.yearsSince1900 + 1900, date.month,
+                  date.dayOfMonth);
+    return text;
+}
+
+std::string onOneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\n') c = ' ';
+    }
+    return text;
+}
+
+bool endsWith(const std::string& text, const std::string& suffix) {
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+struct Verdict {
+    std::string date;
+    bool loads = false;
+    std::string message;
+};
+
+// One verdict line: the date, its weekday, then "loads" or "rejected: ...".
+bool parseVerdict(const std::string& line, Verdict& verdict) {
+    static const std::string kLoads = "  loads";
+    static const std::string kRejected = "  rejected: ";
+    if (line.size() < 14 || line[10] != ' ') return false;
+    verdict.date = line.substr(0, 10);
+    std::string rest = line.substr(14);
+    if (rest == kLoads) {
+        verdict.loads = true;
+        return true;
+    }
+    if (rest.compare(0, kRejected.size(), kRejected) != 0) return false;
+    verdict.message = rest.substr(kRejected.size());
+    return !verdict.message.empty();
+}
+
+struct AgreementCase {
+    const char* example;
+    bool loadsOnSomeDays;
+    bool rejectedOnSomeDays;
+};
+
+void PrintTo(const AgreementCase& c, std::ostream* out) {
+    *out << c.example;
+}
+
+class DaysAgreeWithTheInterpreter : public ::testing::TestWithParam<AgreementCase> {};
+
+// Sixty days across a new year, and so across its day without names.
+TEST_P(DaysAgreeWithTheInterpreter, OnSixtyConsecutiveDays) {
+    const AgreementCase& c = GetParam();
+    const int kDays = 60;
+    TemporaryFolder work;
+    copyExample(c.example, work);
+    ProcessResult days =
+        runDays({c.example, std::to_string(kDays), "--from", "2025-12-20"}, work.path());
+    ASSERT_EQ(days.exitStatus, 0);
+    EXPECT_EQ(days.standardError, "");
+    std::vector<std::string> lines = linesOf(days.standardOutput);
+    ASSERT_EQ(lines.size(), static_cast<size_t>(kDays + 1)) << days.standardOutput;
+
+    CalendarDate first;
+    ASSERT_TRUE(dateFromYmd(2025, 12, 20, first));
+    int loadingDays = 0;
+    for (int day = 0; day < kDays; ++day) {
+        Verdict verdict;
+        ASSERT_TRUE(parseVerdict(lines[day], verdict)) << lines[day];
+        ASSERT_EQ(verdict.date, isoDate(addDays(first, day)));
+        std::string output = runInterpreter({c.example}, verdict.date, work.path()).standardOutput;
+        bool interpreterLoads = !endsWith(output, std::string("UNABLE TO READ FILE ") + c.example);
+        EXPECT_EQ(verdict.loads, interpreterLoads) << verdict.date << ": " << output;
+        if (verdict.loads) {
+            ++loadingDays;
+        } else {
+            EXPECT_EQ(onOneLine(output).rfind(verdict.message, 0), 0u)
+                << verdict.date << ": " << verdict.message << " / " << output;
+        }
+    }
+    EXPECT_EQ(loadingDays > 0, c.loadsOnSomeDays);
+    EXPECT_EQ(loadingDays < kDays, c.rejectedOnSomeDays);
+    EXPECT_EQ(lines[kDays], std::to_string(loadingDays) + " of " + std::to_string(kDays) +
+                                " days load " + c.example);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, DaysAgreeWithTheInterpreter,
+                         ::testing::Values(AgreementCase{"loops.glx", true, true},
+                                           AgreementCase{"recursion.glx", true, true},
+                                           AgreementCase{"hello.glx", true, false}),
+                         [](const ::testing::TestParamInfo<AgreementCase>& info) {
+                             std::string name = info.param.example;
+                             return name.substr(0, name.find('.'));
+                         });
+
+// These examples use no names and only types that every day allows.
+class EveryDayExample : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(EveryDayExample, LoadsOnEveryDayOfMoreThanAYear) {
+    TemporaryFolder work;
+    copyExample(GetParam(), work);
+    copyExample("lib.glx", work);
+    ProcessResult days = runDays({GetParam(), "400", "--from", "2023-12-01"}, work.path());
+    std::vector<std::string> lines = linesOf(days.standardOutput);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), std::string("400 of 400 days load ") + GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, EveryDayExample,
+                         ::testing::Values("hello.glx", "echo.glx", "arithmetic.glx", "macros.glx",
+                                           "condition.glx", "include.glx"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             return name.substr(0, name.find('.'));
+                         });
+
+class RulesOfADate : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RulesOfADate, AreTheInterpretersHelpReport) {
+    TemporaryFolder work;
+    ProcessResult rules = runDays({"--rules", GetParam()}, work.path());
+    ProcessResult help = runInterpreter({"HELP"}, GetParam(), work.path());
+    EXPECT_EQ(rules.exitStatus, 0);
+    EXPECT_EQ(rules.standardError, "");
+    EXPECT_FALSE(rules.standardOutput.empty());
+    EXPECT_EQ(rules.standardOutput, help.standardOutput);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dates, RulesOfADate,
+                         ::testing::Values("2001-01-27", "2024-01-01", "2020-04-05", "2026-02-28"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             std::erase(name, '-');
+                             return "On" + name;
+                         });
+
+struct BadArguments {
+    const char* name;
+    std::vector<std::string> arguments;
+};
+
+void PrintTo(const BadArguments& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DaysCommandLine : public ::testing::TestWithParam<BadArguments> {};
+
+TEST_P(DaysCommandLine, RefusesWithTheUsageOnStandardError) {
+    TemporaryFolder work;
+    work.write("prog.glx", "WRITE INTEGER 1\n");
+    ProcessResult result = runDays(GetParam().arguments, work.path());
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.standardOutput, "");
+    EXPECT_EQ(result.standardError, kUsage);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DaysCommandLine,
+    ::testing::Values(
+        BadArguments{"Nothing", {}}, BadArguments{"RulesWithoutDate", {"--rules"}},
+        BadArguments{"RulesOnNoDay", {"--rules", "2020-02-30"}},
+        BadArguments{"RulesOnAShortDate", {"--rules", "2020-1-01"}},
+        BadArguments{"RulesAndASource", {"--rules", "2020-01-01", "prog.glx"}},
+        BadArguments{"RulesAndFrom", {"--rules", "2020-01-01", "--from", "2020-01-01"}},
+        BadArguments{"ZeroDays", {"prog.glx", "0"}},
+        BadArguments{"TooManyDays", {"prog.glx", "36601"}},
+        BadArguments{"DaysNotANumber", {"prog.glx", "5x"}},
+        BadArguments{"TwoDayCounts", {"prog.glx", "5", "6"}},
+        BadArguments{"FromWithoutDate", {"prog.glx", "--from"}},
+        BadArguments{"FromTwice", {"prog.glx", "--from", "2020-01-01", "--from", "2020-01-02"}},
+        BadArguments{"FromWithoutDashes", {"prog.glx", "--from", "20200101"}},
+        BadArguments{"PastTheLastDay", {"prog.glx", "3", "--from", "9999-12-30"}},
+        BadArguments{"UnknownOption", {"prog.glx", "--days", "3"}},
+        BadArguments{"HelpIsNoSource", {"Help", "3"}}),
+    [](const ::testing::TestParamInfo<BadArguments>& info) { return info.param.name; });
+
+TEST(DaysHelp, PrintsTheUsageOnStandardOutput) {
+    TemporaryFolder work;
+    ProcessResult result = runDays({"--help"}, work.path());
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.standardError, "");
+    EXPECT_EQ(result.standardOutput.rfind(kUsage, 0), 0u) << result.standardOutput;
+}
+
+TEST(DaysSpan, ReachesTheLastDayOfTheCalendar) {
+    TemporaryFolder work;
+    work.write("prog.glx", "WRITE INTEGER 1\n");
+    ProcessResult result = runDays({"prog.glx", "2", "--from", "9999-12-30"}, work.path());
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.standardOutput,
+              "9999-12-30 Thu  loads\n9999-12-31 Fri  loads\n2 of 2 days load prog.glx\n");
+}
+
+}  // namespace
