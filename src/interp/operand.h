@@ -4,6 +4,7 @@
 
 #include "core/node_list.h"
 #include "core/text_node.h"
+#include "interp/cells.h"
 
 class NameEntry;
 
@@ -37,27 +38,80 @@ enum DataKind : int32_t {
 // two child operands joined by the relation in `value`; as a body it holds
 // exactly one instruction in its list.
 class Operand : public NodeList {
-  public:
+public:
     Operand() = default;
     ~Operand() override;
 
-    int32_t evaluate() const;
+    // Numbers and cells are answered here, inline, since every instruction
+    // evaluates operands; names take the longer way through the table.
+    int32_t evaluate() const {
+        switch (kind) {
+            case kCell:
+                return cells.read(value);
+            case kCellIndirect:
+                return cells.read(cells.read(value));
+            case kName:
+            case kNameIndirect:
+                return evaluateName();
+            default:
+                return value;
+        }
+    }
+
     // The cell the operand designates, or none.
-    int32_t* addressOf() const;
+    int32_t* addressOf() const {
+        switch (kind) {
+            case kCell:
+                return cells.at(value);
+            case kCellIndirect:
+                return cells.at(cells.read(value));
+            case kName:
+            case kNameIndirect:
+                return addressOfName();
+            default:
+                return nullptr;
+        }
+    }
+
     // The number of the cell the operand designates; false when it has none.
     bool cellNumberOf(int32_t& number) const;
-    bool testCondition() const;
+
+    bool testCondition() const {
+        if (count != 2) return evaluate() != 0;
+        int32_t left = static_cast<const Operand*>(head)->evaluate();
+        int32_t right = static_cast<const Operand*>(head->next)->evaluate();
+        switch (value) {
+            case kGreater:
+                return left > right;
+            case kLess:
+                return left < right;
+            case kEqual:
+                return left == right;
+            case kNotEqual:
+                return left != right;
+            case kLessOrEqual:
+                return left <= right;
+            case kGreaterOrEqual:
+                return left >= right;
+            default:
+                return false;
+        }
+    }
+
     // Takes over what another operand stands for: value, kind and text.
     void copyFrom(const Operand& other);
     // The entry of this operand's name; looked up once, then kept, since the
     // entry for a spelling never changes once made.
-    NameEntry* nameEntry() const;
+    NameEntry* nameEntry() const { return cachedEntry != nullptr ? cachedEntry : lookUpEntry(); }
 
     int32_t value = 0;
     int32_t kind = kLiteral;
     TextNode text;
 
-  private:
+private:
+    int32_t evaluateName() const;
+    int32_t* addressOfName() const;
+    NameEntry* lookUpEntry() const;
     const Operand* resolveNames(uint32_t& cellReads) const;
 
     mutable NameEntry* cachedEntry = nullptr;
