@@ -49,15 +49,31 @@ const Operand* Operand::resolveNames(uint32_t& cellReads) const {
     return operand;
 }
 
-// A name whose chain cycles stands for nothing: its operand reads 0.
+// Most names stand for a number or a cell directly; only a name that stands
+// for another name needs the walk, which is kept out of line so that the
+// direct case stays short.
 int32_t Operand::evaluateName() const {
+    const Operand* entry = nameEntry();
+    if (isName(*entry)) return evaluateChain();
+    int32_t standsFor = entry->evaluate();
+    return kind == kNameIndirect ? cells.read(standsFor) : standsFor;
+}
+
+int32_t* Operand::addressOfName() const {
+    const Operand* entry = nameEntry();
+    if (isName(*entry)) return addressOfChain();
+    return kind == kNameIndirect ? cells.at(entry->evaluate()) : entry->addressOf();
+}
+
+// A name whose chain cycles stands for nothing: its operand reads 0.
+__attribute__((noinline)) int32_t Operand::evaluateChain() const {
     uint32_t cellReads = 0;
     const Operand* end = resolveNames(cellReads);
     if (end == nullptr) return 0;
     return readThrough(end->evaluate(), cellReads);
 }
 
-int32_t* Operand::addressOfName() const {
+__attribute__((noinline)) int32_t* Operand::addressOfChain() const {
     int32_t number = 0;
     return cellNumberOf(number) ? cells.at(number) : nullptr;
 }

@@ -45,32 +45,19 @@ public:
     // Numbers and cells are answered here, inline, since every instruction
     // evaluates operands; names take the longer way through the table.
     int32_t evaluate() const {
-        switch (kind) {
-            case kCell:
-                return cells.read(value);
-            case kCellIndirect:
-                return cells.read(cells.read(value));
-            case kName:
-            case kNameIndirect:
-                return evaluateName();
-            default:
-                return value;
-        }
+        if (kind == kLiteral) return value;
+        if (kind == kCell) return cells.read(value);
+        if (kind == kCellIndirect) return cells.read(cells.read(value));
+        if (kind == kName || kind == kNameIndirect) return evaluateName();
+        return value;
     }
 
     // The cell the operand designates, or none.
     int32_t* addressOf() const {
-        switch (kind) {
-            case kCell:
-                return cells.at(value);
-            case kCellIndirect:
-                return cells.at(cells.read(value));
-            case kName:
-            case kNameIndirect:
-                return addressOfName();
-            default:
-                return nullptr;
-        }
+        if (kind == kCell) return cells.at(value);
+        if (kind == kCellIndirect) return cells.at(cells.read(value));
+        if (kind == kName || kind == kNameIndirect) return addressOfName();
+        return nullptr;
     }
 
     // The number of the cell the operand designates; false when it has none.
@@ -111,6 +98,8 @@ public:
 private:
     int32_t evaluateName() const;
     int32_t* addressOfName() const;
+    int32_t evaluateChain() const;
+    int32_t* addressOfChain() const;
     NameEntry* lookUpEntry() const;
     const Operand* resolveNames(uint32_t& cellReads) const;
 
