@@ -48,15 +48,22 @@ void runBody(const Operand& body) {
     instruction->execute();
 }
 
+// The index that runProgram builds answers at once; a run started by hand
+// has none, and the program is searched.
+Instruction* jumpTarget(const Operand& line) {
+    if (interpreter.lineIndex.isBuilt()) return interpreter.lineIndex.find(line.evaluate());
+    return interpreter.findInstructionByLine(line);
+}
+
 NOINLINE bool executeGoto(const Instruction& jump) {
-    interpreter.current = interpreter.findInstructionByLine(jump.second);
+    interpreter.current = jumpTarget(jump.second);
     return true;
 }
 
 // The subroutine is a nested run loop from its target; when it ends the
 // run loop hands back the position of this GOSUB.
 NOINLINE bool executeGosub(const Instruction& jump) {
-    Instruction* target = interpreter.findInstructionByLine(jump.second);
+    Instruction* target = jumpTarget(jump.second);
     if (target == nullptr) return true;
     if (interpreter.runDepth >= kMaxRunDepth || !stack_guard::hasRoom()) {
         return fail(kNestedTooDeeplyMessage);
@@ -154,13 +161,15 @@ bool storeString(const char* text, int32_t firstCell) {
 }
 
 NOINLINE bool executeCopy(const Instruction& copy) {
+    if (!isStringLiteral(copy.first)) {
+        int32_t* target = copy.second.addressOf();
+        if (target == nullptr) return fail(kArithmeticTargetMessage);
+        *target = copy.first.evaluate();
+        return true;
+    }
     int32_t firstCell = 0;
     if (!copy.second.cellNumberOf(firstCell)) return fail(kArithmeticTargetMessage);
-    if (isStringLiteral(copy.first)) return storeString(copy.first.text.text(), firstCell);
-    int32_t* target = cells.at(firstCell);
-    if (target == nullptr) return fail(kArithmeticTargetMessage);
-    *target = copy.first.evaluate();
-    return true;
+    return storeString(copy.first.text.text(), firstCell);
 }
 
 NOINLINE bool executeWrite(const Instruction& write) {
