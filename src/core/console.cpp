@@ -101,6 +101,11 @@ void flush() {
     output.used = 0;
 }
 
+void flushAndWrite(int byte) {
+    flush();
+    output.bytes[output.used++] = static_cast<char>(byte);
+}
+
 void writeText(const char* text) {
     while (*text != '\0') writeByte(static_cast<unsigned char>(*text++));
 }

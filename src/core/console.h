@@ -21,9 +21,13 @@ struct OutputBuffer {
 extern OutputBuffer output;
 
 void flush();
+// Flushes the full buffer, then writes the byte.
+void flushAndWrite(int byte);
 
+// The full buffer is the rare case; handing it on whole keeps every writer
+// free of the registers a call in its middle would need.
 inline void writeByte(int byte) {
-    if (output.used == kOutputCapacity) flush();
+    if (output.used == kOutputCapacity) return flushAndWrite(byte);
     output.bytes[output.used++] = static_cast<char>(byte);
 }
 
