@@ -135,6 +135,21 @@ void print(const char* format, ...) {
     for (size_t i = 0; i < static_cast<size_t>(needed); ++i) writeByte(text[i]);
 }
 
+void writeInteger(int32_t value) {
+    uint32_t magnitude = static_cast<uint32_t>(value);
+    if (value < 0) {
+        writeByte('-');
+        magnitude = 0u - magnitude;
+    }
+    char digits[10];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10u);
+        magnitude /= 10u;
+    } while (magnitude != 0);
+    while (count > 0) writeByte(digits[--count]);
+}
+
 int readByte() {
     int byte = peekByte();
     if (byte >= 0) ++input.start;

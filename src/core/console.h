@@ -32,6 +32,8 @@ inline void writeByte(int byte) {
 }
 
 void writeText(const char* text);
+// The signed decimal number, as "%ld" prints it, without a format to read.
+void writeInteger(int32_t value);
 void print(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The next byte of standard input, 0 to 255, or -1 at its end.

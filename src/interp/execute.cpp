@@ -177,7 +177,8 @@ NOINLINE bool executeWrite(const Instruction& write) {
     if (write.third.value == kCharData) {
         console::writeByte(static_cast<int>(toUnsigned(value) & 0xffu));
     } else {
-        console::print("%ld ", static_cast<long>(value));
+        console::writeInteger(value);
+        console::writeByte(' ');
     }
     return true;
 }
