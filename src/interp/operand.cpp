@@ -18,10 +18,15 @@ int32_t readThrough(int32_t value, uint32_t cellReads) {
 
 Operand::~Operand() = default;
 
-NameEntry* Operand::lookUpEntry() const {
+const Operand* Operand::lookUpEntry() const {
     const char* spelling = text.text();
     cachedEntry = nameTable.lookupName(spelling == nullptr ? "" : spelling);
     return cachedEntry;
+}
+
+// Entries are the only operands that the cache ever holds.
+NameEntry* Operand::nameEntry() const {
+    return const_cast<NameEntry*>(static_cast<const NameEntry*>(entryOperand()));
 }
 
 // Follows names to the first operand that is not one, counting the INDIRECTs
@@ -38,7 +43,7 @@ const Operand* Operand::resolveNames(uint32_t& cellReads) const {
     cellReads = 0;
     do {
         if (operand->kind == kNameIndirect) ++cellReads;
-        operand = operand->nameEntry();
+        operand = operand->entryOperand();
         if (operand == mark) return nullptr;
         if (++sinceMark == stretch) {
             mark = operand;
@@ -49,20 +54,32 @@ const Operand* Operand::resolveNames(uint32_t& cellReads) const {
     return operand;
 }
 
-// Most names stand for a number or a cell directly; only a name that stands
-// for another name needs the walk, which is kept out of line so that the
-// direct case stays short.
+// Names mostly stand for a number, a cell or a few other plain names. Such a
+// chain is followed here without the bookkeeping of the general walk; one
+// longer than this, one with an INDIRECT on the way, or a cycle takes the
+// general walk, which is kept out of line so that this case stays short.
+constexpr int kShortChain = 8;
+
+const Operand* Operand::followShortChain() const {
+    const Operand* operand = entryOperand();
+    for (int hops = 1; operand->kind == kName; ++hops) {
+        if (hops == kShortChain) return nullptr;
+        operand = operand->entryOperand();
+    }
+    return operand->kind == kNameIndirect ? nullptr : operand;
+}
+
 int32_t Operand::evaluateName() const {
-    const Operand* entry = nameEntry();
-    if (isName(*entry)) return evaluateChain();
-    int32_t standsFor = entry->evaluate();
+    const Operand* end = followShortChain();
+    if (end == nullptr) return evaluateChain();
+    int32_t standsFor = end->evaluate();
     return kind == kNameIndirect ? cells.read(standsFor) : standsFor;
 }
 
 int32_t* Operand::addressOfName() const {
-    const Operand* entry = nameEntry();
-    if (isName(*entry)) return addressOfChain();
-    return kind == kNameIndirect ? cells.at(entry->evaluate()) : entry->addressOf();
+    const Operand* end = followShortChain();
+    if (end == nullptr) return addressOfChain();
+    return kind == kNameIndirect ? cells.at(end->evaluate()) : end->addressOf();
 }
 
 // A name whose chain cycles stands for nothing: its operand reads 0.

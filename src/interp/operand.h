@@ -47,16 +47,27 @@ public:
     int32_t evaluate() const {
         if (kind == kLiteral) return value;
         if (kind == kCell) return cells.read(value);
+        if (kind == kName) {
+            // A name for a cell is the commonest name of all.
+            const Operand* entry = entryOperand();
+            if (entry->kind == kCell) return cells.read(entry->value);
+            return evaluateName();
+        }
         if (kind == kCellIndirect) return cells.read(cells.read(value));
-        if (kind == kName || kind == kNameIndirect) return evaluateName();
+        if (kind == kNameIndirect) return evaluateName();
         return value;
     }
 
     // The cell the operand designates, or none.
     int32_t* addressOf() const {
         if (kind == kCell) return cells.at(value);
+        if (kind == kName) {
+            const Operand* entry = entryOperand();
+            if (entry->kind == kCell) return cells.at(entry->value);
+            return addressOfName();
+        }
         if (kind == kCellIndirect) return cells.at(cells.read(value));
-        if (kind == kName || kind == kNameIndirect) return addressOfName();
+        if (kind == kNameIndirect) return addressOfName();
         return nullptr;
     }
 
@@ -89,7 +100,7 @@ public:
     void copyFrom(const Operand& other);
     // The entry of this operand's name; looked up once, then kept, since the
     // entry for a spelling never changes once made.
-    NameEntry* nameEntry() const { return cachedEntry != nullptr ? cachedEntry : lookUpEntry(); }
+    NameEntry* nameEntry() const;
 
     int32_t value = 0;
     int32_t kind = kLiteral;
@@ -98,10 +109,15 @@ public:
 private:
     int32_t evaluateName() const;
     int32_t* addressOfName() const;
+    const Operand* followShortChain() const;
     int32_t evaluateChain() const;
     int32_t* addressOfChain() const;
-    NameEntry* lookUpEntry() const;
+    // The entry as the operand it is: what the name stands for.
+    const Operand* entryOperand() const {
+        return cachedEntry != nullptr ? cachedEntry : lookUpEntry();
+    }
+    const Operand* lookUpEntry() const;
     const Operand* resolveNames(uint32_t& cellReads) const;
 
-    mutable NameEntry* cachedEntry = nullptr;
+    mutable const Operand* cachedEntry = nullptr;
 };
