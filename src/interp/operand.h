@@ -42,8 +42,9 @@ public:
     Operand() = default;
     ~Operand() override;
 
-    // Numbers and cells are answered here, inline, since every instruction
-    // evaluates operands; names take the longer way through the table.
+    // Numbers, cells and names for a cell are answered here, inline, since
+    // every instruction evaluates operands; other names follow their chain
+    // of entries out of line.
     int32_t evaluate() const {
         if (kind == kLiteral) return value;
         if (kind == kCell) return cells.read(value);
