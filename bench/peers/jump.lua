@@ -1,4 +1,4 @@
--- jump: 1,000,000 backward jumps
+-- jump: a loop of 1,000,000 backward jumps
 local n = 0
 ::top::
 n = n + 1

@@ -101,6 +101,11 @@ void flush() {
     output.used = 0;
 }
 
+void flushAndWrite(int byte) {
+    flush();
+    output.bytes[output.used++] = static_cast<char>(byte);
+}
+
 void writeText(const char* text) {
     while (*text != '\0') writeByte(static_cast<unsigned char>(*text++));
 }
@@ -128,6 +133,21 @@ void print(const char* format, ...) {
     va_end(copy);
     flush();
     for (size_t i = 0; i < static_cast<size_t>(needed); ++i) writeByte(text[i]);
+}
+
+void writeInteger(int32_t value) {
+    uint32_t magnitude = static_cast<uint32_t>(value);
+    if (value < 0) {
+        writeByte('-');
+        magnitude = 0u - magnitude;
+    }
+    char digits[10];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10u);
+        magnitude /= 10u;
+    } while (magnitude != 0);
+    while (count > 0) writeByte(digits[--count]);
 }
 
 int readByte() {

@@ -21,13 +21,19 @@ struct OutputBuffer {
 extern OutputBuffer output;
 
 void flush();
+// Flushes the full buffer, then writes the byte.
+void flushAndWrite(int byte);
 
+// The full buffer is the rare case; handing it on whole keeps every writer
+// free of the registers a call in its middle would need.
 inline void writeByte(int byte) {
-    if (output.used == kOutputCapacity) flush();
+    if (output.used == kOutputCapacity) return flushAndWrite(byte);
     output.bytes[output.used++] = static_cast<char>(byte);
 }
 
 void writeText(const char* text);
+// The signed decimal number, as "%ld" prints it, without a format to read.
+void writeInteger(int32_t value);
 void print(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The next byte of standard input, 0 to 255, or -1 at its end.

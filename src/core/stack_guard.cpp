@@ -1,5 +1,6 @@
 #include "core/stack_guard.h"
 
+#include <malloc.h>
 #include <pthread.h>
 #include <sys/mman.h>
 
@@ -54,6 +55,10 @@ void armForCurrentThread(size_t margin) {
 }
 
 void runOnLargeStack(void (*work)(void*), void* argument) {
+    // The work thread allocates from the main heap. An arena of its own
+    // would grow a page at a time, one system call per page, which made
+    // loading a large program spend most of its time in the kernel.
+    mallopt(M_ARENA_MAX, 1);
     uintptr_t callersLimit = lowestSafeAddress;
     Task task{work, argument};
     bool ran = false;

@@ -2,17 +2,23 @@
 
 #include <cstdlib>
 
+Cells::Cells() {
+    for (int32_t*& page : pages) page = zeroPage;
+}
+
 Cells::~Cells() { clear(); }
 
+// Left as the zero page when memory runs out, so reads still answer 0.
 int32_t* Cells::allocatePage(uint32_t pageNumber) {
     auto* page = static_cast<int32_t*>(std::calloc(kPageSize, sizeof(int32_t)));
+    if (page == nullptr) return nullptr;
     pages[pageNumber] = page;
     return page;
 }
 
 void Cells::clear() {
     for (int32_t*& page : pages) {
-        std::free(page);
-        page = nullptr;
+        if (page != zeroPage) std::free(page);
+        page = zeroPage;
     }
 }

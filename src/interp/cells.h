@@ -3,24 +3,26 @@
 #include <cstdint>
 
 // The cell store: one signed 32-bit cell for every signed 32-bit cell number.
-// Cells live in pages that are allocated when a cell of theirs is first
-// designated as a target; a cell that was never written reads 0, so memory
-// grows only with the cells a program writes.
+// Cells live in pages. A page that no cell of has been designated as a target
+// is the one shared page of zeros, only ever read, so a read is two loads and
+// never a test; a page of its own is allocated when one of its cells is first
+// designated. The system hands out a page's memory as it is touched, so
+// memory grows only with the cells a program writes.
 class Cells {
 public:
-    static constexpr int kPageBits = 16;
+    static constexpr int kPageBits = 20;
     static constexpr uint32_t kPageSize = 1u << kPageBits;
+    static constexpr uint32_t kPageMask = kPageSize - 1;
     static constexpr uint32_t kPageCount = 1u << (32 - kPageBits);
 
-    Cells() = default;
+    Cells();
     Cells(const Cells&) = delete;
     Cells& operator=(const Cells&) = delete;
     ~Cells();
 
     int32_t read(int32_t number) const {
         uint32_t index = static_cast<uint32_t>(number);
-        const int32_t* page = pages[index >> kPageBits];
-        return page == nullptr ? 0 : page[index & (kPageSize - 1)];
+        return pages[index >> kPageBits][index & kPageMask];
     }
 
     // The cell itself, for writing; its page is allocated on first use.
@@ -28,8 +30,8 @@ public:
     int32_t* at(int32_t number) {
         uint32_t index = static_cast<uint32_t>(number);
         int32_t* page = pages[index >> kPageBits];
-        if (page == nullptr) page = allocatePage(index >> kPageBits);
-        return page == nullptr ? nullptr : page + (index & (kPageSize - 1));
+        if (page == zeroPage) page = allocatePage(index >> kPageBits);
+        return page == nullptr ? nullptr : page + (index & kPageMask);
     }
 
     // Every cell back to 0 and every page released.
@@ -37,7 +39,11 @@ public:
 
 private:
     int32_t* allocatePage(uint32_t pageNumber);
-    int32_t* pages[kPageCount] = {};
+
+    // Never written: `at` gives a page memory of its own before any write.
+    static inline int32_t zeroPage[kPageSize] = {};
+
+    int32_t* pages[kPageCount];
 };
 
 extern Cells cells;

@@ -10,6 +10,10 @@
 #include "interp/name_table.h"
 #include "interp/operand.h"
 
+// The instruction handlers stay out of line: the dispatch then jumps to each,
+// and every handler saves only the registers that it uses.
+#define NOINLINE __attribute__((noinline))
+
 namespace {
 
 // Subroutines may recurse this deep; one more GOSUB is refused.
@@ -23,14 +27,11 @@ constexpr char kDivisionMessage[] = "HEY, DIVISION BY ZERO IS A VERY BAD IDEA";
 constexpr char kModuloMessage[] = "HEY, MODULO ZERO IS A VERY BAD IDEA";
 constexpr char kNestedTooDeeplyMessage[] = "ERROR, SUBROUTINES NESTED TOO DEEPLY";
 
-int32_t toSigned(uint32_t value) {
-    return static_cast<int32_t>(value);
-}
-uint32_t toUnsigned(int32_t value) {
-    return static_cast<uint32_t>(value);
-}
+int32_t toSigned(uint32_t value) { return static_cast<int32_t>(value); }
+uint32_t toUnsigned(int32_t value) { return static_cast<uint32_t>(value); }
 
-bool fail(const char* message) {
+// Failures are rare; their printing stays out of the handlers' way.
+__attribute__((cold, noinline)) bool fail(const char* message) {
     console::writeText(message);
     return false;
 }
@@ -47,15 +48,22 @@ void runBody(const Operand& body) {
     instruction->execute();
 }
 
-bool executeGoto(const Instruction& jump) {
-    interpreter.current = interpreter.findInstructionByLine(jump.second);
+// The index that runProgram builds answers at once; a run started by hand
+// has none, and the program is searched.
+Instruction* jumpTarget(const Operand& line) {
+    if (interpreter.lineIndex.isBuilt()) return interpreter.lineIndex.find(line.evaluate());
+    return interpreter.findInstructionByLine(line);
+}
+
+NOINLINE bool executeGoto(const Instruction& jump) {
+    interpreter.current = jumpTarget(jump.second);
     return true;
 }
 
 // The subroutine is a nested run loop from its target; when it ends the
 // run loop hands back the position of this GOSUB.
-bool executeGosub(const Instruction& jump) {
-    Instruction* target = interpreter.findInstructionByLine(jump.second);
+NOINLINE bool executeGosub(const Instruction& jump) {
+    Instruction* target = jumpTarget(jump.second);
     if (target == nullptr) return true;
     if (interpreter.runDepth >= kMaxRunDepth || !stack_guard::hasRoom()) {
         return fail(kNestedTooDeeplyMessage);
@@ -80,42 +88,56 @@ int32_t remainder(int32_t dividend, int32_t divisor) {
 }
 
 // Only -1 counts as set: the answer is 0 or 1, never a bit pattern.
-int32_t nand(int32_t left, int32_t right) {
-    return left == -1 || right == -1 ? 0 : 1;
-}
+int32_t nand(int32_t left, int32_t right) { return left == -1 || right == -1 ? 0 : 1; }
 
 // ADD, SUB, MUL, DIV, MOD and NAND: the second operand is the target and
 // must be a cell; the first is evaluated only once the target is known.
-bool executeArithmetic(const Instruction& arithmetic) {
+// Each has a function of its own, reached by a jump from the dispatch, so
+// that the commonest instructions do no more than their own work.
+NOINLINE bool executeAdd(const Instruction& arithmetic) {
     int32_t* target = arithmetic.second.addressOf();
-    if (target == nullptr) {
-        return fail(arithmetic.type == kNand ? kNandTargetMessage : kArithmeticTargetMessage);
-    }
-    int32_t operand = arithmetic.first.evaluate();
-    uint32_t left = toUnsigned(*target);
-    uint32_t right = toUnsigned(operand);
-    switch (arithmetic.type) {
-        case kAdd:
-            *target = toSigned(left + right);
-            return true;
-        case kSub:
-            *target = toSigned(left - right);
-            return true;
-        case kMul:
-            *target = toSigned(left * right);
-            return true;
-        case kDiv:
-            if (operand == 0) return fail(kDivisionMessage);
-            *target = quotient(*target, operand);
-            return true;
-        case kMod:
-            if (operand == 0) return fail(kModuloMessage);
-            *target = remainder(*target, operand);
-            return true;
-        default:
-            *target = nand(*target, operand);
-            return true;
-    }
+    if (target == nullptr) return fail(kArithmeticTargetMessage);
+    *target = toSigned(toUnsigned(*target) + toUnsigned(arithmetic.first.evaluate()));
+    return true;
+}
+
+NOINLINE bool executeSub(const Instruction& arithmetic) {
+    int32_t* target = arithmetic.second.addressOf();
+    if (target == nullptr) return fail(kArithmeticTargetMessage);
+    *target = toSigned(toUnsigned(*target) - toUnsigned(arithmetic.first.evaluate()));
+    return true;
+}
+
+NOINLINE bool executeMul(const Instruction& arithmetic) {
+    int32_t* target = arithmetic.second.addressOf();
+    if (target == nullptr) return fail(kArithmeticTargetMessage);
+    *target = toSigned(toUnsigned(*target) * toUnsigned(arithmetic.first.evaluate()));
+    return true;
+}
+
+NOINLINE bool executeDiv(const Instruction& arithmetic) {
+    int32_t* target = arithmetic.second.addressOf();
+    if (target == nullptr) return fail(kArithmeticTargetMessage);
+    int32_t divisor = arithmetic.first.evaluate();
+    if (divisor == 0) return fail(kDivisionMessage);
+    *target = quotient(*target, divisor);
+    return true;
+}
+
+NOINLINE bool executeMod(const Instruction& arithmetic) {
+    int32_t* target = arithmetic.second.addressOf();
+    if (target == nullptr) return fail(kArithmeticTargetMessage);
+    int32_t divisor = arithmetic.first.evaluate();
+    if (divisor == 0) return fail(kModuloMessage);
+    *target = remainder(*target, divisor);
+    return true;
+}
+
+NOINLINE bool executeNand(const Instruction& arithmetic) {
+    int32_t* target = arithmetic.second.addressOf();
+    if (target == nullptr) return fail(kNandTargetMessage);
+    *target = nand(*target, arithmetic.first.evaluate());
+    return true;
 }
 
 // A string written in the COPY itself; a name never counts, whatever it
@@ -138,28 +160,31 @@ bool storeString(const char* text, int32_t firstCell) {
     return true;
 }
 
-bool executeCopy(const Instruction& copy) {
+NOINLINE bool executeCopy(const Instruction& copy) {
+    if (!isStringLiteral(copy.first)) {
+        int32_t* target = copy.second.addressOf();
+        if (target == nullptr) return fail(kArithmeticTargetMessage);
+        *target = copy.first.evaluate();
+        return true;
+    }
     int32_t firstCell = 0;
     if (!copy.second.cellNumberOf(firstCell)) return fail(kArithmeticTargetMessage);
-    if (isStringLiteral(copy.first)) return storeString(copy.first.text.text(), firstCell);
-    int32_t* target = cells.at(firstCell);
-    if (target == nullptr) return fail(kArithmeticTargetMessage);
-    *target = copy.first.evaluate();
-    return true;
+    return storeString(copy.first.text.text(), firstCell);
 }
 
-bool executeWrite(const Instruction& write) {
+NOINLINE bool executeWrite(const Instruction& write) {
     int32_t value = write.first.evaluate();
     if (write.third.value == kCharData) {
         console::writeByte(static_cast<int>(toUnsigned(value) & 0xffu));
     } else {
-        console::print("%ld ", static_cast<long>(value));
+        console::writeInteger(value);
+        console::writeByte(' ');
     }
     return true;
 }
 
 // Input that holds no number leaves the cell alone and the bytes unread.
-bool executeRead(const Instruction& read) {
+NOINLINE bool executeRead(const Instruction& read) {
     int32_t* target = read.first.addressOf();
     if (target == nullptr) return fail(kReadTargetMessage);
     if (read.third.value == kCharData) {
@@ -173,7 +198,7 @@ bool executeRead(const Instruction& read) {
 
 // The name takes the operand itself, not its value: every later use of the
 // name follows it again.
-bool executeDeclaration(const Instruction& declaration) {
+NOINLINE bool executeDeclaration(const Instruction& declaration) {
     declaration.second.nameEntry()->copyFrom(declaration.first);
     return true;
 }
@@ -188,56 +213,56 @@ bool holdsProvided(const Instruction& instruction) {
     return instruction.first.testCondition() && instruction.third.testCondition();
 }
 
-bool executeIf(const Instruction& conditional) {
+NOINLINE bool executeIf(const Instruction& conditional) {
     if (conditional.first.testCondition()) runBody(conditional.second);
     return true;
 }
 
-bool executeIfElse(const Instruction& conditional) {
+NOINLINE bool executeIfElse(const Instruction& conditional) {
     runBody(conditional.first.testCondition() ? conditional.second : conditional.third);
     return true;
 }
 
-bool executeIfUnless(const Instruction& conditional) {
+NOINLINE bool executeIfUnless(const Instruction& conditional) {
     if (holdsUnless(conditional)) runBody(conditional.second);
     return true;
 }
 
-bool executeIfProvided(const Instruction& conditional) {
+NOINLINE bool executeIfProvided(const Instruction& conditional) {
     if (holdsProvided(conditional)) runBody(conditional.second);
     return true;
 }
 
-bool executeWhile(const Instruction& loop) {
+NOINLINE bool executeWhile(const Instruction& loop) {
     while (!GLOMMERAX_BUDGET_SPENT() && loop.first.testCondition()) runBody(loop.second);
     return true;
 }
 
-bool executeWhileUnless(const Instruction& loop) {
+NOINLINE bool executeWhileUnless(const Instruction& loop) {
     while (!GLOMMERAX_BUDGET_SPENT() && holdsUnless(loop)) runBody(loop.second);
     return true;
 }
 
-bool executeWhileProvided(const Instruction& loop) {
+NOINLINE bool executeWhileProvided(const Instruction& loop) {
     while (!GLOMMERAX_BUDGET_SPENT() && holdsProvided(loop)) runBody(loop.second);
     return true;
 }
 
 // UNLESS-DO, UNTIL-DO, REPEAT-UNLESS and DO-UNLESS: tested before every pass.
-bool executeWhileNot(const Instruction& loop) {
+NOINLINE bool executeWhileNot(const Instruction& loop) {
     while (!GLOMMERAX_BUDGET_SPENT() && !loop.first.testCondition()) runBody(loop.second);
     return true;
 }
 
 // REPEAT-UNTIL and DO-UNTIL: one pass before the first test.
-bool executeRepeatUntil(const Instruction& loop) {
+NOINLINE bool executeRepeatUntil(const Instruction& loop) {
     do {
         runBody(loop.second);
     } while (!GLOMMERAX_BUDGET_SPENT() && !loop.first.testCondition());
     return true;
 }
 
-bool executeDoWhile(const Instruction& loop) {
+NOINLINE bool executeDoWhile(const Instruction& loop) {
     do {
         runBody(loop.second);
     } while (!GLOMMERAX_BUDGET_SPENT() && loop.first.testCondition());
@@ -256,12 +281,17 @@ bool Instruction::execute() {
         case kReturn:
             return false;
         case kAdd:
+            return executeAdd(*this);
         case kSub:
+            return executeSub(*this);
         case kMul:
+            return executeMul(*this);
         case kDiv:
+            return executeDiv(*this);
         case kMod:
+            return executeMod(*this);
         case kNand:
-            return executeArithmetic(*this);
+            return executeNand(*this);
         case kIfThen:
             return executeIf(*this);
         case kIfThenElse:

@@ -9,18 +9,6 @@ bool isName(const Operand& operand) {
     return operand.kind == kName || operand.kind == kNameIndirect;
 }
 
-// The value of an operand that is not a name.
-int32_t plainValue(const Operand& operand) {
-    switch (operand.kind) {
-        case kCell:
-            return cells.read(operand.value);
-        case kCellIndirect:
-            return cells.read(cells.read(operand.value));
-        default:
-            return operand.value;
-    }
-}
-
 int32_t readThrough(int32_t value, uint32_t cellReads) {
     for (; cellReads > 0; --cellReads) value = cells.read(value);
     return value;
@@ -30,12 +18,15 @@ int32_t readThrough(int32_t value, uint32_t cellReads) {
 
 Operand::~Operand() = default;
 
-NameEntry* Operand::nameEntry() const {
-    if (cachedEntry == nullptr) {
-        const char* spelling = text.text();
-        cachedEntry = nameTable.lookupName(spelling == nullptr ? "" : spelling);
-    }
+const Operand* Operand::lookUpEntry() const {
+    const char* spelling = text.text();
+    cachedEntry = nameTable.lookupName(spelling == nullptr ? "" : spelling);
     return cachedEntry;
+}
+
+// Entries are the only operands that the cache ever holds.
+NameEntry* Operand::nameEntry() const {
+    return const_cast<NameEntry*>(static_cast<const NameEntry*>(entryOperand()));
 }
 
 // Follows names to the first operand that is not one, counting the INDIRECTs
@@ -43,43 +34,78 @@ NameEntry* Operand::nameEntry() const {
 // comes back to an entry it has passed has no end and answers none. Brent's
 // method finds such a cycle within a few times its length, however many
 // names exist, and without memory: `mark` jumps ahead to the walk at doubling
-// distances, and in a cycle the walk meets it again.
+// distances, and in a cycle the walk meets it again. Called on names only.
 const Operand* Operand::resolveNames(uint32_t& cellReads) const {
     const Operand* operand = this;
     const Operand* mark = this;
     uint32_t sinceMark = 0;
     uint32_t stretch = 1;
     cellReads = 0;
-    while (isName(*operand)) {
+    do {
         if (operand->kind == kNameIndirect) ++cellReads;
-        operand = operand->nameEntry();
+        operand = operand->entryOperand();
         if (operand == mark) return nullptr;
         if (++sinceMark == stretch) {
             mark = operand;
             sinceMark = 0;
             stretch *= 2;
         }
-    }
+    } while (isName(*operand));
     return operand;
 }
 
+// Names mostly stand for a number, a cell or a few other plain names. Such a
+// chain is followed here without the bookkeeping of the general walk; one
+// longer than this, one with an INDIRECT on the way, or a cycle takes the
+// general walk, which is kept out of line so that this case stays short.
+constexpr int kShortChain = 8;
+
+const Operand* Operand::followShortChain() const {
+    const Operand* operand = entryOperand();
+    for (int hops = 1; operand->kind == kName; ++hops) {
+        if (hops == kShortChain) return nullptr;
+        operand = operand->entryOperand();
+    }
+    return operand->kind == kNameIndirect ? nullptr : operand;
+}
+
+int32_t Operand::evaluateName() const {
+    const Operand* end = followShortChain();
+    if (end == nullptr) return evaluateChain();
+    int32_t standsFor = end->evaluate();
+    return kind == kNameIndirect ? cells.read(standsFor) : standsFor;
+}
+
+int32_t* Operand::addressOfName() const {
+    const Operand* end = followShortChain();
+    if (end == nullptr) return addressOfChain();
+    return kind == kNameIndirect ? cells.at(end->evaluate()) : end->addressOf();
+}
+
 // A name whose chain cycles stands for nothing: its operand reads 0.
-int32_t Operand::evaluate() const {
-    if (!isName(*this)) return plainValue(*this);
+__attribute__((noinline)) int32_t Operand::evaluateChain() const {
     uint32_t cellReads = 0;
     const Operand* end = resolveNames(cellReads);
     if (end == nullptr) return 0;
-    return readThrough(plainValue(*end), cellReads);
+    return readThrough(end->evaluate(), cellReads);
+}
+
+__attribute__((noinline)) int32_t* Operand::addressOfChain() const {
+    int32_t number = 0;
+    return cellNumberOf(number) ? cells.at(number) : nullptr;
 }
 
 // With an INDIRECT on the way the cell is the one the rest of the chain
 // numbers; without one it is whatever the end of the chain designates.
 bool Operand::cellNumberOf(int32_t& number) const {
+    const Operand* end = this;
     uint32_t cellReads = 0;
-    const Operand* end = resolveNames(cellReads);
-    if (end == nullptr) return false;
+    if (isName(*this)) {
+        end = resolveNames(cellReads);
+        if (end == nullptr) return false;
+    }
     if (cellReads > 0) {
-        number = readThrough(plainValue(*end), cellReads - 1);
+        number = readThrough(end->evaluate(), cellReads - 1);
         return true;
     }
     switch (end->kind) {
@@ -89,33 +115,6 @@ bool Operand::cellNumberOf(int32_t& number) const {
         case kCellIndirect:
             number = cells.read(end->value);
             return true;
-        default:
-            return false;
-    }
-}
-
-int32_t* Operand::addressOf() const {
-    int32_t number = 0;
-    return cellNumberOf(number) ? cells.at(number) : nullptr;
-}
-
-bool Operand::testCondition() const {
-    if (count != 2) return evaluate() != 0;
-    int32_t left = static_cast<const Operand*>(head)->evaluate();
-    int32_t right = static_cast<const Operand*>(head->next)->evaluate();
-    switch (value) {
-        case kGreater:
-            return left > right;
-        case kLess:
-            return left < right;
-        case kEqual:
-            return left == right;
-        case kNotEqual:
-            return left != right;
-        case kLessOrEqual:
-            return left <= right;
-        case kGreaterOrEqual:
-            return left >= right;
         default:
             return false;
     }

@@ -4,6 +4,7 @@
 
 #include "core/node_list.h"
 #include "core/text_node.h"
+#include "interp/cells.h"
 
 class NameEntry;
 
@@ -37,16 +38,65 @@ enum DataKind : int32_t {
 // two child operands joined by the relation in `value`; as a body it holds
 // exactly one instruction in its list.
 class Operand : public NodeList {
-  public:
+public:
     Operand() = default;
     ~Operand() override;
 
-    int32_t evaluate() const;
+    // Numbers, cells and names for a cell are answered here, inline, since
+    // every instruction evaluates operands; other names follow their chain
+    // of entries out of line.
+    int32_t evaluate() const {
+        if (kind == kLiteral) return value;
+        if (kind == kCell) return cells.read(value);
+        if (kind == kName) {
+            // A name for a cell is the commonest name of all.
+            const Operand* entry = entryOperand();
+            if (entry->kind == kCell) return cells.read(entry->value);
+            return evaluateName();
+        }
+        if (kind == kCellIndirect) return cells.read(cells.read(value));
+        if (kind == kNameIndirect) return evaluateName();
+        return value;
+    }
+
     // The cell the operand designates, or none.
-    int32_t* addressOf() const;
+    int32_t* addressOf() const {
+        if (kind == kCell) return cells.at(value);
+        if (kind == kName) {
+            const Operand* entry = entryOperand();
+            if (entry->kind == kCell) return cells.at(entry->value);
+            return addressOfName();
+        }
+        if (kind == kCellIndirect) return cells.at(cells.read(value));
+        if (kind == kNameIndirect) return addressOfName();
+        return nullptr;
+    }
+
     // The number of the cell the operand designates; false when it has none.
     bool cellNumberOf(int32_t& number) const;
-    bool testCondition() const;
+
+    bool testCondition() const {
+        if (count != 2) return evaluate() != 0;
+        int32_t left = static_cast<const Operand*>(head)->evaluate();
+        int32_t right = static_cast<const Operand*>(head->next)->evaluate();
+        switch (value) {
+            case kGreater:
+                return left > right;
+            case kLess:
+                return left < right;
+            case kEqual:
+                return left == right;
+            case kNotEqual:
+                return left != right;
+            case kLessOrEqual:
+                return left <= right;
+            case kGreaterOrEqual:
+                return left >= right;
+            default:
+                return false;
+        }
+    }
+
     // Takes over what another operand stands for: value, kind and text.
     void copyFrom(const Operand& other);
     // The entry of this operand's name; looked up once, then kept, since the
@@ -57,8 +107,18 @@ class Operand : public NodeList {
     int32_t kind = kLiteral;
     TextNode text;
 
-  private:
+private:
+    int32_t evaluateName() const;
+    int32_t* addressOfName() const;
+    const Operand* followShortChain() const;
+    int32_t evaluateChain() const;
+    int32_t* addressOfChain() const;
+    // The entry as the operand it is: what the name stands for.
+    const Operand* entryOperand() const {
+        return cachedEntry != nullptr ? cachedEntry : lookUpEntry();
+    }
+    const Operand* lookUpEntry() const;
     const Operand* resolveNames(uint32_t& cellReads) const;
 
-    mutable NameEntry* cachedEntry = nullptr;
+    mutable const Operand* cachedEntry = nullptr;
 };

@@ -120,6 +120,33 @@ TEST_F(InterpreterTest, LongChainEndingInCycleReadsZero) {
     EXPECT_EQ(operand.addressOf(), nullptr);
 }
 
+// A chain of names of any length ends at its cell, whether it is followed
+// directly or, once it grows long, by the general walk.
+class NameChain : public InterpreterTestWithParam<int> {};
+
+TEST_P(NameChain, EndsAtItsCell) {
+    int names = GetParam();
+    std::vector<std::string> spellings;
+    for (int i = 0; i < names; ++i) spellings.push_back("c" + std::to_string(i));
+    std::vector<Step> declarations{declare(cell(3), spellings.back().c_str())};
+    for (int i = names - 2; i >= 0; --i) {
+        declarations.push_back(declare(name(spellings[i + 1].c_str()), spellings[i].c_str()));
+    }
+    EXPECT_EQ(outputOf(declarations), "");
+    setCell(3, 7);
+    setCell(7, 42);
+    Operand plain;
+    fill(plain, name("c0"));
+    EXPECT_EQ(plain.evaluate(), 7);
+    EXPECT_EQ(plain.addressOf(), cells.at(3));
+    Operand indirect;
+    fill(indirect, nameIndirect("c0"));
+    EXPECT_EQ(indirect.evaluate(), 42);
+    EXPECT_EQ(indirect.addressOf(), cells.at(7));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, NameChain, ::testing::Values(1, 2, 7, 8, 9, 30));
+
 TEST_F(InterpreterTest, NameTableIgnoresCaseAndKeepsFirstSpelling) {
     NameEntry* first = nameTable.lookupName("Count");
     EXPECT_EQ(nameTable.lookupName("COUNT"), first);
