@@ -11,7 +11,10 @@ int32_t* Cells::allocatePage(uint32_t pageNumber) {
 }
 
 void Cells::clear() {
+    // Most pages were never made; freeing a null page costs a sanitizer's
+    // bookkeeping 65536 times over.
     for (int32_t*& page : pages) {
+        if (page == nullptr) continue;
         std::free(page);
         page = nullptr;
     }
