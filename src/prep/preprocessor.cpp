@@ -40,8 +40,15 @@ bool Preprocessor::preprocessFile(const char* sourcePath, const char* outputPath
         return false;
     }
     bool processed = processFile(sourcePath);
-    std::fclose(outputFile);
+    // A write that failed (a full disk) would leave a shorter program behind,
+    // which the loader would read and run as if it were the whole.
+    bool written = std::ferror(outputFile) == 0;
+    written = std::fclose(outputFile) == 0 && written;
     outputFile = nullptr;
+    if (processed && !written) {
+        console::print("*** ERROR, unable to write file %s", outputPath);
+        return false;
+    }
     return processed;
 }
 
