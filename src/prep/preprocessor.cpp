@@ -74,7 +74,14 @@ bool Preprocessor::processFile(const char* path) {
             std::fputc('\n', outputFile);
         }
     }
+    // A folder opens like a file but cannot be read, and would pass for an
+    // empty source; so would a file whose reading fails part-way for a short one.
+    bool unreadable = std::ferror(file) != 0;
     std::fclose(file);
+    if (unreadable) {
+        console::print("*** ERROR, unable to open file %s for reading", path);
+        return false;
+    }
     return processed;
 }
 
