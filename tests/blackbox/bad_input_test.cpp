@@ -1,0 +1,321 @@
+// Inputs that no one means to give: sources too large or too odd to keep as
+// fixture files, paths the process may not use, and standard output that
+// fails or goes away. Whatever happens, the interpreter prints exactly what
+// is expected, exits with status 0, is not killed by a signal, writes nothing
+// to standard error and ends in time. docs/bad-input.md lists every row.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/blackbox.h"
+#include "support/process_runner.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Dates on which no identifier rule applies; the first allows GOTO, IF-THEN,
+// WHILE-DO and DO-UNTIL.
+constexpr const char kDate[] = "2020-04-05";
+
+constexpr size_t kPieceLength = 10239;
+constexpr const char kEntry[] = "UNABLE TO READ FILE prog.glx";
+
+std::string repeated(const std::string& piece, size_t times) {
+    std::string text;
+    text.reserve(piece.size() * times);
+    for (size_t i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+std::string lineMessage(long line, const std::string& text) {
+    return "ERROR in line " + std::to_string(line) + " : user lacks knowledge, probably\n>> \"" +
+           text + "\"";
+}
+
+void expectCleanEnd(const ProcessResult& result) {
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.standardError, "");
+}
+
+// ---------------------------------------------------------------------------
+// Sources generated at run time, each run as prog.glx.
+
+struct GeneratedSource {
+    const char* name;
+    std::function<std::string()> source;
+    std::function<std::string()> expected;
+};
+
+void PrintTo(const GeneratedSource& row, std::ostream* out) {
+    *out << row.name;
+}
+
+// A line of exactly 1 MB in which every piece the preprocessor reads on its
+// own starts with an instruction: each piece is a line of its own.
+std::string megabyteLineOfPieces() {
+    const size_t size = size_t{1} << 20;
+    std::string piece = "WRITE CHAR 66";
+    piece.resize(kPieceLength, ' ');
+    std::string line = repeated(piece, size / kPieceLength + 1);
+    line.resize(size);
+    return line + "\n";
+}
+
+// The first piece of a 1 MB string literal has no closing quote.
+std::string megabyteLiteral() {
+    return "COPY \"" + std::string(size_t{1} << 20, 'x') + "\" TO CELL 1\n";
+}
+
+std::string megabyteLiteralMessage() {
+    std::string firstPiece = "COPY \"" + std::string(kPieceLength - 6, 'x');
+    return lineMessage(1, firstPiece) + kEntry;
+}
+
+std::string millionInstructionLines() {
+    return repeated("ADD 1 TO CELL 0\n", 999999) + "WRITE INTEGER CELL 0\n";
+}
+
+std::string millionLinesEndingInAnError() {
+    return repeated("// a comment\n\n", 499999) + "\nNONSENSE\n";
+}
+
+// The deepest nesting that one line holds: 1022 IFs and 929 DOs.
+std::string deepestIfInALine() {
+    return repeated("IF 1 THEN ", 1022) + "WRITE CHAR 65\n";
+}
+
+std::string deepestDoInALine() {
+    return repeated("DO ", 929) + "WRITE CHAR 66" + repeated(" UNTIL 1", 929) + "\n";
+}
+
+// One IF more, and the innermost instruction no longer fits the first piece.
+std::string ifOneLevelTooDeepForALine() {
+    return repeated("IF 1 THEN ", 1023) + "WRITE CHAR 65\n";
+}
+
+std::string ifOneLevelTooDeepMessage() {
+    return lineMessage(1, ifOneLevelTooDeepForALine().substr(0, kPieceLength)) + kEntry;
+}
+
+class GeneratedSources : public ::testing::TestWithParam<GeneratedSource> {};
+
+TEST_P(GeneratedSources, PrintExactlyTheExpectedOutputAndEndCleanly) {
+    const GeneratedSource& row = GetParam();
+    TemporaryFolder work;
+    work.write("prog.glx", row.source());
+    ProcessResult result = runInterpreter({"prog.glx"}, kDate, work.path());
+    expectCleanEnd(result);
+    std::string expected = row.expected();
+    EXPECT_EQ(result.standardOutput.size(), expected.size());
+    EXPECT_TRUE(result.standardOutput == expected) << result.standardOutput.substr(0, 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GeneratedSources,
+    ::testing::Values(GeneratedSource{"MegabyteLineIsReadInPiecesThatAreLinesOfTheirOwn",
+                                      megabyteLineOfPieces, [] { return std::string(103, 'B'); }},
+                      GeneratedSource{"MegabyteLiteralFailsInItsFirstPiece", megabyteLiteral,
+                                      megabyteLiteralMessage},
+                      GeneratedSource{"MillionInstructionLinesRun", millionInstructionLines,
+                                      [] { return std::string("999999 "); }},
+                      GeneratedSource{"MillionLinesAreCounted", millionLinesEndingInAnError,
+                                      [] { return lineMessage(1000000, "NONSENSE") + kEntry; }},
+                      GeneratedSource{"DeepestIfThatFitsALine", deepestIfInALine,
+                                      [] { return std::string("A"); }},
+                      GeneratedSource{"DeepestDoThatFitsALine", deepestDoInALine,
+                                      [] { return std::string("B"); }},
+                      GeneratedSource{"IfOneLevelTooDeepForALine", ifOneLevelTooDeepForALine,
+                                      ifOneLevelTooDeepMessage}),
+    [](const ::testing::TestParamInfo<GeneratedSource>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------
+// Paths the process cannot use as they stand.
+
+TEST(OddPaths, ASourcePathLongerThanTheSystemAllowsFailsAtTheOutputFile) {
+    TemporaryFolder work;
+    std::string path(5000, 'a');
+    ProcessResult result = runInterpreter({path}, kDate, work.path());
+    expectCleanEnd(result);
+    EXPECT_EQ(result.standardOutput, "*** ERROR, unable to open file " + path +
+                                         ",opp for writingUNABLE TO READ FILE " + path);
+}
+
+TEST(OddPaths, AnEmptyPathLeavesAnOutputFileNamedCommaOpp) {
+    TemporaryFolder work;
+    ProcessResult result = runInterpreter({""}, kDate, work.path());
+    expectCleanEnd(result);
+    EXPECT_EQ(result.standardOutput,
+              "*** ERROR, unable to open file  for readingUNABLE TO READ FILE ");
+    EXPECT_TRUE(fs::exists(work.file(",opp")));
+}
+
+// A full disk: every write to the output file fails.
+TEST(OddPaths, AnOutputFileThatCannotBeWrittenWholeFailsTheLoad) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    TemporaryFolder work;
+    work.write("prog.glx", "WRITE CHAR 65\n");
+    fs::create_symlink("/dev/full", work.file("prog.glx,opp"));
+    ProcessResult result = runInterpreter({"prog.glx"}, kDate, work.path());
+    expectCleanEnd(result);
+    EXPECT_EQ(result.standardOutput,
+              std::string("*** ERROR, unable to write file prog.glx,opp") + kEntry);
+}
+
+// Permissions do not stop root, so these need another user.
+struct Permission {
+    const char* name;
+    const char* target;  // "." for the folder, else the source
+    fs::perms permissions;
+    const char* expected;
+};
+
+void PrintTo(const Permission& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class Permissions : public ::testing::TestWithParam<Permission> {};
+
+TEST_P(Permissions, ArePassedOnAsTheMessageOfTheFileThatFailed) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root is not stopped by permissions";
+    const Permission& row = GetParam();
+    TemporaryFolder work;
+    fs::create_directory(work.file("sub"));
+    work.write("sub/prog.glx", "WRITE CHAR 65\n");
+    fs::permissions(work.file(std::string("sub/") + row.target), row.permissions);
+    ProcessResult result = runInterpreter({"sub/prog.glx"}, kDate, work.path());
+    fs::permissions(work.file("sub"), fs::perms::owner_all);
+    expectCleanEnd(result);
+    EXPECT_EQ(result.standardOutput, row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Permissions,
+    ::testing::Values(Permission{"FolderNotWritable", ".",
+                                 fs::perms::owner_read | fs::perms::owner_exec,
+                                 "*** ERROR, unable to open file sub/prog.glx,opp for writing"
+                                 "UNABLE TO READ FILE sub/prog.glx"},
+                      Permission{"SourceNotReadable", "prog.glx", fs::perms::none,
+                                 "*** ERROR, unable to open file sub/prog.glx for reading"
+                                 "UNABLE TO READ FILE sub/prog.glx"}),
+    [](const ::testing::TestParamInfo<Permission>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------
+// Standard output that fails or goes away while a program writes forever.
+
+constexpr const char kWritesForever[] = "WHILE 1 DO WRITE CHAR 65\n";
+
+struct StreamOutcome {
+    std::string received;
+    std::string standardError;
+    int exitStatus = -1;
+    int signal = 0;
+    bool timedOut = false;
+};
+
+// Runs the interpreter on prog.glx with its standard output on `device`, or,
+// when that is empty, on a pipe of which `bytesToRead` bytes are read before
+// it is closed. SIGPIPE is set back to its default in the child, so a process
+// that does not guard against it would die of it.
+StreamOutcome runWithOutputOn(const std::string& folder, const std::string& device,
+                              size_t bytesToRead) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int channel[2] = {-1, -1};
+    if (device.empty() && ::pipe(channel) != 0) return {};
+    std::string errorPath = folder + "/stderr";
+    std::string binary = testBinary();
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGPIPE, SIG_DFL);
+        if (::chdir(folder.c_str()) != 0) _exit(126);
+        ::setenv("GLOMMERAX_TEST_DATE", kDate, 1);
+        int in = ::open("/dev/null", O_RDONLY);
+        int out = device.empty() ? channel[1] : ::open(device.c_str(), O_WRONLY);
+        int err = ::open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(in, STDIN_FILENO);
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(err, STDERR_FILENO);
+        if (device.empty()) ::close(channel[0]);
+        char* argv[] = {binary.data(), const_cast<char*>("prog.glx"), nullptr};
+        ::execv(binary.c_str(), argv);
+        _exit(127);
+    }
+    StreamOutcome outcome;
+    if (device.empty()) {
+        ::close(channel[1]);
+        char buffer[4096];
+        while (outcome.received.size() < bytesToRead &&
+               std::chrono::steady_clock::now() < deadline) {
+            pollfd readable{channel[0], POLLIN, 0};
+            if (::poll(&readable, 1, 100) <= 0) continue;
+            size_t wanted = std::min(sizeof buffer, bytesToRead - outcome.received.size());
+            ssize_t got = ::read(channel[0], buffer, wanted);
+            if (got <= 0) break;
+            outcome.received.append(buffer, static_cast<size_t>(got));
+        }
+        ::close(channel[0]);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) != child) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            outcome.timedOut = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (WIFEXITED(status)) outcome.exitStatus = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
+    outcome.standardError = readWholeFile(errorPath);
+    return outcome;
+}
+
+struct OutputRow {
+    const char* name;
+    const char* device;
+    size_t bytesToRead;
+};
+
+void PrintTo(const OutputRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class FailingOutput : public ::testing::TestWithParam<OutputRow> {};
+
+TEST_P(FailingOutput, EndsTheProgramQuietlyWithStatusZero) {
+    const OutputRow& row = GetParam();
+    if (row.device[0] != '\0' && !fs::exists(row.device)) GTEST_SKIP() << "no " << row.device;
+    TemporaryFolder work;
+    work.write("prog.glx", kWritesForever);
+    StreamOutcome outcome = runWithOutputOn(work.path(), row.device, row.bytesToRead);
+    EXPECT_FALSE(outcome.timedOut);
+    EXPECT_EQ(outcome.signal, 0);
+    EXPECT_EQ(outcome.exitStatus, 0);
+    EXPECT_EQ(outcome.standardError, "");
+    EXPECT_EQ(outcome.received, std::string(row.bytesToRead, 'A'));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, FailingOutput,
+    ::testing::Values(OutputRow{"PipeClosedBeforeAnyByteIsRead", "", 0},
+                      OutputRow{"PipeClosedAfterAFewBytes", "", 5},
+                      OutputRow{"PipeClosedAfterMoreThanABufferful", "", 200000},
+                      OutputRow{"FullDevice", "/dev/full", 0}),
+    [](const ::testing::TestParamInfo<OutputRow>& info) { return info.param.name; });
+
+}  // namespace
