@@ -11,7 +11,10 @@ namespace {
 
 constexpr size_t kGuardMargin = size_t{1} << 20;
 // Reserved address space, not memory: pages are committed as they are used.
-constexpr size_t kLargeStackSizes[] = {size_t{4} << 30, size_t{1} << 30, size_t{256} << 20};
+// A program can use all of it, though (a subroutine that calls itself from
+// deep inside nested bodies), so it is no larger than a million plain
+// subroutine levels need, twice over even in a sanitized build.
+constexpr size_t kLargeStackSizes[] = {size_t{1} << 30, size_t{256} << 20};
 
 struct Task {
     void (*work)(void*);
