@@ -26,9 +26,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Dates on which no identifier rule applies; the first allows GOTO, IF-THEN,
-// WHILE-DO and DO-UNTIL.
+// Days on which no identifier rule applies. The first allows GOTO, IF-THEN,
+// WHILE-DO and DO-UNTIL, the second GOSUB and IF-THEN.
 constexpr const char kDate[] = "2020-04-05";
+constexpr const char kGosubDate[] = "2020-02-17";
 
 constexpr size_t kPieceLength = 10239;
 constexpr const char kEntry[] = "UNABLE TO READ FILE prog.glx";
@@ -57,6 +58,7 @@ void expectCleanEnd(const ProcessResult& result) {
 
 struct GeneratedSource {
     const char* name;
+    const char* date;
     std::function<std::string()> source;
     std::function<std::string()> expected;
 };
@@ -103,6 +105,12 @@ std::string deepestDoInALine() {
     return repeated("DO ", 929) + "WRITE CHAR 66" + repeated(" UNTIL 1", 929) + "\n";
 }
 
+// Every level of the recursion holds a thousand bodies: the stack runs short
+// long before the subroutine bound is reached.
+std::string subroutineCallingItselfFromDeepBodies() {
+    return "LINE 1: " + repeated("IF 1 THEN ", 1000) + "GOSUB 1\n";
+}
+
 // One IF more, and the innermost instruction no longer fits the first piece.
 std::string ifOneLevelTooDeepForALine() {
     return repeated("IF 1 THEN ", 1023) + "WRITE CHAR 65\n";
@@ -118,7 +126,7 @@ TEST_P(GeneratedSources, PrintExactlyTheExpectedOutputAndEndCleanly) {
     const GeneratedSource& row = GetParam();
     TemporaryFolder work;
     work.write("prog.glx", row.source());
-    ProcessResult result = runInterpreter({"prog.glx"}, kDate, work.path());
+    ProcessResult result = runInterpreter({"prog.glx"}, row.date, work.path());
     expectCleanEnd(result);
     std::string expected = row.expected();
     EXPECT_EQ(result.standardOutput.size(), expected.size());
@@ -127,20 +135,24 @@ TEST_P(GeneratedSources, PrintExactlyTheExpectedOutputAndEndCleanly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, GeneratedSources,
-    ::testing::Values(GeneratedSource{"MegabyteLineIsReadInPiecesThatAreLinesOfTheirOwn",
+    ::testing::Values(GeneratedSource{"MegabyteLineIsReadInPiecesThatAreLinesOfTheirOwn", kDate,
                                       megabyteLineOfPieces, [] { return std::string(103, 'B'); }},
-                      GeneratedSource{"MegabyteLiteralFailsInItsFirstPiece", megabyteLiteral,
+                      GeneratedSource{"MegabyteLiteralFailsInItsFirstPiece", kDate, megabyteLiteral,
                                       megabyteLiteralMessage},
-                      GeneratedSource{"MillionInstructionLinesRun", millionInstructionLines,
+                      GeneratedSource{"MillionInstructionLinesRun", kDate, millionInstructionLines,
                                       [] { return std::string("999999 "); }},
-                      GeneratedSource{"MillionLinesAreCounted", millionLinesEndingInAnError,
+                      GeneratedSource{"MillionLinesAreCounted", kDate, millionLinesEndingInAnError,
                                       [] { return lineMessage(1000000, "NONSENSE") + kEntry; }},
-                      GeneratedSource{"DeepestIfThatFitsALine", deepestIfInALine,
+                      GeneratedSource{"DeepestIfThatFitsALine", kDate, deepestIfInALine,
                                       [] { return std::string("A"); }},
-                      GeneratedSource{"DeepestDoThatFitsALine", deepestDoInALine,
+                      GeneratedSource{"DeepestDoThatFitsALine", kDate, deepestDoInALine,
                                       [] { return std::string("B"); }},
-                      GeneratedSource{"IfOneLevelTooDeepForALine", ifOneLevelTooDeepForALine,
-                                      ifOneLevelTooDeepMessage}),
+                      GeneratedSource{"IfOneLevelTooDeepForALine", kDate, ifOneLevelTooDeepForALine,
+                                      ifOneLevelTooDeepMessage},
+                      GeneratedSource{
+                          "SubroutineCallingItselfFromDeepBodiesStopsAtTheStack", kGosubDate,
+                          subroutineCallingItselfFromDeepBodies,
+                          [] { return std::string("ERROR, SUBROUTINES NESTED TOO DEEPLY"); }}),
     [](const ::testing::TestParamInfo<GeneratedSource>& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
