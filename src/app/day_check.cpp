@@ -13,12 +13,9 @@ constexpr const char kEntryMessage[] = "UNABLE TO READ FILE ";
 
 std::string firstMessageOf(const std::string& messages) {
     size_t end = messages.find(kLineMessage);
-    if (end == 0) {
-        // The line itself is the reason: its message runs to the entry's.
-        end = messages.find(kEntryMessage);
-    } else if (end == std::string::npos) {
-        end = messages.find(kEntryMessage);
-    }
+    // When the line itself is the reason, or no line was reached, the first
+    // message runs to the entry's.
+    if (end == 0 || end == std::string::npos) end = messages.find(kEntryMessage);
     return messages.substr(0, end);
 }
 
