@@ -35,7 +35,7 @@ bool runOnThreadWithStack(Task& task, size_t size) {
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     bool started = pthread_attr_setstack(&attributes, stack, size) == 0;
-    pthread_t thread;
+    pthread_t thread{};
     started = started && pthread_create(&thread, &attributes, runTask, &task) == 0;
     pthread_attr_destroy(&attributes);
     if (started) pthread_join(thread, nullptr);
