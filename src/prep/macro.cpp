@@ -152,31 +152,18 @@ bool Preprocessor::defineMacro(char*& read) {
     auto* macro = new Macro(read, blank + 1);
     *blank = ' ';
     macros.append(macro);
-    indexMacro(macro);
+    macroIndex.add(macro);
     read = blank + std::strlen(blank);
     return true;
 }
 
-// The earliest definition whose call starts here wins. Only the macros whose
-// name can start at this character are tried.
+// The earliest definition whose call starts here wins.
 bool Preprocessor::expandMacroCall(char*& write, char*& read) {
-    const std::vector<Macro*>& candidates = macrosStartingWith[static_cast<unsigned char>(*read)];
-    if (candidates.empty()) return false;
+    const Macro* macro = macroIndex.calledAt(read);
+    if (macro == nullptr) return false;
     NodeList arguments;
-    for (const Macro* macro : candidates) {
-        if (!macro->matchCall(read, arguments)) continue;
-        Expansion result = macro->expand(write, outputEnd, arguments);
-        if (result == Expansion::NoRoom) lineTooLong = true;
-        return result == Expansion::Written;
-    }
-    return false;
-}
-
-// A macro with no name is called by every '(' on its own. One whose name
-// could not be stored can never be called.
-void Preprocessor::indexMacro(Macro* macro) {
-    const char* macroName = macro->name.text();
-    if (macroName == nullptr) return;
-    char first = macroName[0] != '\0' ? macroName[0] : '(';
-    macrosStartingWith[static_cast<unsigned char>(first)].push_back(macro);
+    if (!macro->matchCall(read, arguments)) return false;
+    Expansion result = macro->expand(write, outputEnd, arguments);
+    if (result == Expansion::NoRoom) lineTooLong = true;
+    return result == Expansion::Written;
 }

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <vector>
 
 #include "core/node_list.h"
+#include "prep/macro_index.h"
 
 class CondNode;
 class Macro;
@@ -64,7 +64,6 @@ class Preprocessor {
     LineState includeFile(const char* pathText, char*& write);
     bool copyCharacter(char*& read, char*& write);
     LineState failLineTooLong();
-    void indexMacro(Macro* macro);
 
     // The processed text of a line stops here, so that its line feed and NUL
     // still fit into the output half of the work buffer.
@@ -72,7 +71,7 @@ class Preprocessor {
     // Set when an expansion found no room; the line then fails.
     bool lineTooLong = false;
     int32_t includeDepth = 0;
-    // The macros in definition order, by the first character of their name,
-    // so that most characters of a line are passed without trying any.
-    std::vector<Macro*> macrosStartingWith[256];
+    // The macros by name, so that finding the one called at a position does
+    // not try them all.
+    MacroIndex macroIndex;
 };
