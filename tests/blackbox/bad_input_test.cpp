@@ -111,6 +111,18 @@ std::string subroutineCallingItselfFromDeepBodies() {
     return "LINE 1: " + repeated("IF 1 THEN ", 1000) + "GOSUB 1\n";
 }
 
+// A hundred thousand macros whose names start alike, and a line that looks
+// for them at every position of every pass until the pass bound.
+std::string manyMacrosAndALineThatExpandsForever() {
+    std::string source;
+    for (int i = 0; i < 100000; ++i) source += "##:A" + std::to_string(i) + " x\n";
+    return source + "##:F F(#0)\nF(1)" + std::string(9000, 'A') + "\n";
+}
+
+std::string endlessExpansionMessage() {
+    return std::string("*** ERROR, line 100002 still expands after 1000 passes.") + kEntry;
+}
+
 // One IF more, and the innermost instruction no longer fits the first piece.
 std::string ifOneLevelTooDeepForALine() {
     return repeated("IF 1 THEN ", 1023) + "WRITE CHAR 65\n";
@@ -133,26 +145,30 @@ TEST_P(GeneratedSources, PrintExactlyTheExpectedOutputAndEndCleanly) {
     EXPECT_TRUE(result.standardOutput == expected) << result.standardOutput.substr(0, 300);
 }
 
+std::function<std::string()> printing(const char* text) {
+    return [text] { return std::string(text); };
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Rows, GeneratedSources,
-    ::testing::Values(GeneratedSource{"MegabyteLineIsReadInPiecesThatAreLinesOfTheirOwn", kDate,
-                                      megabyteLineOfPieces, [] { return std::string(103, 'B'); }},
-                      GeneratedSource{"MegabyteLiteralFailsInItsFirstPiece", kDate, megabyteLiteral,
-                                      megabyteLiteralMessage},
-                      GeneratedSource{"MillionInstructionLinesRun", kDate, millionInstructionLines,
-                                      [] { return std::string("999999 "); }},
-                      GeneratedSource{"MillionLinesAreCounted", kDate, millionLinesEndingInAnError,
-                                      [] { return lineMessage(1000000, "NONSENSE") + kEntry; }},
-                      GeneratedSource{"DeepestIfThatFitsALine", kDate, deepestIfInALine,
-                                      [] { return std::string("A"); }},
-                      GeneratedSource{"DeepestDoThatFitsALine", kDate, deepestDoInALine,
-                                      [] { return std::string("B"); }},
-                      GeneratedSource{"IfOneLevelTooDeepForALine", kDate, ifOneLevelTooDeepForALine,
-                                      ifOneLevelTooDeepMessage},
-                      GeneratedSource{
-                          "SubroutineCallingItselfFromDeepBodiesStopsAtTheStack", kGosubDate,
-                          subroutineCallingItselfFromDeepBodies,
-                          [] { return std::string("ERROR, SUBROUTINES NESTED TOO DEEPLY"); }}),
+    ::testing::Values(
+        GeneratedSource{"MegabyteLineIsReadInPiecesThatAreLinesOfTheirOwn", kDate,
+                        megabyteLineOfPieces, [] { return std::string(103, 'B'); }},
+        GeneratedSource{"MegabyteLiteralFailsInItsFirstPiece", kDate, megabyteLiteral,
+                        megabyteLiteralMessage},
+        GeneratedSource{"MillionInstructionLinesRun", kDate, millionInstructionLines,
+                        printing("999999 ")},
+        GeneratedSource{"MillionLinesAreCounted", kDate, millionLinesEndingInAnError,
+                        [] { return lineMessage(1000000, "NONSENSE") + kEntry; }},
+        GeneratedSource{"DeepestIfThatFitsALine", kDate, deepestIfInALine, printing("A")},
+        GeneratedSource{"DeepestDoThatFitsALine", kDate, deepestDoInALine, printing("B")},
+        GeneratedSource{"IfOneLevelTooDeepForALine", kDate, ifOneLevelTooDeepForALine,
+                        ifOneLevelTooDeepMessage},
+        GeneratedSource{"ManyMacrosDoNotSlowALineThatExpandsForever", kDate,
+                        manyMacrosAndALineThatExpandsForever, endlessExpansionMessage},
+        GeneratedSource{"SubroutineCallingItselfFromDeepBodiesStopsAtTheStack", kGosubDate,
+                        subroutineCallingItselfFromDeepBodies,
+                        printing("ERROR, SUBROUTINES NESTED TOO DEEPLY")}),
     [](const ::testing::TestParamInfo<GeneratedSource>& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
