@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -20,6 +21,8 @@ class Preprocessor {
     // after them calls itself without end.
     static constexpr int32_t kMaxExpandingPasses = 1000;
     static constexpr int32_t kMaxIncludeDepth = 64;
+    // The most the loader reads back, line feeds included.
+    static constexpr size_t kMaxOutputSize = (size_t{64} << 20) - 1;
 
     Preprocessor();
     Preprocessor(const Preprocessor&) = delete;
@@ -63,6 +66,7 @@ class Preprocessor {
     void closeSection();
     LineState includeFile(const char* pathText, char*& write);
     bool copyCharacter(char*& read, char*& write);
+    bool writeOutputLine();
     LineState failLineTooLong();
 
     // The processed text of a line stops here, so that its line feed and NUL
@@ -71,6 +75,7 @@ class Preprocessor {
     // Set when an expansion found no room; the line then fails.
     bool lineTooLong = false;
     int32_t includeDepth = 0;
+    size_t outputSize = 0;
     // The macros by name, so that finding the one called at a position does
     // not try them all.
     MacroIndex macroIndex;
