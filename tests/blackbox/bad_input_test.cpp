@@ -171,6 +171,25 @@ INSTANTIATE_TEST_SUITE_P(
                         printing("ERROR, SUBROUTINES NESTED TOO DEEPLY")}),
     [](const ::testing::TestParamInfo<GeneratedSource>& info) { return info.param.name; });
 
+// Forty files, each including the next one twice: the last one's ten
+// thousand lines would be written 2^40 times over. The output stops where the
+// loader would no longer take it.
+TEST(IncludedFiles, ThatWouldWriteWithoutEndStopAtTheLoadersBound) {
+    TemporaryFolder work;
+    for (int i = 0; i < 40; ++i) {
+        std::string next = "##<f" + std::to_string(i + 1) + ".\n";
+        work.write("f" + std::to_string(i), next + next);
+    }
+    work.write("f40", repeated("WRITE CHAR 65\n", 10000));
+    work.write("prog.glx", "##<f0.\n");
+    ProcessResult result = runInterpreter({"prog.glx"}, kDate, work.path());
+    expectCleanEnd(result);
+    EXPECT_EQ(
+        result.standardOutput,
+        std::string("*** ERROR, the preprocessed program is larger than 67108863 bytes") + kEntry);
+    EXPECT_LE(fs::file_size(work.file("prog.glx,opp")), 67108863u);
+}
+
 // ---------------------------------------------------------------------------
 // Paths the process cannot use as they stand.
 
