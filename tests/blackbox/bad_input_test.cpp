@@ -123,6 +123,16 @@ std::string endlessExpansionMessage() {
     return std::string("*** ERROR, line 100002 still expands after 1000 passes.") + kEntry;
 }
 
+// A body that refers two thousand times to the last of five thousand empty
+// arguments, and calls itself again with all of them.
+std::string thousandsOfReferences() {
+    return "##:F F(#0..n)" + repeated("#4999", 2000) + "\nF(" + std::string(4999, ',') + ")\n";
+}
+
+std::string thousandsOfReferencesMessage() {
+    return std::string("*** ERROR, line 2 still expands after 1000 passes.") + kEntry;
+}
+
 // One IF more, and the innermost instruction no longer fits the first piece.
 std::string ifOneLevelTooDeepForALine() {
     return repeated("IF 1 THEN ", 1023) + "WRITE CHAR 65\n";
@@ -166,6 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
                         ifOneLevelTooDeepMessage},
         GeneratedSource{"ManyMacrosDoNotSlowALineThatExpandsForever", kDate,
                         manyMacrosAndALineThatExpandsForever, endlessExpansionMessage},
+        GeneratedSource{"ThousandsOfReferencesToThousandsOfArguments", kDate, thousandsOfReferences,
+                        thousandsOfReferencesMessage},
         GeneratedSource{"SubroutineCallingItselfFromDeepBodiesStopsAtTheStack", kGosubDate,
                         subroutineCallingItselfFromDeepBodies,
                         printing("ERROR, SUBROUTINES NESTED TOO DEEPLY")}),
