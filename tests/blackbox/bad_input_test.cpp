@@ -133,6 +133,17 @@ std::string thousandsOfReferencesMessage() {
     return std::string("*** ERROR, line 2 still expands after 1000 passes.") + kEntry;
 }
 
+// The output file read back while it is written: every line read is written
+// again behind what is still to be read.
+std::string sourceIncludingItsOwnOutput() {
+    return repeated("WRITE CHAR 65\n", 2000) + "##<prog\\.glx,opp.\n";
+}
+
+std::string outputBoundMessage() {
+    return std::string("*** ERROR, the preprocessed program is larger than 67108863 bytes") +
+           kEntry;
+}
+
 // One IF more, and the innermost instruction no longer fits the first piece.
 std::string ifOneLevelTooDeepForALine() {
     return repeated("IF 1 THEN ", 1023) + "WRITE CHAR 65\n";
@@ -178,6 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
                         manyMacrosAndALineThatExpandsForever, endlessExpansionMessage},
         GeneratedSource{"ThousandsOfReferencesToThousandsOfArguments", kDate, thousandsOfReferences,
                         thousandsOfReferencesMessage},
+        GeneratedSource{"SourceIncludingItsOwnOutputFile", kDate, sourceIncludingItsOwnOutput,
+                        outputBoundMessage},
         GeneratedSource{"SubroutineCallingItselfFromDeepBodiesStopsAtTheStack", kGosubDate,
                         subroutineCallingItselfFromDeepBodies,
                         printing("ERROR, SUBROUTINES NESTED TOO DEEPLY")}),
@@ -196,9 +209,7 @@ TEST(IncludedFiles, ThatWouldWriteWithoutEndStopAtTheLoadersBound) {
     work.write("prog.glx", "##<f0.\n");
     ProcessResult result = runInterpreter({"prog.glx"}, kDate, work.path());
     expectCleanEnd(result);
-    EXPECT_EQ(
-        result.standardOutput,
-        std::string("*** ERROR, the preprocessed program is larger than 67108863 bytes") + kEntry);
+    EXPECT_EQ(result.standardOutput, outputBoundMessage());
     EXPECT_LE(fs::file_size(work.file("prog.glx,opp")), 67108863u);
 }
 
