@@ -52,8 +52,10 @@ void startUp(const CalendarDate& date) {
 
 int runProcess(int argc, char** argv, const CalendarDate& date) {
     // A reader that goes away must not kill the process; the console ends it
-    // quietly when output fails.
+    // quietly when output fails. Nor must a limit on the size of files: a
+    // write past it fails instead, as a write to a full disk does.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     console::reserveStandardStreams();
     startUp(date);
     CommandLine commandLine{argc, argv};
