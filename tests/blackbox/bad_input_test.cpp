@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -297,12 +298,14 @@ struct StreamOutcome {
     bool timedOut = false;
 };
 
-// Runs the interpreter on prog.glx with its standard output on `device`, or,
-// when that is empty, on a pipe of which `bytesToRead` bytes are read before
-// it is closed. SIGPIPE is set back to its default in the child, so a process
-// that does not guard against it would die of it.
+// Runs the interpreter on prog.glx with its standard output on `device` (a
+// file of the folder or a device), or, when that is empty, on a pipe of which
+// `bytesToRead` bytes are read before it is closed. A `fileSizeLimit` above 0
+// limits the size of every file the process writes. SIGPIPE and SIGXFSZ are
+// set back to their defaults in the child, so a process that does not guard
+// against them would die of them.
 StreamOutcome runWithOutputOn(const std::string& folder, const std::string& device,
-                              size_t bytesToRead) {
+                              size_t bytesToRead, rlim_t fileSizeLimit = 0) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     int channel[2] = {-1, -1};
     if (device.empty() && ::pipe(channel) != 0) return {};
@@ -311,10 +314,16 @@ StreamOutcome runWithOutputOn(const std::string& folder, const std::string& devi
     pid_t child = ::fork();
     if (child == 0) {
         ::signal(SIGPIPE, SIG_DFL);
+        ::signal(SIGXFSZ, SIG_DFL);
+        if (fileSizeLimit > 0) {
+            rlimit limit{fileSizeLimit, fileSizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
         if (::chdir(folder.c_str()) != 0) _exit(126);
         ::setenv("GLOMMERAX_TEST_DATE", kDate, 1);
         int in = ::open("/dev/null", O_RDONLY);
-        int out = device.empty() ? channel[1] : ::open(device.c_str(), O_WRONLY);
+        int out = device.empty() ? channel[1]
+                                 : ::open(device.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int err = ::open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(in, STDIN_FILENO);
         ::dup2(out, STDOUT_FILENO);
@@ -359,6 +368,7 @@ struct OutputRow {
     const char* name;
     const char* device;
     size_t bytesToRead;
+    rlim_t fileSizeLimit;
 };
 
 void PrintTo(const OutputRow& row, std::ostream* out) {
@@ -369,10 +379,11 @@ class FailingOutput : public ::testing::TestWithParam<OutputRow> {};
 
 TEST_P(FailingOutput, EndsTheProgramQuietlyWithStatusZero) {
     const OutputRow& row = GetParam();
-    if (row.device[0] != '\0' && !fs::exists(row.device)) GTEST_SKIP() << "no " << row.device;
+    if (row.device[0] == '/' && !fs::exists(row.device)) GTEST_SKIP() << "no " << row.device;
     TemporaryFolder work;
     work.write("prog.glx", kWritesForever);
-    StreamOutcome outcome = runWithOutputOn(work.path(), row.device, row.bytesToRead);
+    StreamOutcome outcome =
+        runWithOutputOn(work.path(), row.device, row.bytesToRead, row.fileSizeLimit);
     EXPECT_FALSE(outcome.timedOut);
     EXPECT_EQ(outcome.signal, 0);
     EXPECT_EQ(outcome.exitStatus, 0);
@@ -382,10 +393,25 @@ TEST_P(FailingOutput, EndsTheProgramQuietlyWithStatusZero) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, FailingOutput,
-    ::testing::Values(OutputRow{"PipeClosedBeforeAnyByteIsRead", "", 0},
-                      OutputRow{"PipeClosedAfterAFewBytes", "", 5},
-                      OutputRow{"PipeClosedAfterMoreThanABufferful", "", 200000},
-                      OutputRow{"FullDevice", "/dev/full", 0}),
+    ::testing::Values(OutputRow{"PipeClosedBeforeAnyByteIsRead", "", 0, 0},
+                      OutputRow{"PipeClosedAfterAFewBytes", "", 5, 0},
+                      OutputRow{"PipeClosedAfterMoreThanABufferful", "", 200000, 0},
+                      OutputRow{"FullDevice", "/dev/full", 0, 0},
+                      OutputRow{"FileThatReachesTheFileSizeLimit", "stdout.txt", 0, 100000}),
     [](const ::testing::TestParamInfo<OutputRow>& info) { return info.param.name; });
+
+// A limit on the size of files: the output file passes it as it would fill
+// a disk.
+TEST(FileSizeLimit, IsReportedForTheOutputFileAsAFullDiskIs) {
+    TemporaryFolder work;
+    work.write("prog.glx", repeated("WRITE CHAR 65\n", 1000));
+    StreamOutcome outcome = runWithOutputOn(work.path(), "", SIZE_MAX, 4096);
+    EXPECT_FALSE(outcome.timedOut);
+    EXPECT_EQ(outcome.signal, 0);
+    EXPECT_EQ(outcome.exitStatus, 0);
+    EXPECT_EQ(outcome.standardError, "");
+    EXPECT_EQ(outcome.received,
+              std::string("*** ERROR, unable to write file prog.glx,opp") + kEntry);
+}
 
 }  // namespace
