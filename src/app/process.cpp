@@ -3,6 +3,8 @@
 #include <strings.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <new>
 
 #include "app/interpreter.h"
 #include "core/console.h"
@@ -27,6 +29,14 @@ void loadAndRun(const char* sourcePath) {
     // left behind, so nothing is lost at process end.
     interpreter.lineIndex.clear();
     interpreter.program.deleteAll();
+}
+
+// Memory that runs out leaves nothing sound to go on with: the process ends
+// with a message and, like every other end, with status 0.
+[[noreturn]] void outOfMemory() {
+    console::writeText("ERROR, OUT OF MEMORY");
+    console::flush();
+    std::_Exit(0);
 }
 
 void runCommandLine(void* raw) {
@@ -56,6 +66,7 @@ int runProcess(int argc, char** argv, const CalendarDate& date) {
     // write past it fails instead, as a write to a full disk does.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
+    std::set_new_handler(outOfMemory);
     console::reserveStandardStreams();
     startUp(date);
     CommandLine commandLine{argc, argv};
