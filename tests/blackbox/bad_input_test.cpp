@@ -298,15 +298,20 @@ struct StreamOutcome {
     bool timedOut = false;
 };
 
-// Runs the interpreter on prog.glx with its standard output on `device` (a
-// file of the folder or a device), or, when that is empty, on a pipe of which
-// `bytesToRead` bytes are read before it is closed. A `fileSizeLimit` above 0
-// limits the size of every file the process writes. SIGPIPE and SIGXFSZ are
+// Where the interpreter's standard output goes, and the limits it runs under.
+struct OutputSetup {
+    std::string device;        // a file of the folder or a device; empty for a pipe
+    size_t bytesToRead = 0;    // read from the pipe before it is closed
+    rlim_t fileSizeLimit = 0;  // 0 for none
+    rlim_t memoryLimit = 0;    // address space; 0 for none
+};
+
+// Runs the interpreter on prog.glx as `setup` says. SIGPIPE and SIGXFSZ are
 // set back to their defaults in the child, so a process that does not guard
 // against them would die of them.
-StreamOutcome runWithOutputOn(const std::string& folder, const std::string& device,
-                              size_t bytesToRead, rlim_t fileSizeLimit = 0) {
+StreamOutcome runWithOutputOn(const std::string& folder, const OutputSetup& setup) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const std::string& device = setup.device;
     int channel[2] = {-1, -1};
     if (device.empty() && ::pipe(channel) != 0) return {};
     std::string errorPath = folder + "/stderr";
@@ -315,9 +320,13 @@ StreamOutcome runWithOutputOn(const std::string& folder, const std::string& devi
     if (child == 0) {
         ::signal(SIGPIPE, SIG_DFL);
         ::signal(SIGXFSZ, SIG_DFL);
-        if (fileSizeLimit > 0) {
-            rlimit limit{fileSizeLimit, fileSizeLimit};
+        if (setup.fileSizeLimit > 0) {
+            rlimit limit{setup.fileSizeLimit, setup.fileSizeLimit};
             ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        if (setup.memoryLimit > 0) {
+            rlimit limit{setup.memoryLimit, setup.memoryLimit};
+            ::setrlimit(RLIMIT_AS, &limit);
         }
         if (::chdir(folder.c_str()) != 0) _exit(126);
         ::setenv("GLOMMERAX_TEST_DATE", kDate, 1);
@@ -337,11 +346,11 @@ StreamOutcome runWithOutputOn(const std::string& folder, const std::string& devi
     if (device.empty()) {
         ::close(channel[1]);
         char buffer[4096];
-        while (outcome.received.size() < bytesToRead &&
+        while (outcome.received.size() < setup.bytesToRead &&
                std::chrono::steady_clock::now() < deadline) {
             pollfd readable{channel[0], POLLIN, 0};
             if (::poll(&readable, 1, 100) <= 0) continue;
-            size_t wanted = std::min(sizeof buffer, bytesToRead - outcome.received.size());
+            size_t wanted = std::min(sizeof buffer, setup.bytesToRead - outcome.received.size());
             ssize_t got = ::read(channel[0], buffer, wanted);
             if (got <= 0) break;
             outcome.received.append(buffer, static_cast<size_t>(got));
@@ -383,7 +392,7 @@ TEST_P(FailingOutput, EndsTheProgramQuietlyWithStatusZero) {
     TemporaryFolder work;
     work.write("prog.glx", kWritesForever);
     StreamOutcome outcome =
-        runWithOutputOn(work.path(), row.device, row.bytesToRead, row.fileSizeLimit);
+        runWithOutputOn(work.path(), {row.device, row.bytesToRead, row.fileSizeLimit, 0});
     EXPECT_FALSE(outcome.timedOut);
     EXPECT_EQ(outcome.signal, 0);
     EXPECT_EQ(outcome.exitStatus, 0);
@@ -405,13 +414,29 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FileSizeLimit, IsReportedForTheOutputFileAsAFullDiskIs) {
     TemporaryFolder work;
     work.write("prog.glx", repeated("WRITE CHAR 65\n", 1000));
-    StreamOutcome outcome = runWithOutputOn(work.path(), "", SIZE_MAX, 4096);
+    StreamOutcome outcome = runWithOutputOn(work.path(), {"", SIZE_MAX, 4096, 0});
     EXPECT_FALSE(outcome.timedOut);
     EXPECT_EQ(outcome.signal, 0);
     EXPECT_EQ(outcome.exitStatus, 0);
     EXPECT_EQ(outcome.standardError, "");
     EXPECT_EQ(outcome.received,
               std::string("*** ERROR, unable to write file prog.glx,opp") + kEntry);
+}
+
+// A limit on memory that a large program passes. Sanitizers reserve far more
+// address space than any such limit leaves, so they cannot run under one.
+TEST(MemoryLimit, EndsALoadThatPassesItWithAMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitized build cannot run under a memory limit";
+#endif
+    TemporaryFolder work;
+    work.write("prog.glx", millionInstructionLines());
+    StreamOutcome outcome = runWithOutputOn(work.path(), {"", SIZE_MAX, 0, rlim_t{400} << 20});
+    EXPECT_FALSE(outcome.timedOut);
+    EXPECT_EQ(outcome.signal, 0);
+    EXPECT_EQ(outcome.exitStatus, 0);
+    EXPECT_EQ(outcome.standardError, "");
+    EXPECT_EQ(outcome.received, "ERROR, OUT OF MEMORY");
 }
 
 }  // namespace
