@@ -12,8 +12,26 @@
 namespace fuzz_support {
 
 namespace {
+
 std::string discarded;
+
+// The civil date `days` days after 1970-01-01, by the usual era arithmetic.
+CalendarDate dateAfterEpoch(long days) {
+    long shifted = days + 719468;
+    long era = shifted / 146097;
+    long dayOfEra = shifted - era * 146097;
+    long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    long monthShifted = (5 * dayOfYear + 2) / 153;
+    int day = static_cast<int>(dayOfYear - (153 * monthShifted + 2) / 5 + 1);
+    int month = static_cast<int>(monthShifted < 10 ? monthShifted + 3 : monthShifted - 9);
+    int year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
+    CalendarDate date;
+    dateFromYmd(year, month, day, date);
+    return date;
 }
+
+}  // namespace
 
 void beginRun(const std::string& standardInput) {
     discarded.clear();
@@ -33,9 +51,7 @@ void endRun() {
 }
 
 void useRulesPickedBy(uint8_t high, uint8_t low) {
-    CalendarDate date;
-    dateFromYmd(2000, 1, 1, date);
-    startUp(addDays(date, ((high << 8) | low) % 3653));
+    startUp(dateAfterEpoch((long{high} << 8) | low));
 }
 
 const std::string& workFolder() {

@@ -12,8 +12,9 @@ namespace fuzz_support {
 void beginRun(const std::string& standardInput);
 void endRun();
 
-// Draws the rules of a date picked by two bytes of the input (any day of
-// 2000 to 2009), so that inputs explore many days' rules.
+// Draws the rules of the date picked by two bytes of the input: that many
+// days after 1970-01-01 (up to June 2149), so that inputs explore many days'
+// rules and a seed can name the very day its program was written for.
 void useRulesPickedBy(uint8_t high, uint8_t low);
 
 // A fresh working folder for files the input writes; entered with chdir.

@@ -37,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t start = 0;
     for (const char* name : names) {
         size_t cut = input.find("\n=====\n", start);
-        std::string part = input.substr(start, cut == std::string::npos ? std::string::npos
-                                                                        : cut - start);
+        std::string part =
+            input.substr(start, cut == std::string::npos ? std::string::npos : cut - start);
         writeFile(fuzz_support::workFolder() + "/" + name, part);
         if (cut == std::string::npos) {
             start = input.size();

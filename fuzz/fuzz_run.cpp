@@ -19,8 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t inputLength = data[2];
     if (size < 3 + inputLength) return 0;
     std::string standardInput(reinterpret_cast<const char*>(data) + 3, inputLength);
-    std::string text(reinterpret_cast<const char*>(data) + 3 + inputLength,
-                     size - 3 - inputLength);
+    std::string text(reinterpret_cast<const char*>(data) + 3 + inputLength, size - 3 - inputLength);
     fuzz_support::beginRun(standardInput);
     if (interpreter.parseProgramText(text.data())) {
         fuzz_budget::remaining = 20000;

@@ -3,6 +3,8 @@
 #include <strings.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <new>
 
 #include "app/interpreter.h"
 #include "core/console.h"
@@ -29,6 +31,14 @@ void loadAndRun(const char* sourcePath) {
     interpreter.program.deleteAll();
 }
 
+// Memory that runs out leaves nothing sound to go on with: the process ends
+// with a message and, like every other end, with status 0.
+[[noreturn]] void outOfMemory() {
+    console::writeText("ERROR, OUT OF MEMORY");
+    console::flush();
+    std::_Exit(0);
+}
+
 void runCommandLine(void* raw) {
     const auto* commandLine = static_cast<const CommandLine*>(raw);
     if (commandLine->argc != 2) {
@@ -52,8 +62,11 @@ void startUp(const CalendarDate& date) {
 
 int runProcess(int argc, char** argv, const CalendarDate& date) {
     // A reader that goes away must not kill the process; the console ends it
-    // quietly when output fails.
+    // quietly when output fails. Nor must a limit on the size of files: a
+    // write past it fails instead, as a write to a full disk does.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::set_new_handler(outOfMemory);
     console::reserveStandardStreams();
     startUp(date);
     CommandLine commandLine{argc, argv};

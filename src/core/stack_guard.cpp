@@ -12,7 +12,10 @@ namespace {
 
 constexpr size_t kGuardMargin = size_t{1} << 20;
 // Reserved address space, not memory: pages are committed as they are used.
-constexpr size_t kLargeStackSizes[] = {size_t{4} << 30, size_t{1} << 30, size_t{256} << 20};
+// A program can use all of it, though (a subroutine that calls itself from
+// deep inside nested bodies), so it is no larger than a million plain
+// subroutine levels need, twice over even in a sanitized build.
+constexpr size_t kLargeStackSizes[] = {size_t{1} << 30, size_t{256} << 20};
 
 struct Task {
     void (*work)(void*);
@@ -33,7 +36,7 @@ bool runOnThreadWithStack(Task& task, size_t size) {
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     bool started = pthread_attr_setstack(&attributes, stack, size) == 0;
-    pthread_t thread;
+    pthread_t thread{};
     started = started && pthread_create(&thread, &attributes, runTask, &task) == 0;
     pthread_attr_destroy(&attributes);
     if (started) pthread_join(thread, nullptr);

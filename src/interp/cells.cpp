@@ -17,6 +17,7 @@ int32_t* Cells::allocatePage(uint32_t pageNumber) {
 }
 
 void Cells::clear() {
+    // Pages never written share the page of zeros, which is not freed.
     for (int32_t*& page : pages) {
         if (page != zeroPage) std::free(page);
         page = zeroPage;

@@ -18,6 +18,9 @@ bool parseForm(Interpreter& parser, const char* keyword, int32_t type, ReadRest 
     char* start = parser.cursor;
     if (!parser.matchKeyword(keyword)) return false;
     auto* instruction = new Instruction(type);
+    // Not a leak: the instruction linked itself into the target list when it
+    // was built, and that list owns it.
+    // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
     if (readRest(*instruction)) return true;
     delete instruction;
     parser.cursor = start;

@@ -1,9 +1,9 @@
 #include "prep/macro.h"
 
 #include <cctype>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "core/console.h"
 #include "prep/preprocessor.h"
@@ -53,10 +53,21 @@ bool writeEscape(const char*& at, char*& write, const char* end) {
     return writeByte(write, end, *at++);
 }
 
+// The arguments by number. A body may refer to them thousands of times, so
+// the list is walked once per expansion rather than once per reference.
+std::vector<const TextNode*> numbered(const NodeList& arguments) {
+    std::vector<const TextNode*> byNumber;
+    for (const ListNode* argument = arguments.head; argument != nullptr;
+         argument = argument->next) {
+        byNumber.push_back(static_cast<const TextNode*>(argument));
+    }
+    return byNumber;
+}
+
 // The argument at `index`, or none when the call has fewer.
-const TextNode* argumentAt(const NodeList& arguments, long index) {
-    if (index < 0 || index > INT32_MAX) return nullptr;
-    return static_cast<const TextNode*>(arguments.at(static_cast<int32_t>(index)));
+const TextNode* argumentAt(const std::vector<const TextNode*>& arguments, long index) {
+    if (index < 0 || static_cast<unsigned long>(index) >= arguments.size()) return nullptr;
+    return arguments[static_cast<size_t>(index)];
 }
 
 // Writes `first` and, for a range, every later argument, comma-separated;
@@ -102,6 +113,7 @@ bool Macro::matchCall(char*& read, NodeList& arguments) const {
 
 Expansion Macro::expand(char*& write, const char* end, const NodeList& arguments) const {
     char* out = write;
+    std::vector<const TextNode*> byNumber = numbered(arguments);
     QuoteMode mode = QuoteMode::None;
     const char* at = body.text() != nullptr ? body.text() : "";
     while (*at != '\0') {
@@ -117,7 +129,7 @@ Expansion Macro::expand(char*& write, const char* end, const NodeList& arguments
         } else if (at[0] == '#' && isDigit(at[1])) {
             char* digitsEnd = nullptr;
             long index = std::strtol(at + 1, &digitsEnd, 10);
-            const TextNode* argument = argumentAt(arguments, index);
+            const TextNode* argument = argumentAt(byNumber, index);
             if (argument == nullptr) {
                 console::print("*** ERROR, not enough arguments for macro %s", body.text());
                 return Expansion::MissingArgument;
@@ -152,31 +164,18 @@ bool Preprocessor::defineMacro(char*& read) {
     auto* macro = new Macro(read, blank + 1);
     *blank = ' ';
     macros.append(macro);
-    indexMacro(macro);
+    macroIndex.add(macro);
     read = blank + std::strlen(blank);
     return true;
 }
 
-// The earliest definition whose call starts here wins. Only the macros whose
-// name can start at this character are tried.
+// The earliest definition whose call starts here wins.
 bool Preprocessor::expandMacroCall(char*& write, char*& read) {
-    const std::vector<Macro*>& candidates = macrosStartingWith[static_cast<unsigned char>(*read)];
-    if (candidates.empty()) return false;
+    const Macro* macro = macroIndex.calledAt(read);
+    if (macro == nullptr) return false;
     NodeList arguments;
-    for (const Macro* macro : candidates) {
-        if (!macro->matchCall(read, arguments)) continue;
-        Expansion result = macro->expand(write, outputEnd, arguments);
-        if (result == Expansion::NoRoom) lineTooLong = true;
-        return result == Expansion::Written;
-    }
-    return false;
-}
-
-// A macro with no name is called by every '(' on its own. One whose name
-// could not be stored can never be called.
-void Preprocessor::indexMacro(Macro* macro) {
-    const char* macroName = macro->name.text();
-    if (macroName == nullptr) return;
-    char first = macroName[0] != '\0' ? macroName[0] : '(';
-    macrosStartingWith[static_cast<unsigned char>(first)].push_back(macro);
+    if (!macro->matchCall(read, arguments)) return false;
+    Expansion result = macro->expand(write, outputEnd, arguments);
+    if (result == Expansion::NoRoom) lineTooLong = true;
+    return result == Expansion::Written;
 }

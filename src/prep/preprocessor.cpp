@@ -34,14 +34,22 @@ bool Preprocessor::preprocessFile(const char* sourcePath, const char* outputPath
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     skipDepth = 0;
     includeDepth = 0;
+    outputSize = 0;
     outputFile = std::fopen(outputPath, "wt");
     if (outputFile == nullptr) {
         console::print("*** ERROR, unable to open file %s for writing", outputPath);
         return false;
     }
     bool processed = processFile(sourcePath);
-    std::fclose(outputFile);
+    // A write that failed (a full disk) would leave a shorter program behind,
+    // which the loader would read and run as if it were the whole.
+    bool written = std::ferror(outputFile) == 0;
+    written = std::fclose(outputFile) == 0 && written;
     outputFile = nullptr;
+    if (processed && !written) {
+        console::print("*** ERROR, unable to write file %s", outputPath);
+        return false;
+    }
     return processed;
 }
 
@@ -61,14 +69,32 @@ bool Preprocessor::processFile(const char* path) {
         sourceLine = plusOne(sourceLine);
         size_t length = std::strlen(inputLine);
         if (length > 0 && inputLine[length - 1] == '\n') inputLine[length - 1] = '\0';
-        processed = processLine();
-        if (processed) {
-            std::fputs(outputLine, outputFile);
-            std::fputc('\n', outputFile);
-        }
+        processed = processLine() && writeOutputLine();
     }
+    // A folder opens like a file but cannot be read, and would pass for an
+    // empty source; so would a file whose reading fails part-way for a short one.
+    bool unreadable = std::ferror(file) != 0;
     std::fclose(file);
+    if (unreadable) {
+        console::print("*** ERROR, unable to open file %s for reading", path);
+        return false;
+    }
     return processed;
+}
+
+// Files that include another twice over, level after level, would write
+// without end; past what the loader takes, nothing more is written.
+bool Preprocessor::writeOutputLine() {
+    size_t length = std::strlen(outputLine) + 1;
+    if (length > kMaxOutputSize - outputSize) {
+        console::print("*** ERROR, the preprocessed program is larger than %ld bytes",
+                       static_cast<long>(kMaxOutputSize));
+        return false;
+    }
+    outputSize += length;
+    std::fputs(outputLine, outputFile);
+    std::fputc('\n', outputFile);
+    return true;
 }
 
 // A pass that expanded a call makes its output the line and scans it again,

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <vector>
 
 #include "core/node_list.h"
+#include "prep/macro_index.h"
 
 class CondNode;
 class Macro;
@@ -20,6 +21,8 @@ class Preprocessor {
     // after them calls itself without end.
     static constexpr int32_t kMaxExpandingPasses = 1000;
     static constexpr int32_t kMaxIncludeDepth = 64;
+    // The most the loader reads back, line feeds included.
+    static constexpr size_t kMaxOutputSize = (size_t{64} << 20) - 1;
 
     Preprocessor();
     Preprocessor(const Preprocessor&) = delete;
@@ -63,8 +66,8 @@ class Preprocessor {
     void closeSection();
     LineState includeFile(const char* pathText, char*& write);
     bool copyCharacter(char*& read, char*& write);
+    bool writeOutputLine();
     LineState failLineTooLong();
-    void indexMacro(Macro* macro);
 
     // The processed text of a line stops here, so that its line feed and NUL
     // still fit into the output half of the work buffer.
@@ -72,7 +75,8 @@ class Preprocessor {
     // Set when an expansion found no room; the line then fails.
     bool lineTooLong = false;
     int32_t includeDepth = 0;
-    // The macros in definition order, by the first character of their name,
-    // so that most characters of a line are passed without trying any.
-    std::vector<Macro*> macrosStartingWith[256];
+    size_t outputSize = 0;
+    // The macros by name, so that finding the one called at a position does
+    // not try them all.
+    MacroIndex macroIndex;
 };
