@@ -13,7 +13,6 @@ constexpr const char kLineMessage[] = "ERROR in line ";
 // than one line. So this finds it however the texts quoted before it read.
 constexpr const char kLineMessageBreak[] = "\n>> \"";
 
-<<<<<<< HEAD
 std::string withoutSuffix(const std::string& text, const std::string& suffix) {
     bool endsWithSuffix = text.size() >= suffix.size() &&
                           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -28,14 +27,6 @@ std::string captureLoad(const char* sourcePath, bool& loads) {
     console::flush();
     console::captureOutput(nullptr);
     return messages;
-=======
-std::string firstMessageOf(const std::string& messages) {
-    size_t end = messages.find(kLineMessage);
-    // When the line itself is the reason, or no line was reached, the first
-    // message runs to the entry's.
-    if (end == 0 || end == std::string::npos) end = messages.find(kEntryMessage);
-    return messages.substr(0, end);
->>>>>>> robust
 }
 
 }  // namespace
