@@ -1,0 +1,315 @@
+#include <cstdint>
+
+#include "app/instruction_type.h"
+#include "app/interpreter.h"
+#include "core/console.h"
+#include "interp/cells.h"
+#include "interp/execution.h"
+#include "interp/fuzz_budget.h"
+#include "interp/instruction.h"
+#include "interp/operand.h"
+
+// Steps for the instruction shapes that loops are made of, each chosen once
+// by decode() for the instruction's type and the kinds of its operands, so
+// that the run loop calls the work itself instead of testing the type and
+// then each operand's kind on every pass. Only what never changes is fixed
+// in advance: literals, cell numbers and literal jump targets. Names are
+// still looked up at every use. Anything else runs by the general dispatch.
+
+namespace {
+
+using execution::fail;
+using execution::kArithmeticTargetMessage;
+using execution::kMaxRunDepth;
+using execution::kNestedTooDeeplyMessage;
+
+// How an operand is read: what it says, the cell it numbers, or the general
+// evaluation (names, INDIRECT).
+enum Source { kFromLiteral, kFromCell, kFromAny };
+
+template <Source source>
+int32_t fetch(const Operand& operand) {
+    if constexpr (source == kFromLiteral) return operand.value;
+    if constexpr (source == kFromCell) return cells.read(operand.value);
+    return operand.evaluate();
+}
+
+Source sourceOf(const Operand& operand) {
+    if (operand.kind == kLiteral) return kFromLiteral;
+    if (operand.kind == kCell) return kFromCell;
+    return kFromAny;
+}
+
+// How a target is reached: the cell it numbers, or the general address.
+enum Target { kToCell, kToAny };
+
+template <Target target>
+int32_t* place(const Operand& operand) {
+    if constexpr (target == kToCell) return cells.at(operand.value);
+    return operand.addressOf();
+}
+
+struct Add {
+    static uint32_t apply(uint32_t left, uint32_t right) { return left + right; }
+};
+struct Sub {
+    static uint32_t apply(uint32_t left, uint32_t right) { return left - right; }
+};
+struct Mul {
+    static uint32_t apply(uint32_t left, uint32_t right) { return left * right; }
+};
+
+// The target is found before the first operand is read, as in the general
+// handler.
+template <class Operation, Target target, Source source>
+bool arithmetic(const Instruction& instruction) {
+    int32_t* cell = place<target>(instruction.second);
+    if (cell == nullptr) return fail(kArithmeticTargetMessage);
+    uint32_t result = Operation::apply(static_cast<uint32_t>(*cell),
+                                       static_cast<uint32_t>(fetch<source>(instruction.first)));
+    *cell = static_cast<int32_t>(result);
+    return true;
+}
+
+template <Target target, Source source>
+bool copyValue(const Instruction& instruction) {
+    int32_t* cell = place<target>(instruction.second);
+    if (cell == nullptr) return fail(kArithmeticTargetMessage);
+    *cell = fetch<source>(instruction.first);
+    return true;
+}
+
+bool writeChar(const Instruction& instruction) {
+    int32_t value = instruction.first.evaluate();
+    console::writeByte(static_cast<int>(static_cast<uint32_t>(value) & 0xffu));
+    return true;
+}
+
+bool jumpToResolved(const Instruction& instruction) {
+    interpreter.current = instruction.jumpTo;
+    return true;
+}
+
+bool callResolved(const Instruction& instruction) {
+    Instruction* target = instruction.jumpTo;
+    if (target == nullptr) return true;
+    if (interpreter.runDepth >= kMaxRunDepth || !stack_guard::hasRoom()) {
+        return fail(kNestedTooDeeplyMessage);
+    }
+    ++interpreter.runDepth;
+    interpreter.runFrom(target);
+    --interpreter.runDepth;
+    return true;
+}
+
+template <int32_t relation>
+bool holds(int32_t left, int32_t right) {
+    if constexpr (relation == kGreater) return left > right;
+    if constexpr (relation == kLess) return left < right;
+    if constexpr (relation == kEqual) return left == right;
+    if constexpr (relation == kNotEqual) return left != right;
+    if constexpr (relation == kLessOrEqual) return left <= right;
+    if constexpr (relation == kGreaterOrEqual) return left >= right;
+    return false;
+}
+
+template <int32_t relation, Source right>
+bool compares(const Instruction& instruction) {
+    int32_t left = instruction.left->evaluate();
+    return holds<relation>(left, fetch<right>(*instruction.right));
+}
+
+// IF a relation b THEN GOTO a literal line: the body's jump is done here,
+// with the same check for room that any body makes first.
+template <int32_t relation, Source right>
+bool ifThenJump(const Instruction& instruction) {
+    if (!compares<relation, right>(instruction)) return true;
+    if (!stack_guard::hasRoom()) {
+        console::writeText(kNestedTooDeeplyMessage);
+        return true;
+    }
+    interpreter.current = Instruction::bodyOf(instruction.second)->jumpTo;
+    return true;
+}
+
+template <int32_t relation, Source right>
+bool ifThen(const Instruction& instruction) {
+    if (compares<relation, right>(instruction)) {
+        execution::runBody(Instruction::bodyOf(instruction.second));
+    }
+    return true;
+}
+
+template <int32_t relation, Source right>
+bool whileDo(const Instruction& instruction) {
+    const Instruction* body = Instruction::bodyOf(instruction.second);
+    while (!GLOMMERAX_BUDGET_SPENT() && compares<relation, right>(instruction)) {
+        execution::runBody(body);
+    }
+    return true;
+}
+
+// The table of a template over every relation and the two kinds of right
+// side that are told apart.
+template <template <int32_t, Source> class Shape>
+Instruction::Step byRelation(int32_t relation, Source right) {
+    bool literal = right == kFromLiteral;
+    switch (relation) {
+        case kGreater:
+            return literal ? Shape<kGreater, kFromLiteral>::step : Shape<kGreater, kFromAny>::step;
+        case kLess:
+            return literal ? Shape<kLess, kFromLiteral>::step : Shape<kLess, kFromAny>::step;
+        case kEqual:
+            return literal ? Shape<kEqual, kFromLiteral>::step : Shape<kEqual, kFromAny>::step;
+        case kNotEqual:
+            return literal ? Shape<kNotEqual, kFromLiteral>::step
+                           : Shape<kNotEqual, kFromAny>::step;
+        case kLessOrEqual:
+            return literal ? Shape<kLessOrEqual, kFromLiteral>::step
+                           : Shape<kLessOrEqual, kFromAny>::step;
+        case kGreaterOrEqual:
+            return literal ? Shape<kGreaterOrEqual, kFromLiteral>::step
+                           : Shape<kGreaterOrEqual, kFromAny>::step;
+        default:
+            return nullptr;
+    }
+}
+
+template <int32_t relation, Source right>
+struct IfThenJump {
+    static constexpr Instruction::Step step = &ifThenJump<relation, right>;
+};
+template <int32_t relation, Source right>
+struct IfThen {
+    static constexpr Instruction::Step step = &ifThen<relation, right>;
+};
+template <int32_t relation, Source right>
+struct WhileDo {
+    static constexpr Instruction::Step step = &whileDo<relation, right>;
+};
+
+template <class Operation>
+Instruction::Step arithmeticStep(const Instruction& instruction) {
+    if (instruction.second.kind != kCell) return nullptr;
+    switch (sourceOf(instruction.first)) {
+        case kFromLiteral:
+            return &arithmetic<Operation, kToCell, kFromLiteral>;
+        case kFromCell:
+            return &arithmetic<Operation, kToCell, kFromCell>;
+        default:
+            return &arithmetic<Operation, kToCell, kFromAny>;
+    }
+}
+
+// A string written in the COPY stores characters and keeps the general
+// handler; so does a name, whatever it stands for.
+Instruction::Step copyStep(const Instruction& instruction) {
+    const char* text = instruction.first.text.text();
+    if (text != nullptr && text[0] != '\0') return nullptr;
+    bool toCell = instruction.second.kind == kCell;
+    switch (sourceOf(instruction.first)) {
+        case kFromLiteral:
+            return toCell ? &copyValue<kToCell, kFromLiteral> : &copyValue<kToAny, kFromLiteral>;
+        case kFromCell:
+            return toCell ? &copyValue<kToCell, kFromCell> : &copyValue<kToAny, kFromCell>;
+        default:
+            return nullptr;
+    }
+}
+
+bool isResolvedJump(const Instruction* instruction) {
+    return instruction != nullptr && instruction->step == &jumpToResolved;
+}
+
+// A condition of two parts has its sides kept; a single one keeps the
+// general handler.
+Instruction::Step conditionalStep(Instruction& instruction) {
+    const Operand& condition = instruction.first;
+    if (condition.count != 2) return nullptr;
+    instruction.left = static_cast<const Operand*>(condition.head);
+    instruction.right = static_cast<const Operand*>(condition.head->next);
+    Source right = sourceOf(*instruction.right) == kFromLiteral ? kFromLiteral : kFromAny;
+    switch (instruction.type) {
+        case kIfThen:
+            if (isResolvedJump(Instruction::bodyOf(instruction.second))) {
+                return byRelation<IfThenJump>(condition.value, right);
+            }
+            return byRelation<IfThen>(condition.value, right);
+        case kWhileDo:
+            return byRelation<WhileDo>(condition.value, right);
+        default:
+            return nullptr;
+    }
+}
+
+void decodeBody(const Operand& body) {
+    Instruction* instruction = Instruction::bodyOf(body);
+    if (instruction != nullptr) instruction->decode();
+}
+
+// Where the bodies of the control instructions are held.
+void decodeBodies(const Instruction& instruction) {
+    switch (instruction.type) {
+        case kIfThenElse:
+            decodeBody(instruction.second);
+            decodeBody(instruction.third);
+            return;
+        case kIfThen:
+        case kIfThenUnless:
+        case kIfThenProvided:
+        case kWhileDo:
+        case kWhileDoUnless:
+        case kWhileDoProvided:
+        case kUnlessDo:
+        case kUntilDo:
+        case kRepeatUnless:
+        case kDoUnless:
+        case kRepeatUntil:
+        case kDoUntil:
+        case kDoWhile:
+            decodeBody(instruction.second);
+            return;
+        default:
+            return;
+    }
+}
+
+// The target that the general handler would find, found now: the line
+// index does not change while the program runs.
+Instruction::Step jumpStep(Instruction& instruction, Instruction::Step resolved) {
+    if (instruction.second.kind != kLiteral || !interpreter.lineIndex.isBuilt()) return nullptr;
+    instruction.jumpTo = interpreter.lineIndex.find(instruction.second.value);
+    return resolved;
+}
+
+Instruction::Step stepFor(Instruction& instruction) {
+    switch (instruction.type) {
+        case kGoto:
+            return jumpStep(instruction, &jumpToResolved);
+        case kGosub:
+            return jumpStep(instruction, &callResolved);
+        case kAdd:
+            return arithmeticStep<Add>(instruction);
+        case kSub:
+            return arithmeticStep<Sub>(instruction);
+        case kMul:
+            return arithmeticStep<Mul>(instruction);
+        case kCopy:
+            return copyStep(instruction);
+        case kWrite:
+            return instruction.third.value == kCharData ? &writeChar : nullptr;
+        case kIfThen:
+        case kWhileDo:
+            return conditionalStep(instruction);
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+void Instruction::decode() {
+    decodeBodies(*this);
+    Step chosen = stepFor(*this);
+    step = chosen != nullptr ? chosen : &Instruction::dispatch;
+}
