@@ -40,13 +40,21 @@ Source sourceOf(const Operand& operand) {
     return kFromAny;
 }
 
-// How a target is reached: the cell it numbers, or the general address.
-enum Target { kToCell, kToAny };
+// How a target is reached: the cell it numbers, the cell that cell numbers,
+// or the general address.
+enum Target { kToCell, kToCellIndirect, kToAny };
 
 template <Target target>
 int32_t* place(const Operand& operand) {
     if constexpr (target == kToCell) return cells.at(operand.value);
+    if constexpr (target == kToCellIndirect) return cells.at(cells.read(operand.value));
     return operand.addressOf();
+}
+
+Target targetOf(const Operand& operand) {
+    if (operand.kind == kCell) return kToCell;
+    if (operand.kind == kCellIndirect) return kToCellIndirect;
+    return kToAny;
 }
 
 struct Add {
@@ -113,91 +121,121 @@ bool holds(int32_t left, int32_t right) {
     return false;
 }
 
-template <int32_t relation, Source right>
+template <int32_t relation, Source left, Source right>
 bool compares(const Instruction& instruction) {
-    int32_t left = instruction.left->evaluate();
-    return holds<relation>(left, fetch<right>(*instruction.right));
+    int32_t leftValue = fetch<left>(*instruction.left);
+    return holds<relation>(leftValue, fetch<right>(*instruction.right));
 }
 
 // IF a relation b THEN GOTO a literal line: the body's jump is done here,
 // with the same check for room that any body makes first.
-template <int32_t relation, Source right>
+template <int32_t relation, Source left, Source right>
 bool ifThenJump(const Instruction& instruction) {
-    if (!compares<relation, right>(instruction)) return true;
+    if (!compares<relation, left, right>(instruction)) return true;
     if (!stack_guard::hasRoom()) {
         console::writeText(kNestedTooDeeplyMessage);
         return true;
     }
-    interpreter.current = Instruction::bodyOf(instruction.second)->jumpTo;
+    interpreter.current = instruction.jumpTo;
     return true;
 }
 
-template <int32_t relation, Source right>
+template <int32_t relation, Source left, Source right>
 bool ifThen(const Instruction& instruction) {
-    if (compares<relation, right>(instruction)) {
+    if (compares<relation, left, right>(instruction)) {
         execution::runBody(Instruction::bodyOf(instruction.second));
     }
     return true;
 }
 
-template <int32_t relation, Source right>
+template <int32_t relation, Source left, Source right>
 bool whileDo(const Instruction& instruction) {
     const Instruction* body = Instruction::bodyOf(instruction.second);
-    while (!GLOMMERAX_BUDGET_SPENT() && compares<relation, right>(instruction)) {
+    while (!GLOMMERAX_BUDGET_SPENT() && compares<relation, left, right>(instruction)) {
         execution::runBody(body);
     }
     return true;
 }
 
-// The table of a template over every relation and the two kinds of right
-// side that are told apart.
-template <template <int32_t, Source> class Shape>
-Instruction::Step byRelation(int32_t relation, Source right) {
-    bool literal = right == kFromLiteral;
+// The step of a shape for one relation and the kinds of its two sides: a
+// cell or anything on the left, a literal or anything on the right.
+template <template <int32_t, Source, Source> class Shape, Source left, Source right>
+Instruction::Step forRelation(int32_t relation) {
     switch (relation) {
         case kGreater:
-            return literal ? Shape<kGreater, kFromLiteral>::step : Shape<kGreater, kFromAny>::step;
+            return Shape<kGreater, left, right>::step;
         case kLess:
-            return literal ? Shape<kLess, kFromLiteral>::step : Shape<kLess, kFromAny>::step;
+            return Shape<kLess, left, right>::step;
         case kEqual:
-            return literal ? Shape<kEqual, kFromLiteral>::step : Shape<kEqual, kFromAny>::step;
+            return Shape<kEqual, left, right>::step;
         case kNotEqual:
-            return literal ? Shape<kNotEqual, kFromLiteral>::step
-                           : Shape<kNotEqual, kFromAny>::step;
+            return Shape<kNotEqual, left, right>::step;
         case kLessOrEqual:
-            return literal ? Shape<kLessOrEqual, kFromLiteral>::step
-                           : Shape<kLessOrEqual, kFromAny>::step;
+            return Shape<kLessOrEqual, left, right>::step;
         case kGreaterOrEqual:
-            return literal ? Shape<kGreaterOrEqual, kFromLiteral>::step
-                           : Shape<kGreaterOrEqual, kFromAny>::step;
+            return Shape<kGreaterOrEqual, left, right>::step;
         default:
             return nullptr;
     }
 }
 
-template <int32_t relation, Source right>
+template <template <int32_t, Source, Source> class Shape>
+Instruction::Step forSides(int32_t relation, const Operand& left, const Operand& right) {
+    bool leftCell = left.kind == kCell;
+    if (right.kind == kLiteral) {
+        return leftCell ? forRelation<Shape, kFromCell, kFromLiteral>(relation)
+                        : forRelation<Shape, kFromAny, kFromLiteral>(relation);
+    }
+    return leftCell ? forRelation<Shape, kFromCell, kFromAny>(relation)
+                    : forRelation<Shape, kFromAny, kFromAny>(relation);
+}
+
+template <int32_t relation, Source left, Source right>
 struct IfThenJump {
-    static constexpr Instruction::Step step = &ifThenJump<relation, right>;
+    static constexpr Instruction::Step step = &ifThenJump<relation, left, right>;
 };
-template <int32_t relation, Source right>
+template <int32_t relation, Source left, Source right>
 struct IfThen {
-    static constexpr Instruction::Step step = &ifThen<relation, right>;
+    static constexpr Instruction::Step step = &ifThen<relation, left, right>;
 };
-template <int32_t relation, Source right>
+template <int32_t relation, Source left, Source right>
 struct WhileDo {
-    static constexpr Instruction::Step step = &whileDo<relation, right>;
+    static constexpr Instruction::Step step = &whileDo<relation, left, right>;
 };
+
+template <class Operation, Target target>
+Instruction::Step arithmeticFrom(const Operand& source) {
+    switch (sourceOf(source)) {
+        case kFromLiteral:
+            return &arithmetic<Operation, target, kFromLiteral>;
+        case kFromCell:
+            return &arithmetic<Operation, target, kFromCell>;
+        default:
+            return &arithmetic<Operation, target, kFromAny>;
+    }
+}
 
 template <class Operation>
 Instruction::Step arithmeticStep(const Instruction& instruction) {
-    if (instruction.second.kind != kCell) return nullptr;
-    switch (sourceOf(instruction.first)) {
-        case kFromLiteral:
-            return &arithmetic<Operation, kToCell, kFromLiteral>;
-        case kFromCell:
-            return &arithmetic<Operation, kToCell, kFromCell>;
+    switch (targetOf(instruction.second)) {
+        case kToCell:
+            return arithmeticFrom<Operation, kToCell>(instruction.first);
+        case kToCellIndirect:
+            return arithmeticFrom<Operation, kToCellIndirect>(instruction.first);
         default:
-            return &arithmetic<Operation, kToCell, kFromAny>;
+            return arithmeticFrom<Operation, kToAny>(instruction.first);
+    }
+}
+
+template <Target target>
+Instruction::Step copyFrom(const Operand& source) {
+    switch (sourceOf(source)) {
+        case kFromLiteral:
+            return &copyValue<target, kFromLiteral>;
+        case kFromCell:
+            return &copyValue<target, kFromCell>;
+        default:
+            return &copyValue<target, kFromAny>;
     }
 }
 
@@ -206,14 +244,13 @@ Instruction::Step arithmeticStep(const Instruction& instruction) {
 Instruction::Step copyStep(const Instruction& instruction) {
     const char* text = instruction.first.text.text();
     if (text != nullptr && text[0] != '\0') return nullptr;
-    bool toCell = instruction.second.kind == kCell;
-    switch (sourceOf(instruction.first)) {
-        case kFromLiteral:
-            return toCell ? &copyValue<kToCell, kFromLiteral> : &copyValue<kToAny, kFromLiteral>;
-        case kFromCell:
-            return toCell ? &copyValue<kToCell, kFromCell> : &copyValue<kToAny, kFromCell>;
+    switch (targetOf(instruction.second)) {
+        case kToCell:
+            return copyFrom<kToCell>(instruction.first);
+        case kToCellIndirect:
+            return copyFrom<kToCellIndirect>(instruction.first);
         default:
-            return nullptr;
+            return copyFrom<kToAny>(instruction.first);
     }
 }
 
@@ -228,15 +265,18 @@ Instruction::Step conditionalStep(Instruction& instruction) {
     if (condition.count != 2) return nullptr;
     instruction.left = static_cast<const Operand*>(condition.head);
     instruction.right = static_cast<const Operand*>(condition.head->next);
-    Source right = sourceOf(*instruction.right) == kFromLiteral ? kFromLiteral : kFromAny;
+    const Operand& left = *instruction.left;
+    const Operand& right = *instruction.right;
+    const Instruction* body = Instruction::bodyOf(instruction.second);
     switch (instruction.type) {
         case kIfThen:
-            if (isResolvedJump(Instruction::bodyOf(instruction.second))) {
-                return byRelation<IfThenJump>(condition.value, right);
+            if (isResolvedJump(body)) {
+                instruction.jumpTo = body->jumpTo;
+                return forSides<IfThenJump>(condition.value, left, right);
             }
-            return byRelation<IfThen>(condition.value, right);
+            return forSides<IfThen>(condition.value, left, right);
         case kWhileDo:
-            return byRelation<WhileDo>(condition.value, right);
+            return forSides<WhileDo>(condition.value, left, right);
         default:
             return nullptr;
     }
