@@ -23,37 +23,41 @@ using execution::kArithmeticTargetMessage;
 using execution::kMaxRunDepth;
 using execution::kNestedTooDeeplyMessage;
 
-// How an operand is read: what it says, the cell it numbers, or the general
-// evaluation (names, INDIRECT).
-enum Source { kFromLiteral, kFromCell, kFromAny };
+// How an operand is read: what it says, the cell it numbers, what a name
+// stands for (looked up now, as at every use), or the general evaluation.
+enum Source { kFromLiteral, kFromCell, kFromName, kFromAny };
 
 template <Source source>
 int32_t fetch(const Operand& operand) {
     if constexpr (source == kFromLiteral) return operand.value;
     if constexpr (source == kFromCell) return cells.read(operand.value);
+    if constexpr (source == kFromName) return operand.evaluatePlainName();
     return operand.evaluate();
 }
 
 Source sourceOf(const Operand& operand) {
     if (operand.kind == kLiteral) return kFromLiteral;
     if (operand.kind == kCell) return kFromCell;
+    if (operand.kind == kName) return kFromName;
     return kFromAny;
 }
 
 // How a target is reached: the cell it numbers, the cell that cell numbers,
-// or the general address.
-enum Target { kToCell, kToCellIndirect, kToAny };
+// the cell a name designates, or the general address.
+enum Target { kToCell, kToCellIndirect, kToName, kToAny };
 
 template <Target target>
 int32_t* place(const Operand& operand) {
     if constexpr (target == kToCell) return cells.at(operand.value);
     if constexpr (target == kToCellIndirect) return cells.at(cells.read(operand.value));
+    if constexpr (target == kToName) return operand.addressOfPlainName();
     return operand.addressOf();
 }
 
 Target targetOf(const Operand& operand) {
     if (operand.kind == kCell) return kToCell;
     if (operand.kind == kCellIndirect) return kToCellIndirect;
+    if (operand.kind == kName) return kToName;
     return kToAny;
 }
 
@@ -158,7 +162,7 @@ bool whileDo(const Instruction& instruction) {
 }
 
 // The step of a shape for one relation and the kinds of its two sides: a
-// cell or anything on the left, a literal or anything on the right.
+// cell, a name or anything on the left, a literal or anything on the right.
 template <template <int32_t, Source, Source> class Shape, Source left, Source right>
 Instruction::Step forRelation(int32_t relation) {
     switch (relation) {
@@ -179,15 +183,22 @@ Instruction::Step forRelation(int32_t relation) {
     }
 }
 
+template <template <int32_t, Source, Source> class Shape, Source left>
+Instruction::Step forRight(int32_t relation, const Operand& right) {
+    if (right.kind == kLiteral) return forRelation<Shape, left, kFromLiteral>(relation);
+    return forRelation<Shape, left, kFromAny>(relation);
+}
+
 template <template <int32_t, Source, Source> class Shape>
 Instruction::Step forSides(int32_t relation, const Operand& left, const Operand& right) {
-    bool leftCell = left.kind == kCell;
-    if (right.kind == kLiteral) {
-        return leftCell ? forRelation<Shape, kFromCell, kFromLiteral>(relation)
-                        : forRelation<Shape, kFromAny, kFromLiteral>(relation);
+    switch (sourceOf(left)) {
+        case kFromCell:
+            return forRight<Shape, kFromCell>(relation, right);
+        case kFromName:
+            return forRight<Shape, kFromName>(relation, right);
+        default:
+            return forRight<Shape, kFromAny>(relation, right);
     }
-    return leftCell ? forRelation<Shape, kFromCell, kFromAny>(relation)
-                    : forRelation<Shape, kFromAny, kFromAny>(relation);
 }
 
 template <int32_t relation, Source left, Source right>
@@ -210,6 +221,8 @@ Instruction::Step arithmeticFrom(const Operand& source) {
             return &arithmetic<Operation, target, kFromLiteral>;
         case kFromCell:
             return &arithmetic<Operation, target, kFromCell>;
+        case kFromName:
+            return &arithmetic<Operation, target, kFromName>;
         default:
             return &arithmetic<Operation, target, kFromAny>;
     }
@@ -222,6 +235,8 @@ Instruction::Step arithmeticStep(const Instruction& instruction) {
             return arithmeticFrom<Operation, kToCell>(instruction.first);
         case kToCellIndirect:
             return arithmeticFrom<Operation, kToCellIndirect>(instruction.first);
+        case kToName:
+            return arithmeticFrom<Operation, kToName>(instruction.first);
         default:
             return arithmeticFrom<Operation, kToAny>(instruction.first);
     }
@@ -249,6 +264,8 @@ Instruction::Step copyStep(const Instruction& instruction) {
             return copyFrom<kToCell>(instruction.first);
         case kToCellIndirect:
             return copyFrom<kToCellIndirect>(instruction.first);
+        case kToName:
+            return copyFrom<kToName>(instruction.first);
         default:
             return copyFrom<kToAny>(instruction.first);
     }
