@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/list_node.h"
@@ -13,6 +14,12 @@ class Instruction : public ListNode {
 public:
     explicit Instruction(int32_t type);
     ~Instruction() override;
+
+    // Records come from large chunks of memory kept for them, so that a
+    // long program is not thousands of separate allocations and page faults.
+    // A record given back is reused by the next one.
+    static void* operator new(size_t size);
+    static void operator delete(void* record, size_t size);
 
     // What performing an instruction runs; false ends the current run loop.
     using Step = bool (*)(const Instruction&);
