@@ -91,8 +91,9 @@ bool copyValue(const Instruction& instruction) {
     return true;
 }
 
+template <Source source>
 bool writeChar(const Instruction& instruction) {
-    int32_t value = instruction.first.evaluate();
+    int32_t value = fetch<source>(instruction.first);
     console::writeByte(static_cast<int>(static_cast<uint32_t>(value) & 0xffu));
     return true;
 }
@@ -271,6 +272,19 @@ Instruction::Step copyStep(const Instruction& instruction) {
     }
 }
 
+Instruction::Step writeCharStep(const Operand& source) {
+    switch (sourceOf(source)) {
+        case kFromLiteral:
+            return &writeChar<kFromLiteral>;
+        case kFromCell:
+            return &writeChar<kFromCell>;
+        case kFromName:
+            return &writeChar<kFromName>;
+        default:
+            return &writeChar<kFromAny>;
+    }
+}
+
 bool isResolvedJump(const Instruction* instruction) {
     return instruction != nullptr && instruction->step == &jumpToResolved;
 }
@@ -354,7 +368,8 @@ Instruction::Step stepFor(Instruction& instruction) {
         case kCopy:
             return copyStep(instruction);
         case kWrite:
-            return instruction.third.value == kCharData ? &writeChar : nullptr;
+            return instruction.third.value == kCharData ? writeCharStep(instruction.first)
+                                                        : nullptr;
         case kIfThen:
         case kWhileDo:
             return conditionalStep(instruction);
