@@ -98,6 +98,35 @@ bool writeChar(const Instruction& instruction) {
     return true;
 }
 
+bool isLiteralChar(const ListNode* node) {
+    auto* instruction = static_cast<const Instruction*>(node);
+    return node != nullptr && instruction->type == kWrite &&
+           instruction->third.value == kCharData && instruction->first.kind == kLiteral;
+}
+
+// Text is printed by one WRITE CHAR of a literal after another. The first of
+// such a run writes the bytes of all of them and leaves the run loop at the
+// last, as if each had run in turn: none of them can jump or fail. A jump
+// into the middle of a run lands after an instruction whose own step writes
+// the rest. Fuzz builds spend their budget per instruction, so they run
+// each one alone.
+#ifdef GLOMMERAX_FUZZ_BUDGET
+constexpr int kLongestRun = 1;
+#else
+constexpr int kLongestRun = 64;
+#endif
+
+bool writeLiteralRun(const Instruction& instruction) {
+    const Instruction* at = &instruction;
+    for (;;) {
+        console::writeByte(static_cast<int>(static_cast<uint32_t>(at->first.value) & 0xffu));
+        if (at == instruction.jumpTo) break;
+        at = static_cast<const Instruction*>(at->next);
+    }
+    interpreter.current = instruction.jumpTo;
+    return true;
+}
+
 bool jumpToResolved(const Instruction& instruction) {
     interpreter.current = instruction.jumpTo;
     return true;
@@ -272,7 +301,24 @@ Instruction::Step copyStep(const Instruction& instruction) {
     }
 }
 
-Instruction::Step writeCharStep(const Operand& source) {
+// The last of the run of literal WRITE CHARs that starts here, or none if
+// the next instruction is not one.
+Instruction* lastOfRun(const Instruction& instruction) {
+    Instruction* last = nullptr;
+    ListNode* node = instruction.next;
+    for (int length = 1; length < kLongestRun && isLiteralChar(node); ++length) {
+        last = static_cast<Instruction*>(node);
+        node = node->next;
+    }
+    return last;
+}
+
+Instruction::Step writeCharStep(Instruction& instruction) {
+    const Operand& source = instruction.first;
+    if (source.kind == kLiteral) {
+        instruction.jumpTo = lastOfRun(instruction);
+        if (instruction.jumpTo != nullptr) return &writeLiteralRun;
+    }
     switch (sourceOf(source)) {
         case kFromLiteral:
             return &writeChar<kFromLiteral>;
@@ -368,8 +414,7 @@ Instruction::Step stepFor(Instruction& instruction) {
         case kCopy:
             return copyStep(instruction);
         case kWrite:
-            return instruction.third.value == kCharData ? writeCharStep(instruction.first)
-                                                        : nullptr;
+            return instruction.third.value == kCharData ? writeCharStep(instruction) : nullptr;
         case kIfThen:
         case kWhileDo:
             return conditionalStep(instruction);

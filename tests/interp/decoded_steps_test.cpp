@@ -80,10 +80,34 @@ INSTANTIATE_TEST_SUITE_P(
                      at(3, write(kCharData, lit(321))), at(4, write(kCharData, cell(1))),
                      at(5, write(kCharData, name("letter")))},
                     "ABB"},
+        DecodedCase{"RunOfCharsEnteredInItsMiddle",
+                    {at(1, write(kCharData, lit(65))), at(2, write(kCharData, lit(66))),
+                     at(3, write(kCharData, lit(67))), at(4, write(kCharData, lit(68))),
+                     at(5, op(kAdd, lit(1), cell(1))),
+                     at(6, when(kIfThen, cmp(cell(1), kLess, lit(2)), jump(kGoto, lit(2)))),
+                     at(7, write(kCharData, cell(1)))},
+                    "ABCDCD\x02"},
         DecodedCase{"GosubToLiteralLine",
                     {at(1, jump(kGosub, lit(10))), at(2, jump(kGosub, lit(10))), at(3, stop()),
                      at(10, op(kAdd, lit(1), cell(1))), at(11, writeInt(cell(1))), at(12, ret())},
                     "1 2 "}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Far more characters than one pass of a run writes, entered once at the
+// start and once by a jump to the middle of a pass.
+TEST_F(InterpreterTest, LongRunOfCharactersPrintsEveryOneInOrder) {
+    constexpr int32_t kCount = 150;
+    std::vector<Step> program;
+    std::string expected;
+    for (int32_t line = 1; line <= kCount; ++line) {
+        char letter = static_cast<char>('a' + line % 26);
+        program.push_back(at(line, write(kCharData, lit(letter))));
+        expected += letter;
+    }
+    std::string afterTheJump = expected.substr(100);
+    program.push_back(at(200, op(kAdd, lit(1), cell(1))));
+    program.push_back(at(201, when(kIfThen, cmp(cell(1), kLess, lit(2)), jump(kGoto, lit(100)))));
+    EXPECT_EQ(outputOf(program), expected + afterTheJump);
+}
 
 }  // namespace
