@@ -255,7 +255,9 @@ NOINLINE bool executeDoWhile(const Instruction& loop) {
 
 }  // namespace
 
-bool Instruction::execute() { return step(*this); }
+// This one instruction alone, whatever step decoding chose for it: the
+// first of a run of WRITE CHARs writes only its own byte here.
+bool Instruction::execute() { return dispatch(*this); }
 
 bool Instruction::dispatch(const Instruction& instruction) {
     switch (instruction.type) {
