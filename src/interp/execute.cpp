@@ -5,6 +5,7 @@
 #include "core/console.h"
 #include "core/stack_guard.h"
 #include "interp/cells.h"
+#include "interp/execution.h"
 #include "interp/fuzz_budget.h"
 #include "interp/instruction.h"
 #include "interp/name_table.h"
@@ -16,37 +17,20 @@
 
 namespace {
 
-// Subroutines may recurse this deep; one more GOSUB is refused.
-constexpr int32_t kMaxRunDepth = 1000000;
+using execution::fail;
+using execution::kArithmeticTargetMessage;
+using execution::kMaxRunDepth;
+using execution::kNestedTooDeeplyMessage;
 
-constexpr char kArithmeticTargetMessage[] =
-    "ERROR, ARITHMETIC INSTRUCTION MUST HAVE MEMORY TARGET, STUPID!";
 constexpr char kNandTargetMessage[] = "ERROR, NAND INSTRUCTION MUST HAVE MEMORY TARGET, STUPID!";
 constexpr char kReadTargetMessage[] = "ERROR, READ INSTRUCTION MUST HAVE MEMORY TARGET, STUPID!";
 constexpr char kDivisionMessage[] = "HEY, DIVISION BY ZERO IS A VERY BAD IDEA";
 constexpr char kModuloMessage[] = "HEY, MODULO ZERO IS A VERY BAD IDEA";
-constexpr char kNestedTooDeeplyMessage[] = "ERROR, SUBROUTINES NESTED TOO DEEPLY";
 
 int32_t toSigned(uint32_t value) { return static_cast<int32_t>(value); }
 uint32_t toUnsigned(int32_t value) { return static_cast<uint32_t>(value); }
 
-// Failures are rare; their printing stays out of the handlers' way.
-__attribute__((cold, noinline)) bool fail(const char* message) {
-    console::writeText(message);
-    return false;
-}
-
-// A body runs by a direct call and its answer is dropped: STOP, RETURN or a
-// failure inside a body leaves the enclosing instruction going on.
-void runBody(const Operand& body) {
-    Instruction* instruction = Instruction::bodyOf(body);
-    if (instruction == nullptr) return;
-    if (!stack_guard::hasRoom()) {
-        console::writeText(kNestedTooDeeplyMessage);
-        return;
-    }
-    instruction->execute();
-}
+void runBody(const Operand& body) { execution::runBody(Instruction::bodyOf(body)); }
 
 // The index that runProgram builds answers at once; a run started by hand
 // has none, and the program is searched.
@@ -271,59 +255,63 @@ NOINLINE bool executeDoWhile(const Instruction& loop) {
 
 }  // namespace
 
-bool Instruction::execute() {
-    switch (type) {
+// This one instruction alone, whatever step decoding chose for it: the
+// first of a run of WRITE CHARs writes only its own byte here.
+bool Instruction::execute() { return dispatch(*this); }
+
+bool Instruction::dispatch(const Instruction& instruction) {
+    switch (instruction.type) {
         case kGoto:
-            return executeGoto(*this);
+            return executeGoto(instruction);
         case kGosub:
-            return executeGosub(*this);
+            return executeGosub(instruction);
         case kStop:
         case kReturn:
             return false;
         case kAdd:
-            return executeAdd(*this);
+            return executeAdd(instruction);
         case kSub:
-            return executeSub(*this);
+            return executeSub(instruction);
         case kMul:
-            return executeMul(*this);
+            return executeMul(instruction);
         case kDiv:
-            return executeDiv(*this);
+            return executeDiv(instruction);
         case kMod:
-            return executeMod(*this);
+            return executeMod(instruction);
         case kNand:
-            return executeNand(*this);
+            return executeNand(instruction);
         case kIfThen:
-            return executeIf(*this);
+            return executeIf(instruction);
         case kIfThenElse:
-            return executeIfElse(*this);
+            return executeIfElse(instruction);
         case kIfThenUnless:
-            return executeIfUnless(*this);
+            return executeIfUnless(instruction);
         case kIfThenProvided:
-            return executeIfProvided(*this);
+            return executeIfProvided(instruction);
         case kCopy:
-            return executeCopy(*this);
+            return executeCopy(instruction);
         case kWrite:
-            return executeWrite(*this);
+            return executeWrite(instruction);
         case kRead:
-            return executeRead(*this);
+            return executeRead(instruction);
         case kDeclaration:
-            return executeDeclaration(*this);
+            return executeDeclaration(instruction);
         case kWhileDo:
-            return executeWhile(*this);
+            return executeWhile(instruction);
         case kWhileDoUnless:
-            return executeWhileUnless(*this);
+            return executeWhileUnless(instruction);
         case kWhileDoProvided:
-            return executeWhileProvided(*this);
+            return executeWhileProvided(instruction);
         case kUnlessDo:
         case kUntilDo:
         case kRepeatUnless:
         case kDoUnless:
-            return executeWhileNot(*this);
+            return executeWhileNot(instruction);
         case kRepeatUntil:
         case kDoUntil:
-            return executeRepeatUntil(*this);
+            return executeRepeatUntil(instruction);
         case kDoWhile:
-            return executeDoWhile(*this);
+            return executeDoWhile(instruction);
         default:
             return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/list_node.h"
@@ -14,13 +15,29 @@ public:
     explicit Instruction(int32_t type);
     ~Instruction() override;
 
+    // Records come from large chunks of memory kept for them, so that a
+    // long program is not thousands of separate allocations and page faults.
+    // A record given back is reused by the next one.
+    static void* operator new(size_t size);
+    static void operator delete(void* record, size_t size);
+
+    // What performing an instruction runs; false ends the current run loop.
+    using Step = bool (*)(const Instruction&);
+
     // Performs the instruction; false ends the current run loop.
     virtual bool execute();
 
+    // Performs any instruction by its type, however its operands are made.
+    static bool dispatch(const Instruction& instruction);
+
+    // Chooses the step for the type and the operands' kinds, once the
+    // program is complete and can no longer change, and resolves what can
+    // be known in advance: a literal jump target, a condition's two sides.
+    // Bodies are decoded with the instruction that holds them.
+    void decode();
+
     // The one instruction held by a body operand, or none.
-    static Instruction* bodyOf(const Operand& body) {
-        return static_cast<Instruction*>(body.head);
-    }
+    static Instruction* bodyOf(const Operand& body) { return static_cast<Instruction*>(body.head); }
 
     int32_t type;
     int32_t line;
@@ -28,4 +45,10 @@ public:
     Operand first;
     Operand second;
     Operand third;
+
+    // Filled by decode(); until then every instruction runs by dispatch.
+    Step step = &Instruction::dispatch;
+    Instruction* jumpTo = nullptr;
+    const Operand* left = nullptr;
+    const Operand* right = nullptr;
 };

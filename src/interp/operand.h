@@ -48,12 +48,7 @@ public:
     int32_t evaluate() const {
         if (kind == kLiteral) return value;
         if (kind == kCell) return cells.read(value);
-        if (kind == kName) {
-            // A name for a cell is the commonest name of all.
-            const Operand* entry = entryOperand();
-            if (entry->kind == kCell) return cells.read(entry->value);
-            return evaluateName();
-        }
+        if (kind == kName) return evaluatePlainName();
         if (kind == kCellIndirect) return cells.read(cells.read(value));
         if (kind == kNameIndirect) return evaluateName();
         return value;
@@ -62,14 +57,24 @@ public:
     // The cell the operand designates, or none.
     int32_t* addressOf() const {
         if (kind == kCell) return cells.at(value);
-        if (kind == kName) {
-            const Operand* entry = entryOperand();
-            if (entry->kind == kCell) return cells.at(entry->value);
-            return addressOfName();
-        }
+        if (kind == kName) return addressOfPlainName();
         if (kind == kCellIndirect) return cells.at(cells.read(value));
         if (kind == kNameIndirect) return addressOfName();
         return nullptr;
+    }
+
+    // evaluate() and addressOf() of an operand that is a name without
+    // INDIRECT. A name for a cell is the commonest name of all.
+    int32_t evaluatePlainName() const {
+        const Operand* entry = entryOperand();
+        if (entry->kind == kCell) return cells.read(entry->value);
+        return evaluateName();
+    }
+
+    int32_t* addressOfPlainName() const {
+        const Operand* entry = entryOperand();
+        if (entry->kind == kCell) return cells.at(entry->value);
+        return addressOfName();
     }
 
     // The number of the cell the operand designates; false when it has none.

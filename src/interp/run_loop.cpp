@@ -11,7 +11,7 @@
 void Interpreter::runFrom(Instruction* start) {
     Instruction* resumeAt = current;
     current = start;
-    while (current != nullptr && !GLOMMERAX_BUDGET_SPENT() && current->execute()) {
+    while (current != nullptr && !GLOMMERAX_BUDGET_SPENT() && current->step(*current)) {
         current = current == nullptr ? start : static_cast<Instruction*>(current->next);
     }
     current = resumeAt;
@@ -19,6 +19,9 @@ void Interpreter::runFrom(Instruction* start) {
 
 void Interpreter::runProgram() {
     lineIndex.build(program);
+    for (ListNode* node = program.head; node != nullptr; node = node->next) {
+        static_cast<Instruction*>(node)->decode();
+    }
     runFrom(static_cast<Instruction*>(program.head));
 }
 

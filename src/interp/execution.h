@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/console.h"
+#include "core/stack_guard.h"
+#include "interp/instruction.h"
+
+// What the general instruction handlers and the decoded steps share.
+namespace execution {
+
+// Subroutines may recurse this deep; one more GOSUB is refused.
+constexpr int32_t kMaxRunDepth = 1000000;
+
+inline constexpr char kArithmeticTargetMessage[] =
+    "ERROR, ARITHMETIC INSTRUCTION MUST HAVE MEMORY TARGET, STUPID!";
+inline constexpr char kNestedTooDeeplyMessage[] = "ERROR, SUBROUTINES NESTED TOO DEEPLY";
+
+// Failures are rare; their printing stays out of the handlers' way.
+__attribute__((cold, noinline)) inline bool fail(const char* message) {
+    console::writeText(message);
+    return false;
+}
+
+// A body runs by a direct call and its answer is dropped: STOP, RETURN or a
+// failure inside a body leaves the enclosing instruction going on.
+inline void runBody(const Instruction* instruction) {
+    if (instruction == nullptr) return;
+    if (!stack_guard::hasRoom()) {
+        console::writeText(kNestedTooDeeplyMessage);
+        return;
+    }
+    instruction->step(*instruction);
+}
+
+}  // namespace execution

@@ -1,0 +1,432 @@
+#include <cstdint>
+
+#include "app/instruction_type.h"
+#include "app/interpreter.h"
+#include "core/console.h"
+#include "interp/cells.h"
+#include "interp/execution.h"
+#include "interp/fuzz_budget.h"
+#include "interp/instruction.h"
+#include "interp/operand.h"
+
+// Steps for the instruction shapes that loops are made of, each chosen once
+// by decode() for the instruction's type and the kinds of its operands, so
+// that the run loop calls the work itself instead of testing the type and
+// then each operand's kind on every pass. Only what never changes is fixed
+// in advance: literals, cell numbers and literal jump targets. Names are
+// still looked up at every use. Anything else runs by the general dispatch.
+
+namespace {
+
+using execution::fail;
+using execution::kArithmeticTargetMessage;
+using execution::kMaxRunDepth;
+using execution::kNestedTooDeeplyMessage;
+
+// How an operand is read: what it says, the cell it numbers, what a name
+// stands for (looked up now, as at every use), or the general evaluation.
+enum Source { kFromLiteral, kFromCell, kFromName, kFromAny };
+
+template <Source source>
+int32_t fetch(const Operand& operand) {
+    if constexpr (source == kFromLiteral) return operand.value;
+    if constexpr (source == kFromCell) return cells.read(operand.value);
+    if constexpr (source == kFromName) return operand.evaluatePlainName();
+    return operand.evaluate();
+}
+
+Source sourceOf(const Operand& operand) {
+    if (operand.kind == kLiteral) return kFromLiteral;
+    if (operand.kind == kCell) return kFromCell;
+    if (operand.kind == kName) return kFromName;
+    return kFromAny;
+}
+
+// How a target is reached: the cell it numbers, the cell that cell numbers,
+// the cell a name designates, or the general address.
+enum Target { kToCell, kToCellIndirect, kToName, kToAny };
+
+template <Target target>
+int32_t* place(const Operand& operand) {
+    if constexpr (target == kToCell) return cells.at(operand.value);
+    if constexpr (target == kToCellIndirect) return cells.at(cells.read(operand.value));
+    if constexpr (target == kToName) return operand.addressOfPlainName();
+    return operand.addressOf();
+}
+
+Target targetOf(const Operand& operand) {
+    if (operand.kind == kCell) return kToCell;
+    if (operand.kind == kCellIndirect) return kToCellIndirect;
+    if (operand.kind == kName) return kToName;
+    return kToAny;
+}
+
+struct Add {
+    static uint32_t apply(uint32_t left, uint32_t right) { return left + right; }
+};
+struct Sub {
+    static uint32_t apply(uint32_t left, uint32_t right) { return left - right; }
+};
+struct Mul {
+    static uint32_t apply(uint32_t left, uint32_t right) { return left * right; }
+};
+
+// The target is found before the first operand is read, as in the general
+// handler.
+template <class Operation, Target target, Source source>
+bool arithmetic(const Instruction& instruction) {
+    int32_t* cell = place<target>(instruction.second);
+    if (cell == nullptr) return fail(kArithmeticTargetMessage);
+    uint32_t result = Operation::apply(static_cast<uint32_t>(*cell),
+                                       static_cast<uint32_t>(fetch<source>(instruction.first)));
+    *cell = static_cast<int32_t>(result);
+    return true;
+}
+
+template <Target target, Source source>
+bool copyValue(const Instruction& instruction) {
+    int32_t* cell = place<target>(instruction.second);
+    if (cell == nullptr) return fail(kArithmeticTargetMessage);
+    *cell = fetch<source>(instruction.first);
+    return true;
+}
+
+template <Source source>
+bool writeChar(const Instruction& instruction) {
+    int32_t value = fetch<source>(instruction.first);
+    console::writeByte(static_cast<int>(static_cast<uint32_t>(value) & 0xffu));
+    return true;
+}
+
+bool isLiteralChar(const ListNode* node) {
+    auto* instruction = static_cast<const Instruction*>(node);
+    return node != nullptr && instruction->type == kWrite &&
+           instruction->third.value == kCharData && instruction->first.kind == kLiteral;
+}
+
+// Text is printed by one WRITE CHAR of a literal after another. The first of
+// such a run writes the bytes of all of them and leaves the run loop at the
+// last, as if each had run in turn: none of them can jump or fail. A jump
+// into the middle of a run lands after an instruction whose own step writes
+// the rest. Fuzz builds spend their budget per instruction, so they run
+// each one alone.
+#ifdef GLOMMERAX_FUZZ_BUDGET
+constexpr int kLongestRun = 1;
+#else
+constexpr int kLongestRun = 64;
+#endif
+
+bool writeLiteralRun(const Instruction& instruction) {
+    const Instruction* at = &instruction;
+    for (;;) {
+        console::writeByte(static_cast<int>(static_cast<uint32_t>(at->first.value) & 0xffu));
+        if (at == instruction.jumpTo) break;
+        at = static_cast<const Instruction*>(at->next);
+    }
+    interpreter.current = instruction.jumpTo;
+    return true;
+}
+
+bool jumpToResolved(const Instruction& instruction) {
+    interpreter.current = instruction.jumpTo;
+    return true;
+}
+
+bool callResolved(const Instruction& instruction) {
+    Instruction* target = instruction.jumpTo;
+    if (target == nullptr) return true;
+    if (interpreter.runDepth >= kMaxRunDepth || !stack_guard::hasRoom()) {
+        return fail(kNestedTooDeeplyMessage);
+    }
+    ++interpreter.runDepth;
+    interpreter.runFrom(target);
+    --interpreter.runDepth;
+    return true;
+}
+
+template <int32_t relation>
+bool holds(int32_t left, int32_t right) {
+    if constexpr (relation == kGreater) return left > right;
+    if constexpr (relation == kLess) return left < right;
+    if constexpr (relation == kEqual) return left == right;
+    if constexpr (relation == kNotEqual) return left != right;
+    if constexpr (relation == kLessOrEqual) return left <= right;
+    if constexpr (relation == kGreaterOrEqual) return left >= right;
+    return false;
+}
+
+template <int32_t relation, Source left, Source right>
+bool compares(const Instruction& instruction) {
+    int32_t leftValue = fetch<left>(*instruction.left);
+    return holds<relation>(leftValue, fetch<right>(*instruction.right));
+}
+
+// IF a relation b THEN GOTO a literal line: the body's jump is done here,
+// with the same check for room that any body makes first.
+template <int32_t relation, Source left, Source right>
+bool ifThenJump(const Instruction& instruction) {
+    if (!compares<relation, left, right>(instruction)) return true;
+    if (!stack_guard::hasRoom()) {
+        console::writeText(kNestedTooDeeplyMessage);
+        return true;
+    }
+    interpreter.current = instruction.jumpTo;
+    return true;
+}
+
+template <int32_t relation, Source left, Source right>
+bool ifThen(const Instruction& instruction) {
+    if (compares<relation, left, right>(instruction)) {
+        execution::runBody(Instruction::bodyOf(instruction.second));
+    }
+    return true;
+}
+
+template <int32_t relation, Source left, Source right>
+bool whileDo(const Instruction& instruction) {
+    const Instruction* body = Instruction::bodyOf(instruction.second);
+    while (!GLOMMERAX_BUDGET_SPENT() && compares<relation, left, right>(instruction)) {
+        execution::runBody(body);
+    }
+    return true;
+}
+
+// The step of a shape for one relation and the kinds of its two sides: a
+// cell, a name or anything on the left, a literal or anything on the right.
+template <template <int32_t, Source, Source> class Shape, Source left, Source right>
+Instruction::Step forRelation(int32_t relation) {
+    switch (relation) {
+        case kGreater:
+            return Shape<kGreater, left, right>::step;
+        case kLess:
+            return Shape<kLess, left, right>::step;
+        case kEqual:
+            return Shape<kEqual, left, right>::step;
+        case kNotEqual:
+            return Shape<kNotEqual, left, right>::step;
+        case kLessOrEqual:
+            return Shape<kLessOrEqual, left, right>::step;
+        case kGreaterOrEqual:
+            return Shape<kGreaterOrEqual, left, right>::step;
+        default:
+            return nullptr;
+    }
+}
+
+template <template <int32_t, Source, Source> class Shape, Source left>
+Instruction::Step forRight(int32_t relation, const Operand& right) {
+    if (right.kind == kLiteral) return forRelation<Shape, left, kFromLiteral>(relation);
+    return forRelation<Shape, left, kFromAny>(relation);
+}
+
+template <template <int32_t, Source, Source> class Shape>
+Instruction::Step forSides(int32_t relation, const Operand& left, const Operand& right) {
+    switch (sourceOf(left)) {
+        case kFromCell:
+            return forRight<Shape, kFromCell>(relation, right);
+        case kFromName:
+            return forRight<Shape, kFromName>(relation, right);
+        default:
+            return forRight<Shape, kFromAny>(relation, right);
+    }
+}
+
+template <int32_t relation, Source left, Source right>
+struct IfThenJump {
+    static constexpr Instruction::Step step = &ifThenJump<relation, left, right>;
+};
+template <int32_t relation, Source left, Source right>
+struct IfThen {
+    static constexpr Instruction::Step step = &ifThen<relation, left, right>;
+};
+template <int32_t relation, Source left, Source right>
+struct WhileDo {
+    static constexpr Instruction::Step step = &whileDo<relation, left, right>;
+};
+
+template <class Operation, Target target>
+Instruction::Step arithmeticFrom(const Operand& source) {
+    switch (sourceOf(source)) {
+        case kFromLiteral:
+            return &arithmetic<Operation, target, kFromLiteral>;
+        case kFromCell:
+            return &arithmetic<Operation, target, kFromCell>;
+        case kFromName:
+            return &arithmetic<Operation, target, kFromName>;
+        default:
+            return &arithmetic<Operation, target, kFromAny>;
+    }
+}
+
+template <class Operation>
+Instruction::Step arithmeticStep(const Instruction& instruction) {
+    switch (targetOf(instruction.second)) {
+        case kToCell:
+            return arithmeticFrom<Operation, kToCell>(instruction.first);
+        case kToCellIndirect:
+            return arithmeticFrom<Operation, kToCellIndirect>(instruction.first);
+        case kToName:
+            return arithmeticFrom<Operation, kToName>(instruction.first);
+        default:
+            return arithmeticFrom<Operation, kToAny>(instruction.first);
+    }
+}
+
+template <Target target>
+Instruction::Step copyFrom(const Operand& source) {
+    switch (sourceOf(source)) {
+        case kFromLiteral:
+            return &copyValue<target, kFromLiteral>;
+        case kFromCell:
+            return &copyValue<target, kFromCell>;
+        default:
+            return &copyValue<target, kFromAny>;
+    }
+}
+
+// A string written in the COPY stores characters and keeps the general
+// handler; so does a name, whatever it stands for.
+Instruction::Step copyStep(const Instruction& instruction) {
+    const char* text = instruction.first.text.text();
+    if (text != nullptr && text[0] != '\0') return nullptr;
+    switch (targetOf(instruction.second)) {
+        case kToCell:
+            return copyFrom<kToCell>(instruction.first);
+        case kToCellIndirect:
+            return copyFrom<kToCellIndirect>(instruction.first);
+        case kToName:
+            return copyFrom<kToName>(instruction.first);
+        default:
+            return copyFrom<kToAny>(instruction.first);
+    }
+}
+
+// The last of the run of literal WRITE CHARs that starts here, or none if
+// the next instruction is not one.
+Instruction* lastOfRun(const Instruction& instruction) {
+    Instruction* last = nullptr;
+    ListNode* node = instruction.next;
+    for (int length = 1; length < kLongestRun && isLiteralChar(node); ++length) {
+        last = static_cast<Instruction*>(node);
+        node = node->next;
+    }
+    return last;
+}
+
+Instruction::Step writeCharStep(Instruction& instruction) {
+    const Operand& source = instruction.first;
+    if (source.kind == kLiteral) {
+        instruction.jumpTo = lastOfRun(instruction);
+        if (instruction.jumpTo != nullptr) return &writeLiteralRun;
+    }
+    switch (sourceOf(source)) {
+        case kFromLiteral:
+            return &writeChar<kFromLiteral>;
+        case kFromCell:
+            return &writeChar<kFromCell>;
+        case kFromName:
+            return &writeChar<kFromName>;
+        default:
+            return &writeChar<kFromAny>;
+    }
+}
+
+bool isResolvedJump(const Instruction* instruction) {
+    return instruction != nullptr && instruction->step == &jumpToResolved;
+}
+
+// A condition of two parts has its sides kept; a single one keeps the
+// general handler.
+Instruction::Step conditionalStep(Instruction& instruction) {
+    const Operand& condition = instruction.first;
+    if (condition.count != 2) return nullptr;
+    instruction.left = static_cast<const Operand*>(condition.head);
+    instruction.right = static_cast<const Operand*>(condition.head->next);
+    const Operand& left = *instruction.left;
+    const Operand& right = *instruction.right;
+    const Instruction* body = Instruction::bodyOf(instruction.second);
+    switch (instruction.type) {
+        case kIfThen:
+            if (isResolvedJump(body)) {
+                instruction.jumpTo = body->jumpTo;
+                return forSides<IfThenJump>(condition.value, left, right);
+            }
+            return forSides<IfThen>(condition.value, left, right);
+        case kWhileDo:
+            return forSides<WhileDo>(condition.value, left, right);
+        default:
+            return nullptr;
+    }
+}
+
+void decodeBody(const Operand& body) {
+    Instruction* instruction = Instruction::bodyOf(body);
+    if (instruction != nullptr) instruction->decode();
+}
+
+// Where the bodies of the control instructions are held.
+void decodeBodies(const Instruction& instruction) {
+    switch (instruction.type) {
+        case kIfThenElse:
+            decodeBody(instruction.second);
+            decodeBody(instruction.third);
+            return;
+        case kIfThen:
+        case kIfThenUnless:
+        case kIfThenProvided:
+        case kWhileDo:
+        case kWhileDoUnless:
+        case kWhileDoProvided:
+        case kUnlessDo:
+        case kUntilDo:
+        case kRepeatUnless:
+        case kDoUnless:
+        case kRepeatUntil:
+        case kDoUntil:
+        case kDoWhile:
+            decodeBody(instruction.second);
+            return;
+        default:
+            return;
+    }
+}
+
+// The target that the general handler would find, found now: the line
+// index does not change while the program runs.
+Instruction::Step jumpStep(Instruction& instruction, Instruction::Step resolved) {
+    if (instruction.second.kind != kLiteral || !interpreter.lineIndex.isBuilt()) return nullptr;
+    instruction.jumpTo = interpreter.lineIndex.find(instruction.second.value);
+    return resolved;
+}
+
+Instruction::Step stepFor(Instruction& instruction) {
+    switch (instruction.type) {
+        case kGoto:
+            return jumpStep(instruction, &jumpToResolved);
+        case kGosub:
+            return jumpStep(instruction, &callResolved);
+        case kAdd:
+            return arithmeticStep<Add>(instruction);
+        case kSub:
+            return arithmeticStep<Sub>(instruction);
+        case kMul:
+            return arithmeticStep<Mul>(instruction);
+        case kCopy:
+            return copyStep(instruction);
+        case kWrite:
+            return instruction.third.value == kCharData ? writeCharStep(instruction) : nullptr;
+        case kIfThen:
+        case kWhileDo:
+            return conditionalStep(instruction);
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+void Instruction::decode() {
+    decodeBodies(*this);
+    Step chosen = stepFor(*this);
+    step = chosen != nullptr ? chosen : &Instruction::dispatch;
+}

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/instruction_type.h"
+#include "interp_fixture.h"
+
+// Whole programs whose instructions take the decoded steps: every relation,
+// each kind of operand on each side, and names that change while a loop
+// runs, which a step must see at once.
+namespace {
+
+using namespace program_builder;
+
+Step writeInt(Arg operand) { return write(kIntegerData, operand); }
+
+struct DecodedCase {
+    const char* name;
+    std::vector<Step> program;
+    std::string printed;
+};
+
+class DecodedStep : public InterpreterTestWithParam<DecodedCase> {};
+
+TEST_P(DecodedStep, PrintsWhatTheProgramWrites) {
+    EXPECT_EQ(outputOf(GetParam().program), GetParam().printed);
+}
+
+// Jumps over the WRITE of 0 when `left relation right` holds.
+std::vector<Step> jumpsWhen(Arg left, int32_t relation, Arg right) {
+    return {at(1, op(kCopy, lit(5), cell(1))), at(2, op(kCopy, lit(7), cell(2))),
+            at(3, when(kIfThen, cmp(left, relation, right), jump(kGoto, lit(4)))),
+            at(4, writeInt(lit(0))), at(5, writeInt(lit(1)))};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, DecodedStep,
+    ::testing::Values(
+        DecodedCase{"LessLiteralHolds", jumpsWhen(cell(1), kLess, lit(7)), "1 "},
+        DecodedCase{"GreaterCellFails", jumpsWhen(cell(1), kGreater, cell(2)), "0 1 "},
+        DecodedCase{"EqualLiteralHolds", jumpsWhen(cell(1), kEqual, lit(5)), "1 "},
+        DecodedCase{"NotEqualCellHolds", jumpsWhen(cell(2), kNotEqual, cell(1)), "1 "},
+        DecodedCase{"LessOrEqualLiteralAtEquality", jumpsWhen(lit(7), kLessOrEqual, cell(2)), "1 "},
+        DecodedCase{"GreaterOrEqualIndirectFails",
+                    jumpsWhen(cellIndirect(3), kGreaterOrEqual, lit(1)), "0 1 "},
+        DecodedCase{"JumpToMissingLineRestarts",
+                    {at(10, op(kAdd, lit(1), cell(1))),
+                     at(20, when(kIfThen, cmp(cell(1), kLess, lit(3)), jump(kGoto, lit(99)))),
+                     at(30, writeInt(cell(1)))},
+                    "3 "},
+        DecodedCase{"ArithmeticWrapsThroughIndirectTarget",
+                    {at(1, op(kCopy, lit(9), cell(1))), at(2, op(kCopy, lit(INT32_MAX), cell(9))),
+                     at(3, op(kAdd, lit(1), cellIndirect(1))), at(4, writeInt(cell(9))),
+                     at(5, op(kMul, cell(1), cellIndirect(1))), at(6, writeInt(cell(9))),
+                     at(7, op(kSub, cell(1), cell(9))), at(8, writeInt(cell(9)))},
+                    "-2147483648 -2147483648 2147483639 "},
+        DecodedCase{"CopyToNameFollowsItsLatestDeclaration",
+                    {at(1, declare(cell(1), "slot")), at(2, op(kCopy, lit(4), name("slot"))),
+                     at(3, declare(cell(2), "slot")), at(4, op(kCopy, cell(1), name("slot"))),
+                     at(5, op(kAdd, lit(1), name("slot"))), at(6, writeInt(cell(1))),
+                     at(7, writeInt(cell(2)))},
+                    "4 5 "},
+        DecodedCase{
+            "WhileSeesANameRedeclaredInItsBody",
+            {at(1, declare(lit(3), "limit")),
+             at(2, when(kWhileDo, cmp(cell(1), kLess, name("limit")), declare(lit(0), "limit"))),
+             at(3, writeInt(cell(1)))},
+            "0 "},
+        DecodedCase{"WhileCountsThroughAChainOfNames",
+                    {at(1, declare(cell(1), "third")), at(2, declare(name("third"), "second")),
+                     at(3, declare(name("second"), "first")),
+                     at(4, when(kWhileDo, cmp(name("first"), kLess, lit(4)),
+                                op(kAdd, lit(1), name("first")))),
+                     at(5, writeInt(cell(1)))},
+                    "4 "},
+        DecodedCase{"WriteCharFromEachKind",
+                    {at(1, op(kCopy, lit(66), cell(1))), at(2, declare(cell(1), "letter")),
+                     at(3, write(kCharData, lit(321))), at(4, write(kCharData, cell(1))),
+                     at(5, write(kCharData, name("letter")))},
+                    "ABB"},
+        DecodedCase{"RunOfCharsEnteredInItsMiddle",
+                    {at(1, write(kCharData, lit(65))), at(2, write(kCharData, lit(66))),
+                     at(3, write(kCharData, lit(67))), at(4, write(kCharData, lit(68))),
+                     at(5, op(kAdd, lit(1), cell(1))),
+                     at(6, when(kIfThen, cmp(cell(1), kLess, lit(2)), jump(kGoto, lit(2)))),
+                     at(7, write(kCharData, cell(1)))},
+                    "ABCDCD\x02"},
+        DecodedCase{"GosubToLiteralLine",
+                    {at(1, jump(kGosub, lit(10))), at(2, jump(kGosub, lit(10))), at(3, stop()),
+                     at(10, op(kAdd, lit(1), cell(1))), at(11, writeInt(cell(1))), at(12, ret())},
+                    "1 2 "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Far more characters than one pass of a run writes, entered once at the
+// start and once by a jump to the middle of a pass.
+TEST_F(InterpreterTest, LongRunOfCharactersPrintsEveryOneInOrder) {
+    constexpr int32_t kCount = 150;
+    std::vector<Step> program;
+    std::string expected;
+    for (int32_t line = 1; line <= kCount; ++line) {
+        char letter = static_cast<char>('a' + line % 26);
+        program.push_back(at(line, write(kCharData, lit(letter))));
+        expected += letter;
+    }
+    std::string afterTheJump = expected.substr(100);
+    program.push_back(at(200, op(kAdd, lit(1), cell(1))));
+    program.push_back(at(201, when(kIfThen, cmp(cell(1), kLess, lit(2)), jump(kGoto, lit(100)))));
+    EXPECT_EQ(outputOf(program), expected + afterTheJump);
+}
+
+}  // namespace
