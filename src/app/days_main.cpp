@@ -47,9 +47,7 @@ bool parseDayCount(const char* text, long& out) {
     return end != text && *end == '\0' && out >= 1 && out <= kMaxDays;
 }
 
-bool isOption(const char* argument, const char* name) {
-    return std::strcmp(argument, name) == 0;
-}
+bool isOption(const char* argument, const char* name) { return std::strcmp(argument, name) == 0; }
 
 // A date option takes the next argument, which must be a real date.
 bool parseDateOption(int argc, char** argv, int& i, CalendarDate& date, bool& seen) {

@@ -9,9 +9,9 @@ namespace {
 const int32_t kJumpGroup[] = {kGoto, kGosub};
 const int32_t kDivisionGroup[] = {kDiv, kMod};
 const int32_t kConditionalGroup[] = {
-    kIfThen,       kIfThenElse,   kIfThenUnless, kIfThenProvided, kWhileDo,
-    kWhileDoUnless, kWhileDoProvided, kUnlessDo, kRepeatUntil,    kRepeatUnless,
-    kDoWhile,      kDoUntil,      kDoUnless,     kUntilDo,
+    kIfThen,        kIfThenElse,      kIfThenUnless, kIfThenProvided, kWhileDo,
+    kWhileDoUnless, kWhileDoProvided, kUnlessDo,     kRepeatUntil,    kRepeatUnless,
+    kDoWhile,       kDoUntil,         kDoUnless,     kUntilDo,
 };
 
 template <size_t N>

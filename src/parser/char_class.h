@@ -7,17 +7,11 @@
 // lies below every ASCII range here.
 namespace char_class {
 
-inline int8_t signedByte(char byte) {
-    return static_cast<int8_t>(byte);
-}
+inline int8_t signedByte(char byte) { return static_cast<int8_t>(byte); }
 
-inline bool isBlank(char byte) {
-    return byte == ' ' || byte == '\t';
-}
+inline bool isBlank(char byte) { return byte == ' ' || byte == '\t'; }
 
-inline bool isDigit(char byte) {
-    return byte >= '0' && byte <= '9';
-}
+inline bool isDigit(char byte) { return byte >= '0' && byte <= '9'; }
 
 // The characters of a name. The relation symbols and the colon are among
 // them, so they never end a name, and a keyword never matches in front of one.

@@ -20,15 +20,11 @@ constexpr Continuation kDoClosings[] = {
     {"WHILE", kDoWhile}, {"UNTIL", kDoUntil}, {"UNLESS", kDoUnless}};
 constexpr Continuation kRepeatClosings[] = {{"UNTIL", kRepeatUntil}, {"UNLESS", kRepeatUnless}};
 
-bool isComplete(Instruction&) {
-    return true;
-}
+bool isComplete(Instruction&) { return true; }
 
 }  // namespace
 
-bool Interpreter::parseControl() {
-    return parseJump() || parseIf() || parseLoop();
-}
+bool Interpreter::parseControl() { return parseJump() || parseIf() || parseLoop(); }
 
 bool Interpreter::parseJump() {
     auto readTarget = [this](Instruction& jump) { return parseOperand(jump.second); };

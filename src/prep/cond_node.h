@@ -8,7 +8,7 @@
 // with no children is a leaf that tests the environment variable `name`.
 // Deleting the root deletes the whole tree.
 class CondNode : public NodeList {
-  public:
+public:
     CondNode() = default;
     explicit CondNode(const char* variableName) : name(variableName) {}
     ~CondNode() override = default;

@@ -10,9 +10,7 @@
 
 namespace {
 
-bool isDigit(char character) {
-    return std::isdigit(static_cast<unsigned char>(character)) != 0;
-}
+bool isDigit(char character) { return std::isdigit(static_cast<unsigned char>(character)) != 0; }
 
 // Copies [start, end) of the line into a new argument.
 void appendArgument(NodeList& arguments, char* start, char* end) {

@@ -17,7 +17,7 @@ enum class Expansion {
 // directly by a parenthesised argument list is replaced by `body` with its
 // argument references filled in.
 class Macro : public ListNode {
-  public:
+public:
     Macro(const char* macroName, const char* macroBody) : name(macroName), body(macroBody) {}
     ~Macro() override = default;
 

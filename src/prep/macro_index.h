@@ -17,7 +17,7 @@ class Macro;
 // earliest definition wins, and a later definition of a name already defined
 // never takes effect. The macro with no name is called by every '('.
 class MacroIndex {
-  public:
+public:
     MacroIndex();
 
     // A macro whose name could not be stored is left out: it is never called.
@@ -25,7 +25,7 @@ class MacroIndex {
     // The macro called at `text`, or none.
     const Macro* calledAt(const char* text) const;
 
-  private:
+private:
     struct Node {
         std::string run;  // the characters on the edge from the parent
         const Macro* macro = nullptr;

@@ -12,9 +12,7 @@
 
 namespace {
 
-int32_t plusOne(int32_t value) {
-    return static_cast<int32_t>(static_cast<uint32_t>(value) + 1u);
-}
+int32_t plusOne(int32_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value) + 1u); }
 
 }  // namespace
 
@@ -26,9 +24,7 @@ Preprocessor::Preprocessor() {
     outputEnd = outputLine + kLineCapacity - 1;
 }
 
-Preprocessor::~Preprocessor() {
-    delete[] inputLine;
-}
+Preprocessor::~Preprocessor() { delete[] inputLine; }
 
 bool Preprocessor::preprocessFile(const char* sourcePath, const char* outputPath) {
     std::srand(static_cast<unsigned>(std::time(nullptr)));

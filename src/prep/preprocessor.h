@@ -13,7 +13,7 @@ class Macro;
 // One preprocessing run: turns a source file, and every file it includes,
 // into the output file that the loader then reads.
 class Preprocessor {
-  public:
+public:
     // Each half of the work buffer holds one line with its terminator.
     static constexpr int32_t kLineCapacity = 10240;
     static constexpr int32_t kWorkBufferSize = 2 * kLineCapacity;
@@ -54,7 +54,7 @@ class Preprocessor {
     int32_t openBraceCount = 0;
     int32_t skipDepth = 0;
 
-  private:
+private:
     enum class LineState { Going, Failed, Included };
 
     LineState processPass(char*& write, bool& expanded);

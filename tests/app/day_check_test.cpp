@@ -22,9 +22,7 @@ struct FirstMessageCase {
     std::string first;
 };
 
-void PrintTo(const FirstMessageCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const FirstMessageCase& c, std::ostream* out) { *out << c.name; }
 
 class FirstMessage : public ::testing::TestWithParam<FirstMessageCase> {};
 
@@ -74,12 +72,10 @@ struct DayCase {
     const char* first;
 };
 
-void PrintTo(const DayCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const DayCase& c, std::ostream* out) { *out << c.name; }
 
 class CheckProgramOn : public ::testing::TestWithParam<DayCase> {
-  protected:
+protected:
     void SetUp() override { resetInterpreterState(); }
     void TearDown() override { resetInterpreterState(); }
 };

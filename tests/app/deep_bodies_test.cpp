@@ -25,9 +25,7 @@ struct DeepText {
     std::string printed;
 };
 
-void PrintTo(const DeepText& row, std::ostream* out) {
-    *out << row.name;
-}
+void PrintTo(const DeepText& row, std::ostream* out) { *out << row.name; }
 
 struct LoadAndRun {
     std::string text;
@@ -44,7 +42,7 @@ void loadRunAndRelease(void* raw) {
 }
 
 class DeepBodies : public ::testing::TestWithParam<DeepText> {
-  protected:
+protected:
     void SetUp() override { resetInterpreterState(); }
     void TearDown() override { resetInterpreterState(); }
 };

@@ -64,9 +64,7 @@ struct GeneratedSource {
     std::function<std::string()> expected;
 };
 
-void PrintTo(const GeneratedSource& row, std::ostream* out) {
-    *out << row.name;
-}
+void PrintTo(const GeneratedSource& row, std::ostream* out) { *out << row.name; }
 
 // A line of exactly 1 MB in which every piece the preprocessor reads on its
 // own starts with an instruction: each piece is a line of its own.
@@ -98,9 +96,7 @@ std::string millionLinesEndingInAnError() {
 }
 
 // The deepest nesting that one line holds: 1022 IFs and 929 DOs.
-std::string deepestIfInALine() {
-    return repeated("IF 1 THEN ", 1022) + "WRITE CHAR 65\n";
-}
+std::string deepestIfInALine() { return repeated("IF 1 THEN ", 1022) + "WRITE CHAR 65\n"; }
 
 std::string deepestDoInALine() {
     return repeated("DO ", 929) + "WRITE CHAR 66" + repeated(" UNTIL 1", 929) + "\n";
@@ -146,9 +142,7 @@ std::string outputBoundMessage() {
 }
 
 // One IF more, and the innermost instruction no longer fits the first piece.
-std::string ifOneLevelTooDeepForALine() {
-    return repeated("IF 1 THEN ", 1023) + "WRITE CHAR 65\n";
-}
+std::string ifOneLevelTooDeepForALine() { return repeated("IF 1 THEN ", 1023) + "WRITE CHAR 65\n"; }
 
 std::string ifOneLevelTooDeepMessage() {
     return lineMessage(1, ifOneLevelTooDeepForALine().substr(0, kPieceLength)) + kEntry;
@@ -255,9 +249,7 @@ struct Permission {
     const char* expected;
 };
 
-void PrintTo(const Permission& row, std::ostream* out) {
-    *out << row.name;
-}
+void PrintTo(const Permission& row, std::ostream* out) { *out << row.name; }
 
 class Permissions : public ::testing::TestWithParam<Permission> {};
 
@@ -380,9 +372,7 @@ struct OutputRow {
     rlim_t fileSizeLimit;
 };
 
-void PrintTo(const OutputRow& row, std::ostream* out) {
-    *out << row.name;
-}
+void PrintTo(const OutputRow& row, std::ostream* out) { *out << row.name; }
 
 class FailingOutput : public ::testing::TestWithParam<OutputRow> {};
 

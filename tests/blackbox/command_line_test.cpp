@@ -57,10 +57,11 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"HelpLowerCase", {"help"}, "2001-01-27", kReport20010127},
         CommandLineCase{"HelpMixedCase", {"HeLp"}, "2001-01-27", kReport20010127},
         CommandLineCase{"HelpOnNewYear", {"HELP"}, "2024-01-01", kReportNewYear},
-        CommandLineCase{"HelpWithMoreLettersIsAPath",
-                        {"HELPX"},
-                        "2001-01-27",
-                        "*** ERROR, unable to open file HELPX for readingUNABLE TO READ FILE HELPX"}),
+        CommandLineCase{
+            "HelpWithMoreLettersIsAPath",
+            {"HELPX"},
+            "2001-01-27",
+            "*** ERROR, unable to open file HELPX for readingUNABLE TO READ FILE HELPX"}),
     [](const ::testing::TestParamInfo<CommandLineCase>& info) { return info.param.name; });
 
 TEST(CommandLineDate, TheSameDatePrintsTheSameReportAndAnotherDayAnother) {

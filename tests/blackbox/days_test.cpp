@@ -85,9 +85,7 @@ struct AgreementCase {
     bool rejectedOnSomeDays;
 };
 
-void PrintTo(const AgreementCase& c, std::ostream* out) {
-    *out << c.example;
-}
+void PrintTo(const AgreementCase& c, std::ostream* out) { *out << c.example; }
 
 class DaysAgreeWithTheInterpreter : public ::testing::TestWithParam<AgreementCase> {};
 
@@ -182,9 +180,7 @@ struct BadArguments {
     std::vector<std::string> arguments;
 };
 
-void PrintTo(const BadArguments& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const BadArguments& c, std::ostream* out) { *out << c.name; }
 
 class DaysCommandLine : public ::testing::TestWithParam<BadArguments> {};
 

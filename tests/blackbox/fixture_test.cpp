@@ -48,7 +48,8 @@ std::vector<Fixture> discoverFixtures() {
         if (!entry.is_regular_file() || entry.path().filename() != "stdout") continue;
         fs::path folder = entry.path().parent_path();
         std::string name = fs::relative(folder, root).string();
-        std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+        std::replace_if(
+            name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
         fixtures.push_back({name, folder});
     }
     std::sort(fixtures.begin(), fixtures.end(),
@@ -93,7 +94,8 @@ TEST_P(ProgramFixture, PrintsExactlyTheExpectedOutput) {
             std::string assignment = line.substr(line.find(words[1]));
             size_t equals = assignment.find('=');
             ASSERT_NE(equals, std::string::npos) << line;
-            run.environment.emplace_back(assignment.substr(0, equals), assignment.substr(equals + 1));
+            run.environment.emplace_back(assignment.substr(0, equals),
+                                         assignment.substr(equals + 1));
         } else if (verb == "unset" && words.size() == 2) {
             run.unsetEnvironment.push_back(words[1]);
         } else if (verb == "stdin" && words.size() == 2 && words[1] == "closed") {
@@ -135,6 +137,8 @@ TEST_P(ProgramFixture, PrintsExactlyTheExpectedOutput) {
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ProgramFixture);
 INSTANTIATE_TEST_SUITE_P(Programs, ProgramFixture, ::testing::ValuesIn(discoverFixtures()),
-                         [](const ::testing::TestParamInfo<Fixture>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<Fixture>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace

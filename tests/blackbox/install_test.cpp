@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class Install : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ProcessRun install;
         install.executable = GLOMMERAX_CMAKE_COMMAND;

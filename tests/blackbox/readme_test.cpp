@@ -75,9 +75,7 @@ std::string trimmed(const std::string& line) {
     return start == std::string::npos ? "" : line.substr(start);
 }
 
-bool isCheck(const std::string& line) {
-    return trimmed(line).rfind(kOpen, 0) == 0;
-}
+bool isCheck(const std::string& line) { return trimmed(line).rfind(kOpen, 0) == 0; }
 
 std::string readCheck(const std::string& indentedLine, ReadmeProgram& program) {
     std::string line = trimmed(indentedLine);
@@ -113,9 +111,7 @@ std::string readCheck(const std::string& indentedLine, ReadmeProgram& program) {
 }
 
 // A fence may be indented, as inside a list; its code loses that indent.
-size_t indentOf(const std::string& line) {
-    return line.find_first_not_of(' ');
-}
+size_t indentOf(const std::string& line) { return line.find_first_not_of(' '); }
 
 std::string withoutIndent(const std::string& line, size_t indent) {
     size_t blanks = std::min(indent, indentOf(line));

@@ -32,13 +32,15 @@ TEST_P(TextStorage, StoresByLengthInlineUpTo254Characters) {
 const std::string k254(254, 'a');
 const std::string k255(255, 'b');
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TextStorage,
-    ::testing::Values(TextCase{"None", nullptr, 0, false}, TextCase{"Empty", "", 1, true},
-                      TextCase{"Short", "prog.txt", 9, true},
-                      TextCase{"Longest254Inline", k254.c_str(), 255, true},
-                      TextCase{"Shortest255OnHeap", k255.c_str(), 256, false}),
-    [](const ::testing::TestParamInfo<TextCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, TextStorage,
+                         ::testing::Values(TextCase{"None", nullptr, 0, false},
+                                           TextCase{"Empty", "", 1, true},
+                                           TextCase{"Short", "prog.txt", 9, true},
+                                           TextCase{"Longest254Inline", k254.c_str(), 255, true},
+                                           TextCase{"Shortest255OnHeap", k255.c_str(), 256, false}),
+                         [](const ::testing::TestParamInfo<TextCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST(TextNode, AssigningItsOwnTextOrItselfChangesNothing) {
     TextNode longNode(k255.c_str());

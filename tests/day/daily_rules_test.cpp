@@ -28,11 +28,10 @@ TEST(DailyRules, WorkedExampleOf27January2001) {
     EXPECT_EQ(interpreter.countModulus, 17);
     EXPECT_EQ(interpreter.countResidue, 12);
     EXPECT_EQ(interpreter.allowed[kInvalid], 1);
-    std::vector<int32_t> expected = {kGosub,       kStop,         kReturn,     kAdd,
-                                     kSub,         kMul,          kDiv,        kIfThenProvided,
-                                     kCopy,        kWrite,        kRead,       kDeclaration,
-                                     kWhileDoUnless, kWhileDoProvided, kUnlessDo, kDoWhile,
-                                     kDoUnless,    kNand};
+    std::vector<int32_t> expected = {
+        kGosub,          kStop,    kReturn,   kAdd,  kSub,         kMul,           kDiv,
+        kIfThenProvided, kCopy,    kWrite,    kRead, kDeclaration, kWhileDoUnless, kWhileDoProvided,
+        kUnlessDo,       kDoWhile, kDoUnless, kNand};
     EXPECT_EQ(allowedTypes(), expected);
 }
 
@@ -45,8 +44,8 @@ TEST(DailyRules, NewYearsDayHasEveryRestrictionAtItsSmallest) {
     EXPECT_EQ(interpreter.countedChar, 32);
     EXPECT_EQ(interpreter.countModulus, 1);
     EXPECT_EQ(interpreter.countResidue, 0);
-    std::vector<int32_t> expected = {kGoto, kStop, kReturn, kAdd,   kSub,   kMul,         kDiv,
-                                     kIfThen, kCopy, kWrite, kRead, kDeclaration, kNand};
+    std::vector<int32_t> expected = {kGoto,   kStop, kReturn, kAdd,  kSub,         kMul, kDiv,
+                                     kIfThen, kCopy, kWrite,  kRead, kDeclaration, kNand};
     EXPECT_EQ(allowedTypes(), expected);
 }
 
@@ -64,8 +63,8 @@ TEST(DailyRules, EveryDayAllowsOneJumpOneDivisionAndAtLeastOneConditional) {
             conditionals += interpreter.allowed[type];
         }
         EXPECT_GE(conditionals, 1);
-        for (int32_t type : {kStop, kReturn, kAdd, kSub, kMul, kCopy, kWrite, kRead,
-                             kDeclaration, kNand}) {
+        for (int32_t type :
+             {kStop, kReturn, kAdd, kSub, kMul, kCopy, kWrite, kRead, kDeclaration, kNand}) {
             EXPECT_EQ(interpreter.allowed[type], 1);
         }
     }

@@ -135,9 +135,7 @@ struct CopyCase {
 
 class Copy : public InterpreterTestWithParam<CopyCase> {};
 
-uint32_t plus(int32_t number, uint32_t offset) {
-    return static_cast<uint32_t>(number) + offset;
-}
+uint32_t plus(int32_t number, uint32_t offset) { return static_cast<uint32_t>(number) + offset; }
 
 TEST_P(Copy, FillsCellsFromTheTarget) {
     const CopyCase& c = GetParam();

@@ -15,9 +15,7 @@ using namespace program_builder;
 constexpr char kTooDeep[] = "ERROR, SUBROUTINES NESTED TOO DEEPLY";
 constexpr int32_t kDeepest = 1000000;
 
-void runProgramOnThisStack(void*) {
-    interpreter.runProgram();
-}
+void runProgramOnThisStack(void*) { interpreter.runProgram(); }
 
 // A subroutine that counts its level in CELL 1, calls itself until CELL 1
 // reaches `levels`, and counts in CELL 2 the levels that went on after their
@@ -76,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
 // When the stack itself runs short, GOSUB and body execution stop with the
 // same message instead of overflowing it.
 class NoStackRoom : public InterpreterTestWithParam<const char*> {
-  protected:
+protected:
     void SetUp() override {
         InterpreterTestWithParam<const char*>::SetUp();
         savedLimit = stack_guard::lowestSafeAddress;

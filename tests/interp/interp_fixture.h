@@ -14,7 +14,7 @@
 // Every test starts from no program, no names, all cells 0 and every type
 // allowed, and leaves the same behind.
 class InterpreterFixture {
-  protected:
+protected:
     static void setCell(int32_t number, int32_t value) { *cells.at(number) = value; }
 
     // Runs the program as the process entry does and answers what it printed.
@@ -27,7 +27,7 @@ class InterpreterFixture {
 };
 
 class InterpreterTest : public ::testing::Test, protected InterpreterFixture {
-  protected:
+protected:
     void SetUp() override { resetInterpreterState(); }
     void TearDown() override { resetInterpreterState(); }
 };
@@ -35,7 +35,7 @@ class InterpreterTest : public ::testing::Test, protected InterpreterFixture {
 template <typename Param>
 class InterpreterTestWithParam : public ::testing::TestWithParam<Param>,
                                  protected InterpreterFixture {
-  protected:
+protected:
     void SetUp() override { resetInterpreterState(); }
     void TearDown() override { resetInterpreterState(); }
 };

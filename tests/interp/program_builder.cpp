@@ -7,31 +7,15 @@
 
 namespace program_builder {
 
-Arg lit(int32_t value) {
-    return Arg{kLiteral, value, nullptr};
-}
-Arg str(const char* characters) {
-    return Arg{kLiteral, 0, characters};
-}
-Arg cell(int32_t number) {
-    return Arg{kCell, number, nullptr};
-}
-Arg cellIndirect(int32_t number) {
-    return Arg{kCellIndirect, number, nullptr};
-}
-Arg name(const char* spelling) {
-    return Arg{kName, 0, spelling};
-}
-Arg nameIndirect(const char* spelling) {
-    return Arg{kNameIndirect, 0, spelling};
-}
+Arg lit(int32_t value) { return Arg{kLiteral, value, nullptr}; }
+Arg str(const char* characters) { return Arg{kLiteral, 0, characters}; }
+Arg cell(int32_t number) { return Arg{kCell, number, nullptr}; }
+Arg cellIndirect(int32_t number) { return Arg{kCellIndirect, number, nullptr}; }
+Arg name(const char* spelling) { return Arg{kName, 0, spelling}; }
+Arg nameIndirect(const char* spelling) { return Arg{kNameIndirect, 0, spelling}; }
 
-Cond is(Arg operand) {
-    return Cond{operand, 0, Arg{}, false};
-}
-Cond cmp(Arg left, int32_t relation, Arg right) {
-    return Cond{left, relation, right, true};
-}
+Cond is(Arg operand) { return Cond{operand, 0, Arg{}, false}; }
+Cond cmp(Arg left, int32_t relation, Arg right) { return Cond{left, relation, right, true}; }
 
 Step at(int32_t line, Step step) {
     step.line = line;
@@ -44,12 +28,8 @@ Step plain(int32_t type) {
     return step;
 }
 
-Step stop() {
-    return plain(kStop);
-}
-Step ret() {
-    return plain(kReturn);
-}
+Step stop() { return plain(kStop); }
+Step ret() { return plain(kReturn); }
 
 Step jump(int32_t type, Arg line) {
     Step step = plain(type);

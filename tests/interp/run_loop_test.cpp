@@ -11,12 +11,8 @@ namespace {
 
 using namespace program_builder;
 
-Step writeInt(Arg operand) {
-    return write(kIntegerData, operand);
-}
-Step writeInt(int32_t value) {
-    return writeInt(lit(value));
-}
+Step writeInt(Arg operand) { return write(kIntegerData, operand); }
+Step writeInt(int32_t value) { return writeInt(lit(value)); }
 
 constexpr char kDivision[] = "HEY, DIVISION BY ZERO IS A VERY BAD IDEA";
 
@@ -197,7 +193,7 @@ struct SearchCase {
 };
 
 class LineSearch : public InterpreterTestWithParam<SearchCase> {
-  protected:
+protected:
     void SetUp() override {
         InterpreterTestWithParam<SearchCase>::SetUp();
         setCell(4, 30);

@@ -55,7 +55,7 @@ Outcome parseDeeply(const std::string& text) {
 }
 
 class DeepNesting : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { resetInterpreterState(); }
 };
 

@@ -24,7 +24,7 @@ struct FormCase {
 };
 
 class InstructionForm : public ::testing::TestWithParam<FormCase> {
-  protected:
+protected:
     void SetUp() override { resetInterpreterState(); }
 };
 
@@ -111,7 +111,7 @@ struct FailureCase {
 // The program already holds one instruction, which a failing line must leave
 // as the only one.
 class FailingLine : public ::testing::TestWithParam<FailureCase> {
-  protected:
+protected:
     void SetUp() override {
         resetInterpreterState();
         existing = parseLineText("RETURN");
@@ -168,7 +168,7 @@ struct NotAllowedCase {
 };
 
 class NotAllowedToday : public ::testing::TestWithParam<NotAllowedCase> {
-  protected:
+protected:
     void SetUp() override { resetInterpreterState(); }
 };
 
@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
     rowName<NotAllowedCase>);
 
 class Grammar : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { resetInterpreterState(); }
 };
 
@@ -265,7 +265,7 @@ struct LabelCase {
 };
 
 class LineLabel : public ::testing::TestWithParam<LabelCase> {
-  protected:
+protected:
     void SetUp() override {
         resetInterpreterState();
         interpreter.lineNumber = 3;

@@ -32,7 +32,7 @@ struct RuleCase {
 };
 
 class IdentifierRules : public ::testing::TestWithParam<RuleCase> {
-  protected:
+protected:
     void SetUp() override {
         resetInterpreterState();
         const Rules& rules = GetParam().rules;

@@ -23,7 +23,7 @@ struct ShapeCase {
 };
 
 class OperandShape : public ::testing::TestWithParam<ShapeCase> {
-  protected:
+protected:
     void SetUp() override { resetInterpreterState(); }
 };
 
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
     rowName<ShapeCase>);
 
 class ConditionShape : public ::testing::TestWithParam<ShapeCase> {
-  protected:
+protected:
     void SetUp() override { resetInterpreterState(); }
 };
 

@@ -31,9 +31,7 @@ const char* relationSymbol(int32_t code) {
     }
 }
 
-std::string quoted(const char* text) {
-    return "\"" + std::string(text) + "\"";
-}
+std::string quoted(const char* text) { return "\"" + std::string(text) + "\""; }
 
 // Kind first; any field that the kind does not explain is shown behind it.
 std::string renderPlain(const Operand& operand) {
@@ -100,17 +98,11 @@ void setLine(const std::string& text) {
     interpreter.cursor = line.data();
 }
 
-long cursorOffset() {
-    return static_cast<long>(interpreter.cursor - line.data());
-}
+long cursorOffset() { return static_cast<long>(interpreter.cursor - line.data()); }
 
-std::string restOfLine() {
-    return std::string(interpreter.cursor);
-}
+std::string restOfLine() { return std::string(interpreter.cursor); }
 
-bool lineUnchanged() {
-    return line == original;
-}
+bool lineUnchanged() { return line == original; }
 
 Instruction* parseLineText(const std::string& text) {
     setLine(text);

@@ -17,7 +17,7 @@ using parse_support::setLine;
 namespace {
 
 class Scanning : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { resetInterpreterState(); }
 };
 
@@ -30,7 +30,7 @@ struct KeywordCase {
 };
 
 class KeywordBoundary : public ::testing::TestWithParam<KeywordCase> {
-  protected:
+protected:
     void SetUp() override { resetInterpreterState(); }
 };
 
@@ -80,7 +80,7 @@ struct NumberCase {
 };
 
 class NumberScanning : public ::testing::TestWithParam<NumberCase> {
-  protected:
+protected:
     void SetUp() override { resetInterpreterState(); }
 };
 
@@ -116,7 +116,7 @@ struct StringCase {
 };
 
 class StringScanning : public ::testing::TestWithParam<StringCase> {
-  protected:
+protected:
     void SetUp() override { resetInterpreterState(); }
 };
 
@@ -160,7 +160,7 @@ struct IdentifierCase {
 };
 
 class IdentifierScanning : public ::testing::TestWithParam<IdentifierCase> {
-  protected:
+protected:
     void SetUp() override { resetInterpreterState(); }
 };
 

@@ -49,9 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class Condition : public ::testing::TestWithParam<PrepCase> {};
 
-TEST_P(Condition, FollowsTheGrammarAndMovesTheSkipDepth) {
-    expectPreprocessed(GetParam());
-}
+TEST_P(Condition, FollowsTheGrammarAndMovesTheSkipDepth) { expectPreprocessed(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Condition,

@@ -26,9 +26,7 @@ std::string badDirective(const std::string& quoted, int line) {
 
 class LinePass : public ::testing::TestWithParam<PrepCase> {};
 
-TEST_P(LinePass, WritesOneOutputLinePerLineRead) {
-    expectPreprocessed(GetParam());
-}
+TEST_P(LinePass, WritesOneOutputLinePerLineRead) { expectPreprocessed(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LinePass,
@@ -63,9 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class Directive : public ::testing::TestWithParam<PrepCase> {};
 
-TEST_P(Directive, ActsWhereItStands) {
-    expectPreprocessed(GetParam());
-}
+TEST_P(Directive, ActsWhereItStands) { expectPreprocessed(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Directive,
@@ -90,9 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class BadDirective : public ::testing::TestWithParam<PrepCase> {};
 
-TEST_P(BadDirective, FailsTheRunQuotingTheRestOfTheLine) {
-    expectPreprocessed(GetParam());
-}
+TEST_P(BadDirective, FailsTheRunQuotingTheRestOfTheLine) { expectPreprocessed(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadDirective,

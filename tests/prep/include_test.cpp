@@ -67,9 +67,7 @@ TEST(IncludePath, BackslashesBecomeTheHostSeparator) {
 
 class Include : public ::testing::TestWithParam<PrepCase> {};
 
-TEST_P(Include, PutsTheFileInPlaceOfTheLine) {
-    expectPreprocessed(GetParam());
-}
+TEST_P(Include, PutsTheFileInPlaceOfTheLine) { expectPreprocessed(GetParam()); }
 
 // A path of exactly `length` characters over four folders.
 std::string pathText(size_t lastLength) {

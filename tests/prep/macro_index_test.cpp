@@ -22,9 +22,7 @@ struct Lookup {
     const char* calledBody;  // none when no macro is called
 };
 
-void PrintTo(const Lookup& row, std::ostream* out) {
-    *out << row.name;
-}
+void PrintTo(const Lookup& row, std::ostream* out) { *out << row.name; }
 
 class MacroIndexLookup : public ::testing::TestWithParam<Lookup> {};
 

@@ -18,17 +18,13 @@ std::string repeat(const std::string& text, size_t times) {
 }
 
 // `depth` calls of F, each the argument of the one around it.
-std::string nestedCalls(size_t depth) {
-    return repeat("F(", depth) + "x" + repeat(")", depth);
-}
+std::string nestedCalls(size_t depth) { return repeat("F(", depth) + "x" + repeat(")", depth); }
 
 const char* kMissing = "*** ERROR, not enough arguments for macro ";
 
 class MacroExample : public ::testing::TestWithParam<PrepCase> {};
 
-TEST_P(MacroExample, LeavesTheExpansionInTheLine) {
-    expectPreprocessed(GetParam());
-}
+TEST_P(MacroExample, LeavesTheExpansionInTheLine) { expectPreprocessed(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MacroExample,
@@ -68,9 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class MissingArgument : public ::testing::TestWithParam<PrepCase> {};
 
-TEST_P(MissingArgument, PrintsTheBodyAndGoesOnAfterTheCall) {
-    expectPreprocessed(GetParam());
-}
+TEST_P(MissingArgument, PrintsTheBodyAndGoesOnAfterTheCall) { expectPreprocessed(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MissingArgument,
@@ -92,9 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class Rescan : public ::testing::TestWithParam<PrepCase> {};
 
-TEST_P(Rescan, ProcessesTheExpandedLineAgain) {
-    expectPreprocessed(GetParam());
-}
+TEST_P(Rescan, ProcessesTheExpandedLineAgain) { expectPreprocessed(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Rescan,
@@ -125,9 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class ExpansionCapacity : public ::testing::TestWithParam<PrepCase> {};
 
-TEST_P(ExpansionCapacity, FailsTheLineRatherThanWritePastIt) {
-    expectPreprocessed(GetParam());
-}
+TEST_P(ExpansionCapacity, FailsTheLineRatherThanWritePastIt) { expectPreprocessed(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExpansionCapacity,

@@ -25,13 +25,13 @@ struct PrepOutcome {
 
 // Sets variables for its lifetime and puts back what was there before.
 class ScopedEnvironment {
-  public:
+public:
     explicit ScopedEnvironment(const std::vector<PrepVariable>& variables);
     ~ScopedEnvironment();
     ScopedEnvironment(const ScopedEnvironment&) = delete;
     ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
-  private:
+private:
     struct Saved {
         std::string name;
         bool wasSet;
@@ -44,7 +44,7 @@ class ScopedEnvironment {
 // that include paths, which are taken from the working directory, find the
 // files written into it.
 class WorkingFolder {
-  public:
+public:
     WorkingFolder();
     ~WorkingFolder();
     WorkingFolder(const WorkingFolder&) = delete;
@@ -52,7 +52,7 @@ class WorkingFolder {
 
     const TemporaryFolder& folder() const { return temporary; }
 
-  private:
+private:
     TemporaryFolder temporary;
     std::string previous;
 };

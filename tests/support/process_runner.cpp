@@ -62,7 +62,8 @@ ProcessResult runProcessAndWait(const ProcessRun& run) {
         ::close(err);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(run.executable.c_str()));
-        for (const auto& argument : run.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        for (const auto& argument : run.arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
         ::execv(run.executable.c_str(), argv.data());
         _exit(127);
@@ -113,7 +114,9 @@ void TemporaryFolder::write(const std::string& name, const std::string& content)
     writeWholeFile(target.string(), content);
 }
 
-std::string TemporaryFolder::read(const std::string& name) const { return readWholeFile(file(name)); }
+std::string TemporaryFolder::read(const std::string& name) const {
+    return readWholeFile(file(name));
+}
 
 std::string testBinary() { return GLOMMERAX_TEST_BINARY; }
 std::string sourceDirectory() { return GLOMMERAX_SOURCE_DIR; }

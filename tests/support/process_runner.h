@@ -21,8 +21,8 @@ struct ProcessRun {
 struct ProcessResult {
     std::string standardOutput;
     std::string standardError;
-    int exitStatus = -1;   // the exit code when the process exited
-    int signal = 0;        // the signal that ended it, if one did
+    int exitStatus = -1;  // the exit code when the process exited
+    int signal = 0;       // the signal that ended it, if one did
     bool timedOut = false;
 };
 
