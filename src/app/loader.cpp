@@ -8,9 +8,10 @@
 
 namespace {
 
-// The program text grows as needed up to this bound; past it the load fails
-// before memory runs short.
-constexpr size_t kMaxProgramText = size_t{64} << 20;
+// The program text grows as needed up to the bound the preprocessor also
+// keeps (and its terminating NUL); past it the load fails before memory runs
+// short.
+constexpr size_t kMaxProgramText = Preprocessor::kMaxOutputSize + 1;
 constexpr int kReadChunk = 1024;
 
 // The source path followed by a comma and "opp", beside the source.
