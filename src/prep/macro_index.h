@@ -24,6 +24,13 @@ public:
     void add(const Macro* macro);
     // The macro called at `text`, or none.
     const Macro* calledAt(const char* text) const;
+    // False where no call can start, told by one look: most characters of
+    // a line start no name, and are copied without a search.
+    bool mayCallAt(const char* text) const {
+        char first = *text;
+        return rootChildren[static_cast<unsigned char>(first)] != 0 ||
+               (first == '(' && nodes[0].macro != nullptr);
+    }
 
 private:
     struct Node {

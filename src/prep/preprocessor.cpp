@@ -132,7 +132,7 @@ Preprocessor::LineState Preprocessor::processPass(char*& write, bool& expanded) 
             continue;
         }
         char* callStart = read;
-        if (expandMacroCall(write, read)) {
+        if (macroIndex.mayCallAt(read) && expandMacroCall(write, read)) {
             expanded = true;
             continue;
         }
