@@ -31,6 +31,8 @@ NameEntry* NameTable::lookupName(const char* spelling) {
 }
 
 void NameTable::clear() {
+    // Chains found through the entries must not outlive them.
+    ++Operand::bindingChanges;
     index.clear();
     deleteAll();
 }

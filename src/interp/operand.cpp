@@ -60,7 +60,16 @@ const Operand* Operand::resolveNames(uint32_t& cellReads) const {
 // general walk, which is kept out of line so that this case stays short.
 constexpr int kShortChain = 8;
 
+// What the chain ends in is kept until a binding changes; what that end
+// holds is still read at every use.
 const Operand* Operand::followShortChain() const {
+    if (chainEndSeenAt == bindingChanges) return chainEnd;
+    chainEnd = walkShortChain();
+    chainEndSeenAt = bindingChanges;
+    return chainEnd;
+}
+
+const Operand* Operand::walkShortChain() const {
     const Operand* operand = entryOperand();
     for (int hops = 1; operand->kind == kName; ++hops) {
         if (hops == kShortChain) return nullptr;
@@ -121,6 +130,7 @@ bool Operand::cellNumberOf(int32_t& number) const {
 }
 
 void Operand::copyFrom(const Operand& other) {
+    ++bindingChanges;
     value = other.value;
     kind = other.kind;
     text.assign(other.text);

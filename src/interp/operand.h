@@ -64,16 +64,17 @@ public:
     }
 
     // evaluate() and addressOf() of an operand that is a name without
-    // INDIRECT. A name for a cell is the commonest name of all.
+    // INDIRECT. A name for a cell is the commonest name of all, directly or
+    // through a chain whose end is still known.
     int32_t evaluatePlainName() const {
-        const Operand* entry = entryOperand();
-        if (entry->kind == kCell) return cells.read(entry->value);
+        const Operand* end = knownEnd();
+        if (end->kind == kCell) return cells.read(end->value);
         return evaluateName();
     }
 
     int32_t* addressOfPlainName() const {
-        const Operand* entry = entryOperand();
-        if (entry->kind == kCell) return cells.at(entry->value);
+        const Operand* end = knownEnd();
+        if (end->kind == kCell) return cells.at(end->value);
         return addressOfName();
     }
 
@@ -104,6 +105,10 @@ public:
 
     // Takes over what another operand stands for: value, kind and text.
     void copyFrom(const Operand& other);
+    // Counts the changes of what any operand stands for. Only DECLARE makes
+    // them while a program runs, so the end of a chain of names found at one
+    // count is the end at every use until the count moves on.
+    static inline uint64_t bindingChanges = 1;
     // The entry of this operand's name; looked up once, then kept, since the
     // entry for a spelling never changes once made.
     NameEntry* nameEntry() const;
@@ -116,8 +121,15 @@ private:
     int32_t evaluateName() const;
     int32_t* addressOfName() const;
     const Operand* followShortChain() const;
+    const Operand* walkShortChain() const;
     int32_t evaluateChain() const;
     int32_t* addressOfChain() const;
+    // The end of the chain found since the last change of a binding, or
+    // else the name's own entry.
+    const Operand* knownEnd() const {
+        if (chainEndSeenAt == bindingChanges && chainEnd != nullptr) return chainEnd;
+        return entryOperand();
+    }
     // The entry as the operand it is: what the name stands for.
     const Operand* entryOperand() const {
         return cachedEntry != nullptr ? cachedEntry : lookUpEntry();
@@ -126,4 +138,7 @@ private:
     const Operand* resolveNames(uint32_t& cellReads) const;
 
     mutable const Operand* cachedEntry = nullptr;
+    // What followShortChain() last found, and at which count of changes.
+    mutable const Operand* chainEnd = nullptr;
+    mutable uint64_t chainEndSeenAt = 0;
 };

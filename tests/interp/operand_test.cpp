@@ -147,6 +147,39 @@ TEST_P(NameChain, EndsAtItsCell) {
 
 INSTANTIATE_TEST_SUITE_P(Lengths, NameChain, ::testing::Values(1, 2, 7, 8, 9, 30));
 
+// The same operands, used again after each re-declaration of a link of
+// their chain, follow the chain as it stands now.
+TEST_F(InterpreterTest, ChainIsFollowedAfreshAfterEveryDeclaration) {
+    setCell(3, 7);
+    setCell(4, 9);
+    setCell(9, 13);
+    EXPECT_EQ(outputOf({declare(cell(3), "c"), declare(name("c"), "b"), declare(name("b"), "a")}),
+              "");
+    Operand plain;
+    fill(plain, name("a"));
+    Operand indirect;
+    fill(indirect, nameIndirect("a"));
+    struct Stage {
+        Step redeclaration;
+        int32_t value;
+        int32_t* address;
+        int32_t indirectValue;
+    };
+    const std::vector<Stage> stages = {
+        {declare(cell(3), "c"), 7, cells.at(3), 0}, {declare(cell(4), "c"), 9, cells.at(4), 13},
+        {declare(lit(5), "b"), 5, nullptr, 0},      {declare(name("d"), "b"), 0, nullptr, 11},
+        {declare(cell(3), "d"), 7, cells.at(3), 0},
+    };
+    setCell(0, 11);
+    for (const Stage& stage : stages) {
+        EXPECT_EQ(outputOf({stage.redeclaration}), "");
+        EXPECT_EQ(plain.evaluate(), stage.value);
+        EXPECT_EQ(plain.addressOf(), stage.address);
+        EXPECT_EQ(plain.evaluate(), stage.value);
+        EXPECT_EQ(indirect.evaluate(), stage.indirectValue);
+    }
+}
+
 TEST_F(InterpreterTest, NameTableIgnoresCaseAndKeepsFirstSpelling) {
     NameEntry* first = nameTable.lookupName("Count");
     EXPECT_EQ(nameTable.lookupName("COUNT"), first);
