@@ -6,6 +6,7 @@
 #include "core/node_list.h"
 #include "core/text_node.h"
 #include "interp/line_index.h"
+#include "interp/run_table.h"
 
 class Instruction;
 class Operand;
@@ -75,6 +76,8 @@ public:
     // Built once when the program starts running, so GOTO and GOSUB find
     // their line without walking the program.
     LineIndex lineIndex;
+    // The program as the run loop goes through it, while it runs.
+    RunTable runTable;
     // Nested run loops active now (GOSUB depth) and the parser's body depth.
     int32_t runDepth = 0;
     int32_t parseDepth = 0;

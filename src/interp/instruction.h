@@ -49,6 +49,8 @@ public:
     // Filled by decode(); until then every instruction runs by dispatch.
     Step step = &Instruction::dispatch;
     Instruction* jumpTo = nullptr;
+    // Where a top-level instruction stands in the run table.
+    uint32_t position = 0;
     const Operand* left = nullptr;
     const Operand* right = nullptr;
 };

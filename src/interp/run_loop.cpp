@@ -9,6 +9,10 @@
 // so a jump's target itself is passed over. Nested loops (GOSUB) keep the
 // outer position and hand it back when they end.
 void Interpreter::runFrom(Instruction* start) {
+    if (runTable.holds(start)) {
+        runTable.runFrom(start);
+        return;
+    }
     Instruction* resumeAt = current;
     current = start;
     while (current != nullptr && !GLOMMERAX_BUDGET_SPENT() && current->step(*current)) {
@@ -22,7 +26,9 @@ void Interpreter::runProgram() {
     for (ListNode* node = program.head; node != nullptr; node = node->next) {
         static_cast<Instruction*>(node)->decode();
     }
+    runTable.build(program);
     runFrom(static_cast<Instruction*>(program.head));
+    runTable.clear();
 }
 
 // Only top-level instructions are jump targets; the first of a line wins.

@@ -8,6 +8,7 @@
 #include "interp/fuzz_budget.h"
 #include "interp/instruction.h"
 #include "interp/operand.h"
+#include "interp/step_shapes.h"
 
 // Steps for the instruction shapes that loops are made of, each chosen once
 // by decode() for the instruction's type and the kinds of its operands, so
@@ -18,78 +19,11 @@
 
 namespace {
 
+using namespace shapes;
 using execution::fail;
 using execution::kArithmeticTargetMessage;
 using execution::kMaxRunDepth;
 using execution::kNestedTooDeeplyMessage;
-
-// How an operand is read: what it says, the cell it numbers, what a name
-// stands for (looked up now, as at every use), or the general evaluation.
-enum Source { kFromLiteral, kFromCell, kFromName, kFromAny };
-
-template <Source source>
-int32_t fetch(const Operand& operand) {
-    if constexpr (source == kFromLiteral) return operand.value;
-    if constexpr (source == kFromCell) return cells.read(operand.value);
-    if constexpr (source == kFromName) return operand.evaluatePlainName();
-    return operand.evaluate();
-}
-
-Source sourceOf(const Operand& operand) {
-    if (operand.kind == kLiteral) return kFromLiteral;
-    if (operand.kind == kCell) return kFromCell;
-    if (operand.kind == kName) return kFromName;
-    return kFromAny;
-}
-
-// How a target is reached: the cell it numbers, the cell that cell numbers,
-// the cell a name designates, or the general address.
-enum Target { kToCell, kToCellIndirect, kToName, kToAny };
-
-template <Target target>
-int32_t* place(const Operand& operand) {
-    if constexpr (target == kToCell) return cells.at(operand.value);
-    if constexpr (target == kToCellIndirect) return cells.at(cells.read(operand.value));
-    if constexpr (target == kToName) return operand.addressOfPlainName();
-    return operand.addressOf();
-}
-
-Target targetOf(const Operand& operand) {
-    if (operand.kind == kCell) return kToCell;
-    if (operand.kind == kCellIndirect) return kToCellIndirect;
-    if (operand.kind == kName) return kToName;
-    return kToAny;
-}
-
-struct Add {
-    static uint32_t apply(uint32_t left, uint32_t right) { return left + right; }
-};
-struct Sub {
-    static uint32_t apply(uint32_t left, uint32_t right) { return left - right; }
-};
-struct Mul {
-    static uint32_t apply(uint32_t left, uint32_t right) { return left * right; }
-};
-
-// The target is found before the first operand is read, as in the general
-// handler.
-template <class Operation, Target target, Source source>
-bool arithmetic(const Instruction& instruction) {
-    int32_t* cell = place<target>(instruction.second);
-    if (cell == nullptr) return fail(kArithmeticTargetMessage);
-    uint32_t result = Operation::apply(static_cast<uint32_t>(*cell),
-                                       static_cast<uint32_t>(fetch<source>(instruction.first)));
-    *cell = static_cast<int32_t>(result);
-    return true;
-}
-
-template <Target target, Source source>
-bool copyValue(const Instruction& instruction) {
-    int32_t* cell = place<target>(instruction.second);
-    if (cell == nullptr) return fail(kArithmeticTargetMessage);
-    *cell = fetch<source>(instruction.first);
-    return true;
-}
 
 template <Source source>
 bool writeChar(const Instruction& instruction) {
@@ -142,23 +76,6 @@ bool callResolved(const Instruction& instruction) {
     interpreter.runFrom(target);
     --interpreter.runDepth;
     return true;
-}
-
-template <int32_t relation>
-bool holds(int32_t left, int32_t right) {
-    if constexpr (relation == kGreater) return left > right;
-    if constexpr (relation == kLess) return left < right;
-    if constexpr (relation == kEqual) return left == right;
-    if constexpr (relation == kNotEqual) return left != right;
-    if constexpr (relation == kLessOrEqual) return left <= right;
-    if constexpr (relation == kGreaterOrEqual) return left >= right;
-    return false;
-}
-
-template <int32_t relation, Source left, Source right>
-bool compares(const Instruction& instruction) {
-    int32_t leftValue = fetch<left>(*instruction.left);
-    return holds<relation>(leftValue, fetch<right>(*instruction.right));
 }
 
 // IF a relation b THEN GOTO a literal line: the body's jump is done here,
@@ -287,8 +204,7 @@ Instruction::Step copyFrom(const Operand& source) {
 // A string written in the COPY stores characters and keeps the general
 // handler; so does a name, whatever it stands for.
 Instruction::Step copyStep(const Instruction& instruction) {
-    const char* text = instruction.first.text.text();
-    if (text != nullptr && text[0] != '\0') return nullptr;
+    if (copiesText(instruction.first)) return nullptr;
     switch (targetOf(instruction.second)) {
         case kToCell:
             return copyFrom<kToCell>(instruction.first);

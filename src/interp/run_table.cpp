@@ -1,0 +1,287 @@
+#include "interp/run_table.h"
+
+#include "app/instruction_type.h"
+#include "app/interpreter.h"
+#include "core/console.h"
+#include "core/stack_guard.h"
+#include "interp/execution.h"
+#include "interp/fuzz_budget.h"
+#include "interp/instruction.h"
+#include "interp/step_shapes.h"
+
+using namespace shapes;
+
+namespace {
+
+// An entry's code names its shape and the kinds of its operands. The
+// variants of a shape are numbered by two choices of kind, 0 or 1 each:
+//   arithmetic and COPY: target CELL n or CELL n INDIRECT, source a number
+//   or CELL n;
+//   IF ... THEN GOTO: left CELL n or CELL n INDIRECT, right a number or
+//   CELL n.
+enum Code : uint32_t {
+    kGeneral = 0,
+    kJumpCode = 1,
+    kArithmetic = 2,                  // + operation * 4 + variant: ADD, SUB, MUL
+    kCopyCode = kArithmetic + 3 * 4,  // + variant
+    kIfGoto = kCopyCode + 4,          // + (relation - 1) * 4 + variant
+    kFinished = kIfGoto + 6 * 4,      // the entry after the last one
+};
+
+constexpr uint32_t variant(int first, int second) {
+    return static_cast<uint32_t>(first * 2 + second);
+}
+
+// What the two choices of kind read and designate.
+template <int choice>
+int32_t* targetCell(int32_t number) {
+    if constexpr (choice == 0) return cells.at(number);
+    return cells.at(cells.read(number));
+}
+
+template <int choice>
+int32_t sourceValue(int32_t number) {
+    if constexpr (choice == 0) return number;
+    return cells.read(number);
+}
+
+template <int choice>
+int32_t leftValue(int32_t number) {
+    if constexpr (choice == 0) return cells.read(number);
+    return cells.read(cells.read(number));
+}
+
+template <int operation>
+struct OperationOf {
+    using Type = Add;
+};
+template <>
+struct OperationOf<1> {
+    using Type = Sub;
+};
+template <>
+struct OperationOf<2> {
+    using Type = Mul;
+};
+
+// The choice of kind an operand makes, or -1 when the table has no variant
+// for it.
+int targetChoice(const Operand& operand) {
+    if (operand.kind == kCell) return 0;
+    return operand.kind == kCellIndirect ? 1 : -1;
+}
+
+int sourceChoice(const Operand& operand) {
+    if (operand.kind == kLiteral) return 0;
+    return operand.kind == kCell ? 1 : -1;
+}
+
+uint32_t arithmeticCode(uint32_t operation, const Instruction& instruction) {
+    int target = targetChoice(instruction.second);
+    int source = sourceChoice(instruction.first);
+    if (target < 0 || source < 0) return kGeneral;
+    return kArithmetic + operation * 4 + variant(target, source);
+}
+
+uint32_t copyCode(const Instruction& instruction) {
+    int target = targetChoice(instruction.second);
+    int source = sourceChoice(instruction.first);
+    if (target < 0 || source < 0 || copiesText(instruction.first)) return kGeneral;
+    return kCopyCode + variant(target, source);
+}
+
+// IF a relation b THEN GOTO a number, as decode() fused it.
+uint32_t ifGotoCode(const Instruction& instruction) {
+    const Instruction* body = Instruction::bodyOf(instruction.second);
+    if (instruction.left == nullptr || body == nullptr || body->type != kGoto ||
+        body->second.kind != kLiteral) {
+        return kGeneral;
+    }
+    int left = targetChoice(*instruction.left);
+    int right = sourceChoice(*instruction.right);
+    int32_t relation = instruction.first.value;
+    if (left < 0 || right < 0 || relation < kGreater || relation > kGreaterOrEqual) return kGeneral;
+    return kIfGoto + static_cast<uint32_t>(relation - 1) * 4 + variant(left, right);
+}
+
+}  // namespace
+
+uint32_t RunTable::codeFor(const Instruction& instruction) {
+    switch (instruction.type) {
+        case kGoto:
+            return instruction.second.kind == kLiteral ? kJumpCode : kGeneral;
+        case kAdd:
+            return arithmeticCode(0, instruction);
+        case kSub:
+            return arithmeticCode(1, instruction);
+        case kMul:
+            return arithmeticCode(2, instruction);
+        case kCopy:
+            return copyCode(instruction);
+        case kIfThen:
+            return ifGotoCode(instruction);
+        default:
+            return kGeneral;
+    }
+}
+
+RunTable::Entry RunTable::entryFor(Instruction& instruction) {
+    Entry entry{codeFor(instruction), kRestart, 0, 0, &instruction};
+    if (entry.code >= kIfGoto) {
+        entry.first = instruction.left->value;
+        entry.second = instruction.right->value;
+    } else if (entry.code >= kArithmetic) {
+        entry.first = instruction.second.value;
+        entry.second = instruction.first.value;
+    }
+    return entry;
+}
+
+// Positions first, so that every jump can be given the position after its
+// target.
+void RunTable::build(const NodeList& program) {
+    entries.clear();
+    uint32_t position = 0;
+    for (ListNode* node = program.head; node != nullptr; node = node->next) {
+        auto* instruction = static_cast<Instruction*>(node);
+        instruction->position = position++;
+        entries.push_back(entryFor(*instruction));
+    }
+    entries.push_back({kFinished, kRestart, 0, 0, nullptr});
+    for (Entry& entry : entries) {
+        if (entry.instruction == nullptr) continue;
+        const Instruction* target = entry.instruction->jumpTo;
+        if (target != nullptr) entry.after = target->position + 1;
+    }
+}
+
+void RunTable::clear() {
+    entries.clear();
+    entries.shrink_to_fit();
+}
+
+bool RunTable::holds(const Instruction* start) const {
+    return start != nullptr && start->position < entries.size() &&
+           entries[start->position].instruction == start;
+}
+
+// As the list loop does, the loop keeps the outer position for a nested
+// loop (GOSUB) and hands it back when it ends.
+void RunTable::runFrom(Instruction* start) {
+    Instruction* resumeAt = interpreter.current;
+    run(start->position);
+    interpreter.current = resumeAt;
+}
+
+#define GLOMMERAX_VARIANTS(CASE, shape) \
+    CASE(shape, 0, 0)                   \
+    CASE(shape, 0, 1)                   \
+    CASE(shape, 1, 0)                   \
+    CASE(shape, 1, 1)
+
+// Every shape ends in a dispatch of its own, so that the processor learns
+// which shape follows which one wherever it stands in a loop.
+#define GLOMMERAX_DISPATCH()                  \
+    do {                                      \
+        if (GLOMMERAX_BUDGET_SPENT()) return; \
+        entry = &table[at];                   \
+        goto* kShapes[entry->code];           \
+    } while (false)
+
+#define GLOMMERAX_ARITHMETIC_LABEL(operation, target, source) \
+    &&arithmetic_##operation##_##target##_##source,
+#define GLOMMERAX_COPY_LABEL(unused, target, source) &&copy_##target##_##source,
+#define GLOMMERAX_IF_GOTO_LABEL(relation, left, right) &&ifGoto_##relation##_##left##_##right,
+
+// The target is found before the source is read, as in the general handler.
+#define GLOMMERAX_ARITHMETIC_SHAPE(operation, target, source)             \
+    arithmetic_##operation##_##target##_##source : {                      \
+        int32_t* cell = targetCell<target>(entry->first);                 \
+        if (cell == nullptr) {                                            \
+            execution::fail(execution::kArithmeticTargetMessage);         \
+            return;                                                       \
+        }                                                                 \
+        *cell = static_cast<int32_t>(OperationOf<operation>::Type::apply( \
+            static_cast<uint32_t>(*cell),                                 \
+            static_cast<uint32_t>(sourceValue<source>(entry->second))));  \
+        ++at;                                                             \
+        GLOMMERAX_DISPATCH();                                             \
+    }
+
+#define GLOMMERAX_COPY_SHAPE(unused, target, source)              \
+    copy_##target##_##source : {                                  \
+        int32_t* cell = targetCell<target>(entry->first);         \
+        if (cell == nullptr) {                                    \
+            execution::fail(execution::kArithmeticTargetMessage); \
+            return;                                               \
+        }                                                         \
+        *cell = sourceValue<source>(entry->second);               \
+        ++at;                                                     \
+        GLOMMERAX_DISPATCH();                                     \
+    }
+
+#define GLOMMERAX_IF_GOTO_SHAPE(relation, left, right)                       \
+    ifGoto_##relation##_##left##_##right                                     \
+        : if (!shapes::holds<relation>(leftValue<left>(entry->first),        \
+                                       sourceValue<right>(entry->second))) { \
+        ++at;                                                                \
+    }                                                                        \
+    else if (!stack_guard::hasRoom()) {                                      \
+        console::writeText(execution::kNestedTooDeeplyMessage);              \
+        ++at;                                                                \
+    }                                                                        \
+    else {                                                                   \
+        at = entry->after == kRestart ? start : entry->after;                \
+    }                                                                        \
+    GLOMMERAX_DISPATCH();
+
+// Every step goes on at the next position, a jump after its target, and a
+// jump to a line nobody has at the loop's own start. An instruction run by
+// its step is told where it stands by `current`, and leaves there where
+// the loop goes on, as in the list loop. The entry after the last one ends
+// the loop.
+void RunTable::run(uint32_t start) const {
+    static void* const kShapes[] = {
+        &&general,
+        &&jump,
+        GLOMMERAX_VARIANTS(GLOMMERAX_ARITHMETIC_LABEL, 0) GLOMMERAX_VARIANTS(
+            GLOMMERAX_ARITHMETIC_LABEL, 1) GLOMMERAX_VARIANTS(GLOMMERAX_ARITHMETIC_LABEL, 2)
+                GLOMMERAX_VARIANTS(GLOMMERAX_COPY_LABEL, 0)
+                    GLOMMERAX_VARIANTS(GLOMMERAX_IF_GOTO_LABEL, kGreater)
+                        GLOMMERAX_VARIANTS(GLOMMERAX_IF_GOTO_LABEL, kLess)
+                            GLOMMERAX_VARIANTS(GLOMMERAX_IF_GOTO_LABEL, kEqual) GLOMMERAX_VARIANTS(
+                                GLOMMERAX_IF_GOTO_LABEL, kNotEqual)
+                                GLOMMERAX_VARIANTS(GLOMMERAX_IF_GOTO_LABEL, kLessOrEqual)
+                                    GLOMMERAX_VARIANTS(GLOMMERAX_IF_GOTO_LABEL, kGreaterOrEqual) &&
+            finished,
+    };
+    static_assert(sizeof(kShapes) / sizeof(kShapes[0]) == kFinished + 1);
+    const Entry* table = entries.data();
+    const Entry* entry = nullptr;
+    uint32_t at = start;
+    GLOMMERAX_DISPATCH();
+
+    GLOMMERAX_VARIANTS(GLOMMERAX_ARITHMETIC_SHAPE, 0)
+    GLOMMERAX_VARIANTS(GLOMMERAX_ARITHMETIC_SHAPE, 1)
+    GLOMMERAX_VARIANTS(GLOMMERAX_ARITHMETIC_SHAPE, 2)
+    GLOMMERAX_VARIANTS(GLOMMERAX_COPY_SHAPE, 0)
+    GLOMMERAX_VARIANTS(GLOMMERAX_IF_GOTO_SHAPE, kGreater)
+    GLOMMERAX_VARIANTS(GLOMMERAX_IF_GOTO_SHAPE, kLess)
+    GLOMMERAX_VARIANTS(GLOMMERAX_IF_GOTO_SHAPE, kEqual)
+    GLOMMERAX_VARIANTS(GLOMMERAX_IF_GOTO_SHAPE, kNotEqual)
+    GLOMMERAX_VARIANTS(GLOMMERAX_IF_GOTO_SHAPE, kLessOrEqual)
+    GLOMMERAX_VARIANTS(GLOMMERAX_IF_GOTO_SHAPE, kGreaterOrEqual)
+
+jump:
+    at = entry->after == kRestart ? start : entry->after;
+    GLOMMERAX_DISPATCH();
+
+general:
+    interpreter.current = entry->instruction;
+    if (!entry->instruction->step(*entry->instruction)) return;
+    at = interpreter.current == nullptr ? start : interpreter.current->position + 1;
+    GLOMMERAX_DISPATCH();
+
+finished:
+    return;
+}
