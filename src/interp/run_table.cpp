@@ -241,20 +241,23 @@ void RunTable::runFrom(Instruction* start) {
 // the loop goes on, as in the list loop. The entry after the last one ends
 // the loop.
 void RunTable::run(uint32_t start) const {
+    // clang-format off
     static void* const kShapes[] = {
         &&general,
         &&jump,
-        GLOMMERAX_VARIANTS(GLOMMERAX_ARITHMETIC_LABEL, 0) GLOMMERAX_VARIANTS(
-            GLOMMERAX_ARITHMETIC_LABEL, 1) GLOMMERAX_VARIANTS(GLOMMERAX_ARITHMETIC_LABEL, 2)
-                GLOMMERAX_VARIANTS(GLOMMERAX_COPY_LABEL, 0)
-                    GLOMMERAX_VARIANTS(GLOMMERAX_IF_GOTO_LABEL, kGreater)
-                        GLOMMERAX_VARIANTS(GLOMMERAX_IF_GOTO_LABEL, kLess)
-                            GLOMMERAX_VARIANTS(GLOMMERAX_IF_GOTO_LABEL, kEqual) GLOMMERAX_VARIANTS(
-                                GLOMMERAX_IF_GOTO_LABEL, kNotEqual)
-                                GLOMMERAX_VARIANTS(GLOMMERAX_IF_GOTO_LABEL, kLessOrEqual)
-                                    GLOMMERAX_VARIANTS(GLOMMERAX_IF_GOTO_LABEL, kGreaterOrEqual) &&
-            finished,
+        GLOMMERAX_VARIANTS(GLOMMERAX_ARITHMETIC_LABEL, 0)
+        GLOMMERAX_VARIANTS(GLOMMERAX_ARITHMETIC_LABEL, 1)
+        GLOMMERAX_VARIANTS(GLOMMERAX_ARITHMETIC_LABEL, 2)
+        GLOMMERAX_VARIANTS(GLOMMERAX_COPY_LABEL, 0)
+        GLOMMERAX_VARIANTS(GLOMMERAX_IF_GOTO_LABEL, kGreater)
+        GLOMMERAX_VARIANTS(GLOMMERAX_IF_GOTO_LABEL, kLess)
+        GLOMMERAX_VARIANTS(GLOMMERAX_IF_GOTO_LABEL, kEqual)
+        GLOMMERAX_VARIANTS(GLOMMERAX_IF_GOTO_LABEL, kNotEqual)
+        GLOMMERAX_VARIANTS(GLOMMERAX_IF_GOTO_LABEL, kLessOrEqual)
+        GLOMMERAX_VARIANTS(GLOMMERAX_IF_GOTO_LABEL, kGreaterOrEqual)
+        &&finished,
     };
+    // clang-format on
     static_assert(sizeof(kShapes) / sizeof(kShapes[0]) == kFinished + 1);
     const Entry* table = entries.data();
     const Entry* entry = nullptr;
