@@ -25,7 +25,9 @@ enum Code : uint32_t {
     kArithmetic = 2,                  // + operation * 4 + variant: ADD, SUB, MUL
     kCopyCode = kArithmetic + 3 * 4,  // + variant
     kIfGoto = kCopyCode + 4,          // + (relation - 1) * 4 + variant
-    kFinished = kIfGoto + 6 * 4,      // the entry after the last one
+    kIfGosub = kIfGoto + 6 * 4,       // + (relation - 1) * 4 + variant
+    kCallCode = kIfGosub + 6 * 4,     // GOSUB a line
+    kFinished = kCallCode + 1,        // the entry after the last one
 };
 
 constexpr uint32_t variant(int first, int second) {
@@ -90,10 +92,11 @@ uint32_t copyCode(const Instruction& instruction) {
     return kCopyCode + variant(target, source);
 }
 
-// IF a relation b THEN GOTO a number, as decode() fused it.
-uint32_t ifGotoCode(const Instruction& instruction) {
+// IF a relation b THEN GOTO or GOSUB a number: `base` is the code of the
+// first variant of the shape whose body has type `bodyType`.
+uint32_t conditionalCode(const Instruction& instruction, int32_t bodyType, uint32_t base) {
     const Instruction* body = Instruction::bodyOf(instruction.second);
-    if (instruction.left == nullptr || body == nullptr || body->type != kGoto ||
+    if (instruction.left == nullptr || body == nullptr || body->type != bodyType ||
         body->second.kind != kLiteral) {
         return kGeneral;
     }
@@ -101,7 +104,20 @@ uint32_t ifGotoCode(const Instruction& instruction) {
     int right = sourceChoice(*instruction.right);
     int32_t relation = instruction.first.value;
     if (left < 0 || right < 0 || relation < kGreater || relation > kGreaterOrEqual) return kGeneral;
-    return kIfGoto + static_cast<uint32_t>(relation - 1) * 4 + variant(left, right);
+    return base + static_cast<uint32_t>(relation - 1) * 4 + variant(left, right);
+}
+
+uint32_t ifThenCode(const Instruction& instruction) {
+    uint32_t code = conditionalCode(instruction, kGoto, kIfGoto);
+    return code != kGeneral ? code : conditionalCode(instruction, kGosub, kIfGosub);
+}
+
+// Where a jump or call goes: for IF ... THEN GOSUB, the target of its body.
+const Instruction* targetOf(uint32_t code, const Instruction& instruction) {
+    if (code >= kIfGosub && code < kCallCode) {
+        return Instruction::bodyOf(instruction.second)->jumpTo;
+    }
+    return instruction.jumpTo;
 }
 
 }  // namespace
@@ -110,6 +126,8 @@ uint32_t RunTable::codeFor(const Instruction& instruction) {
     switch (instruction.type) {
         case kGoto:
             return instruction.second.kind == kLiteral ? kJumpCode : kGeneral;
+        case kGosub:
+            return instruction.second.kind == kLiteral ? kCallCode : kGeneral;
         case kAdd:
             return arithmeticCode(0, instruction);
         case kSub:
@@ -119,7 +137,7 @@ uint32_t RunTable::codeFor(const Instruction& instruction) {
         case kCopy:
             return copyCode(instruction);
         case kIfThen:
-            return ifGotoCode(instruction);
+            return ifThenCode(instruction);
         default:
             return kGeneral;
     }
@@ -127,7 +145,7 @@ uint32_t RunTable::codeFor(const Instruction& instruction) {
 
 RunTable::Entry RunTable::entryFor(Instruction& instruction) {
     Entry entry{codeFor(instruction), kRestart, 0, 0, &instruction};
-    if (entry.code >= kIfGoto) {
+    if (entry.code >= kIfGoto && entry.code < kCallCode) {
         entry.first = instruction.left->value;
         entry.second = instruction.right->value;
     } else if (entry.code >= kArithmetic) {
@@ -150,7 +168,7 @@ void RunTable::build(const NodeList& program) {
     entries.push_back({kFinished, kRestart, 0, 0, nullptr});
     for (Entry& entry : entries) {
         if (entry.instruction == nullptr) continue;
-        const Instruction* target = entry.instruction->jumpTo;
+        const Instruction* target = targetOf(entry.code, *entry.instruction);
         if (target != nullptr) entry.after = target->position + 1;
     }
 }
@@ -158,6 +176,8 @@ void RunTable::build(const NodeList& program) {
 void RunTable::clear() {
     entries.clear();
     entries.shrink_to_fit();
+    calls.clear();
+    calls.shrink_to_fit();
 }
 
 bool RunTable::holds(const Instruction* start) const {
@@ -166,7 +186,7 @@ bool RunTable::holds(const Instruction* start) const {
 }
 
 // As the list loop does, the loop keeps the outer position for a nested
-// loop (GOSUB) and hands it back when it ends.
+// loop and hands it back when it ends.
 void RunTable::runFrom(Instruction* start) {
     Instruction* resumeAt = interpreter.current;
     run(start->position);
@@ -181,17 +201,18 @@ void RunTable::runFrom(Instruction* start) {
 
 // Every shape ends in a dispatch of its own, so that the processor learns
 // which shape follows which one wherever it stands in a loop.
-#define GLOMMERAX_DISPATCH()                  \
-    do {                                      \
-        if (GLOMMERAX_BUDGET_SPENT()) return; \
-        entry = &table[at];                   \
-        goto* kShapes[entry->code];           \
+#define GLOMMERAX_DISPATCH()                      \
+    do {                                          \
+        if (GLOMMERAX_BUDGET_SPENT()) goto spent; \
+        entry = &table[at];                       \
+        goto* kShapes[entry->code];               \
     } while (false)
 
 #define GLOMMERAX_ARITHMETIC_LABEL(operation, target, source) \
     &&arithmetic_##operation##_##target##_##source,
 #define GLOMMERAX_COPY_LABEL(unused, target, source) &&copy_##target##_##source,
 #define GLOMMERAX_IF_GOTO_LABEL(relation, left, right) &&ifGoto_##relation##_##left##_##right,
+#define GLOMMERAX_IF_GOSUB_LABEL(relation, left, right) &&ifGosub_##relation##_##left##_##right,
 
 // The target is found before the source is read, as in the general handler.
 #define GLOMMERAX_ARITHMETIC_SHAPE(operation, target, source)             \
@@ -199,7 +220,7 @@ void RunTable::runFrom(Instruction* start) {
         int32_t* cell = targetCell<target>(entry->first);                 \
         if (cell == nullptr) {                                            \
             execution::fail(execution::kArithmeticTargetMessage);         \
-            return;                                                       \
+            goto ended;                                                   \
         }                                                                 \
         *cell = static_cast<int32_t>(OperationOf<operation>::Type::apply( \
             static_cast<uint32_t>(*cell),                                 \
@@ -213,7 +234,7 @@ void RunTable::runFrom(Instruction* start) {
         int32_t* cell = targetCell<target>(entry->first);         \
         if (cell == nullptr) {                                    \
             execution::fail(execution::kArithmeticTargetMessage); \
-            return;                                               \
+            goto ended;                                           \
         }                                                         \
         *cell = sourceValue<source>(entry->second);               \
         ++at;                                                     \
@@ -235,12 +256,49 @@ void RunTable::runFrom(Instruction* start) {
     }                                                                        \
     GLOMMERAX_DISPATCH();
 
+// The body's GOSUB answers nothing that counts: a call refused for its
+// depth prints its message and the loop goes on.
+#define GLOMMERAX_IF_GOSUB_SHAPE(relation, left, right)                 \
+    ifGosub_##relation##_##left##_##right : ++at;                       \
+    if (shapes::holds<relation>(leftValue<left>(entry->first),          \
+                                sourceValue<right>(entry->second))) {   \
+        if (!stack_guard::hasRoom()) {                                  \
+            console::writeText(execution::kNestedTooDeeplyMessage);     \
+        } else if (entry->after != kRestart) {                          \
+            if (!mayCall()) {                                           \
+                console::writeText(execution::kNestedTooDeeplyMessage); \
+            } else {                                                    \
+                call(at, start, entry->after - 1);                      \
+            }                                                           \
+        }                                                               \
+    }                                                                   \
+    GLOMMERAX_DISPATCH();
+
+namespace {
+
+// Another level of subroutine may start: the same bound as a GOSUB run by
+// its step.
+bool mayCall() { return interpreter.runDepth < execution::kMaxRunDepth && stack_guard::hasRoom(); }
+
+}  // namespace
+
+// A subroutine's loop goes on in this one: where the caller goes on and
+// where its own loop started are kept on `calls`, and the subroutine runs
+// from its target itself, with its target as its own start.
+void RunTable::call(uint32_t& at, uint32_t& start, uint32_t target) {
+    calls.push_back({at, start});
+    ++interpreter.runDepth;
+    at = target;
+    start = target;
+}
+
 // Every step goes on at the next position, a jump after its target, and a
 // jump to a line nobody has at the loop's own start. An instruction run by
 // its step is told where it stands by `current`, and leaves there where
-// the loop goes on, as in the list loop. The entry after the last one ends
-// the loop.
-void RunTable::run(uint32_t start) const {
+// the loop goes on, as in the list loop. The entry after the last one, like
+// STOP, RETURN and failures, ends the innermost loop: a subroutine's, which
+// goes back to its caller, or this one.
+void RunTable::run(uint32_t start) {
     // clang-format off
     static void* const kShapes[] = {
         &&general,
@@ -255,12 +313,20 @@ void RunTable::run(uint32_t start) const {
         GLOMMERAX_VARIANTS(GLOMMERAX_IF_GOTO_LABEL, kNotEqual)
         GLOMMERAX_VARIANTS(GLOMMERAX_IF_GOTO_LABEL, kLessOrEqual)
         GLOMMERAX_VARIANTS(GLOMMERAX_IF_GOTO_LABEL, kGreaterOrEqual)
-        &&finished,
+        GLOMMERAX_VARIANTS(GLOMMERAX_IF_GOSUB_LABEL, kGreater)
+        GLOMMERAX_VARIANTS(GLOMMERAX_IF_GOSUB_LABEL, kLess)
+        GLOMMERAX_VARIANTS(GLOMMERAX_IF_GOSUB_LABEL, kEqual)
+        GLOMMERAX_VARIANTS(GLOMMERAX_IF_GOSUB_LABEL, kNotEqual)
+        GLOMMERAX_VARIANTS(GLOMMERAX_IF_GOSUB_LABEL, kLessOrEqual)
+        GLOMMERAX_VARIANTS(GLOMMERAX_IF_GOSUB_LABEL, kGreaterOrEqual)
+        &&callLine,
+        &&ended,
     };
     // clang-format on
     static_assert(sizeof(kShapes) / sizeof(kShapes[0]) == kFinished + 1);
     const Entry* table = entries.data();
     const Entry* entry = nullptr;
+    const size_t outerCalls = calls.size();
     uint32_t at = start;
     GLOMMERAX_DISPATCH();
 
@@ -274,17 +340,47 @@ void RunTable::run(uint32_t start) const {
     GLOMMERAX_VARIANTS(GLOMMERAX_IF_GOTO_SHAPE, kNotEqual)
     GLOMMERAX_VARIANTS(GLOMMERAX_IF_GOTO_SHAPE, kLessOrEqual)
     GLOMMERAX_VARIANTS(GLOMMERAX_IF_GOTO_SHAPE, kGreaterOrEqual)
+    GLOMMERAX_VARIANTS(GLOMMERAX_IF_GOSUB_SHAPE, kGreater)
+    GLOMMERAX_VARIANTS(GLOMMERAX_IF_GOSUB_SHAPE, kLess)
+    GLOMMERAX_VARIANTS(GLOMMERAX_IF_GOSUB_SHAPE, kEqual)
+    GLOMMERAX_VARIANTS(GLOMMERAX_IF_GOSUB_SHAPE, kNotEqual)
+    GLOMMERAX_VARIANTS(GLOMMERAX_IF_GOSUB_SHAPE, kLessOrEqual)
+    GLOMMERAX_VARIANTS(GLOMMERAX_IF_GOSUB_SHAPE, kGreaterOrEqual)
 
 jump:
     at = entry->after == kRestart ? start : entry->after;
     GLOMMERAX_DISPATCH();
 
+// A GOSUB to a line nobody has does nothing; one refused for its depth
+// fails, which ends the innermost loop.
+callLine:
+    if (entry->after == kRestart) {
+        ++at;
+        GLOMMERAX_DISPATCH();
+    }
+    if (!mayCall()) {
+        execution::fail(execution::kNestedTooDeeplyMessage);
+        goto ended;
+    }
+    call(++at, start, entry->after - 1);
+    GLOMMERAX_DISPATCH();
+
 general:
     interpreter.current = entry->instruction;
-    if (!entry->instruction->step(*entry->instruction)) return;
+    if (!entry->instruction->step(*entry->instruction)) goto ended;
     at = interpreter.current == nullptr ? start : interpreter.current->position + 1;
     GLOMMERAX_DISPATCH();
 
-finished:
-    return;
+ended:
+    if (calls.size() == outerCalls) return;
+    at = calls.back().resumeAt;
+    start = calls.back().start;
+    calls.pop_back();
+    --interpreter.runDepth;
+    GLOMMERAX_DISPATCH();
+
+// Once the budget is spent every loop ends, the subroutines' with it.
+spent:
+    interpreter.runDepth -= static_cast<int32_t>(calls.size() - outerCalls);
+    calls.resize(outerCalls);
 }

@@ -38,9 +38,17 @@ private:
 
     static constexpr uint32_t kRestart = UINT32_MAX;
 
-    void run(uint32_t start) const;
+    // A subroutine's caller: where it goes on, and where its loop started.
+    struct Call {
+        uint32_t resumeAt;
+        uint32_t start;
+    };
+
+    void run(uint32_t start);
+    void call(uint32_t& at, uint32_t& start, uint32_t target);
     static uint32_t codeFor(const Instruction& instruction);
     static Entry entryFor(Instruction& instruction);
 
     std::vector<Entry> entries;
+    std::vector<Call> calls;
 };
