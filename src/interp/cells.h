@@ -34,6 +34,12 @@ public:
         return page == nullptr ? nullptr : page + (index & kPageMask);
     }
 
+    // Whether the cell's page has memory of its own, so that the cell
+    // stays where `at` puts it until the store is cleared.
+    bool hasPage(int32_t number) const {
+        return pages[static_cast<uint32_t>(number) >> kPageBits] != zeroPage;
+    }
+
     // Every cell back to 0 and every page released.
     void clear();
 

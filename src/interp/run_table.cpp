@@ -34,24 +34,27 @@ constexpr uint32_t variant(int first, int second) {
     return static_cast<uint32_t>(first * 2 + second);
 }
 
-// What the two choices of kind read and designate.
+// What the two choices of kind read and designate, given an entry's number
+// and the cell it names.
 template <int choice>
-int32_t* targetCell(int32_t number) {
-    if constexpr (choice == 0) return cells.at(number);
-    return cells.at(cells.read(number));
+int32_t* targetCell(int32_t* named) {
+    if constexpr (choice == 0) return named;
+    return cells.at(*named);
 }
 
 template <int choice>
-int32_t sourceValue(int32_t number) {
+int32_t sourceValue(int32_t number, const int32_t* named) {
     if constexpr (choice == 0) return number;
-    return cells.read(number);
+    return *named;
 }
 
 template <int choice>
-int32_t leftValue(int32_t number) {
-    if constexpr (choice == 0) return cells.read(number);
-    return cells.read(cells.read(number));
+int32_t leftValue(const int32_t* named) {
+    if constexpr (choice == 0) return *named;
+    return cells.read(*named);
 }
+
+constexpr uint32_t kMaxPagesGiven = 64;
 
 template <int operation>
 struct OperationOf {
@@ -143,14 +146,25 @@ uint32_t RunTable::codeFor(const Instruction& instruction) {
     }
 }
 
+int32_t* RunTable::cellFor(int32_t number) {
+    if (cells.hasPage(number)) return cells.at(number);
+    if (pagesGiven == kMaxPagesGiven) return nullptr;
+    ++pagesGiven;
+    return cells.at(number);
+}
+
+// A shape whose cells cannot be had in advance runs by its step instead.
 RunTable::Entry RunTable::entryFor(Instruction& instruction) {
-    Entry entry{codeFor(instruction), kRestart, 0, 0, &instruction};
-    if (entry.code >= kIfGoto && entry.code < kCallCode) {
-        entry.first = instruction.left->value;
-        entry.second = instruction.right->value;
-    } else if (entry.code >= kArithmetic) {
-        entry.first = instruction.second.value;
-        entry.second = instruction.first.value;
+    Entry entry{codeFor(instruction), kRestart, 0, 0, nullptr, nullptr, &instruction};
+    if (entry.code < kArithmetic || entry.code >= kCallCode) return entry;
+    bool isCondition = entry.code >= kIfGoto;
+    entry.first = isCondition ? instruction.left->value : instruction.second.value;
+    entry.second = isCondition ? instruction.right->value : instruction.first.value;
+    bool secondIsCell = (entry.code - kArithmetic) % 4 % 2 == 1;
+    entry.firstCell = cellFor(entry.first);
+    if (secondIsCell) entry.secondCell = cellFor(entry.second);
+    if (entry.firstCell == nullptr || (secondIsCell && entry.secondCell == nullptr)) {
+        entry.code = kGeneral;
     }
     return entry;
 }
@@ -159,13 +173,14 @@ RunTable::Entry RunTable::entryFor(Instruction& instruction) {
 // target.
 void RunTable::build(const NodeList& program) {
     entries.clear();
+    pagesGiven = 0;
     uint32_t position = 0;
     for (ListNode* node = program.head; node != nullptr; node = node->next) {
         auto* instruction = static_cast<Instruction*>(node);
         instruction->position = position++;
         entries.push_back(entryFor(*instruction));
     }
-    entries.push_back({kFinished, kRestart, 0, 0, nullptr});
+    entries.push_back({kFinished, kRestart, 0, 0, nullptr, nullptr, nullptr});
     for (Entry& entry : entries) {
         if (entry.instruction == nullptr) continue;
         const Instruction* target = targetOf(entry.code, *entry.instruction);
@@ -204,7 +219,6 @@ void RunTable::runFrom(Instruction* start) {
 #define GLOMMERAX_DISPATCH()                      \
     do {                                          \
         if (GLOMMERAX_BUDGET_SPENT()) goto spent; \
-        entry = &table[at];                       \
         goto* kShapes[entry->code];               \
     } while (false)
 
@@ -215,63 +229,65 @@ void RunTable::runFrom(Instruction* start) {
 #define GLOMMERAX_IF_GOSUB_LABEL(relation, left, right) &&ifGosub_##relation##_##left##_##right,
 
 // The target is found before the source is read, as in the general handler.
-#define GLOMMERAX_ARITHMETIC_SHAPE(operation, target, source)             \
-    arithmetic_##operation##_##target##_##source : {                      \
-        int32_t* cell = targetCell<target>(entry->first);                 \
-        if (cell == nullptr) {                                            \
-            execution::fail(execution::kArithmeticTargetMessage);         \
-            goto ended;                                                   \
-        }                                                                 \
-        *cell = static_cast<int32_t>(OperationOf<operation>::Type::apply( \
-            static_cast<uint32_t>(*cell),                                 \
-            static_cast<uint32_t>(sourceValue<source>(entry->second))));  \
-        ++at;                                                             \
-        GLOMMERAX_DISPATCH();                                             \
+#define GLOMMERAX_ARITHMETIC_SHAPE(operation, target, source)                               \
+    arithmetic_##operation##_##target##_##source : {                                        \
+        int32_t* cell = targetCell<target>(entry->firstCell);                               \
+        if (cell == nullptr) {                                                              \
+            execution::fail(execution::kArithmeticTargetMessage);                           \
+            goto ended;                                                                     \
+        }                                                                                   \
+        *cell = static_cast<int32_t>(OperationOf<operation>::Type::apply(                   \
+            static_cast<uint32_t>(*cell),                                                   \
+            static_cast<uint32_t>(sourceValue<source>(entry->second, entry->secondCell)))); \
+        ++entry;                                                                            \
+        GLOMMERAX_DISPATCH();                                                               \
     }
 
-#define GLOMMERAX_COPY_SHAPE(unused, target, source)              \
-    copy_##target##_##source : {                                  \
-        int32_t* cell = targetCell<target>(entry->first);         \
-        if (cell == nullptr) {                                    \
-            execution::fail(execution::kArithmeticTargetMessage); \
-            goto ended;                                           \
-        }                                                         \
-        *cell = sourceValue<source>(entry->second);               \
-        ++at;                                                     \
-        GLOMMERAX_DISPATCH();                                     \
+#define GLOMMERAX_COPY_SHAPE(unused, target, source)                   \
+    copy_##target##_##source : {                                       \
+        int32_t* cell = targetCell<target>(entry->firstCell);          \
+        if (cell == nullptr) {                                         \
+            execution::fail(execution::kArithmeticTargetMessage);      \
+            goto ended;                                                \
+        }                                                              \
+        *cell = sourceValue<source>(entry->second, entry->secondCell); \
+        ++entry;                                                       \
+        GLOMMERAX_DISPATCH();                                          \
     }
 
-#define GLOMMERAX_IF_GOTO_SHAPE(relation, left, right)                       \
-    ifGoto_##relation##_##left##_##right                                     \
-        : if (!shapes::holds<relation>(leftValue<left>(entry->first),        \
-                                       sourceValue<right>(entry->second))) { \
-        ++at;                                                                \
-    }                                                                        \
-    else if (!stack_guard::hasRoom()) {                                      \
-        console::writeText(execution::kNestedTooDeeplyMessage);              \
-        ++at;                                                                \
-    }                                                                        \
-    else {                                                                   \
-        at = entry->after == kRestart ? start : entry->after;                \
-    }                                                                        \
+#define GLOMMERAX_HOLDS(relation, left, right)                 \
+    shapes::holds<relation>(leftValue<left>(entry->firstCell), \
+                            sourceValue<right>(entry->second, entry->secondCell))
+
+#define GLOMMERAX_IF_GOTO_SHAPE(relation, left, right)                                    \
+    ifGoto_##relation##_##left##_##right : if (!GLOMMERAX_HOLDS(relation, left, right)) { \
+        ++entry;                                                                          \
+    }                                                                                     \
+    else if (!stack_guard::hasRoom()) {                                                   \
+        console::writeText(execution::kNestedTooDeeplyMessage);                           \
+        ++entry;                                                                          \
+    }                                                                                     \
+    else {                                                                                \
+        entry = table + (entry->after == kRestart ? start : entry->after);                \
+    }                                                                                     \
     GLOMMERAX_DISPATCH();
 
 // The body's GOSUB answers nothing that counts: a call refused for its
 // depth prints its message and the loop goes on.
-#define GLOMMERAX_IF_GOSUB_SHAPE(relation, left, right)                 \
-    ifGosub_##relation##_##left##_##right : ++at;                       \
-    if (shapes::holds<relation>(leftValue<left>(entry->first),          \
-                                sourceValue<right>(entry->second))) {   \
-        if (!stack_guard::hasRoom()) {                                  \
-            console::writeText(execution::kNestedTooDeeplyMessage);     \
-        } else if (entry->after != kRestart) {                          \
-            if (!mayCall()) {                                           \
-                console::writeText(execution::kNestedTooDeeplyMessage); \
-            } else {                                                    \
-                call(at, start, entry->after - 1);                      \
-            }                                                           \
-        }                                                               \
-    }                                                                   \
+#define GLOMMERAX_IF_GOSUB_SHAPE(relation, left, right)                                   \
+    ifGosub_##relation##_##left##_##right : if (GLOMMERAX_HOLDS(relation, left, right)) { \
+        if (!stack_guard::hasRoom()) {                                                    \
+            console::writeText(execution::kNestedTooDeeplyMessage);                       \
+        } else if (entry->after != kRestart) {                                            \
+            if (!mayCall()) {                                                             \
+                console::writeText(execution::kNestedTooDeeplyMessage);                   \
+            } else {                                                                      \
+                call(entry, start, entry->after - 1);                                     \
+                GLOMMERAX_DISPATCH();                                                     \
+            }                                                                             \
+        }                                                                                 \
+    }                                                                                     \
+    ++entry;                                                                              \
     GLOMMERAX_DISPATCH();
 
 namespace {
@@ -285,10 +301,10 @@ bool mayCall() { return interpreter.runDepth < execution::kMaxRunDepth && stack_
 // A subroutine's loop goes on in this one: where the caller goes on and
 // where its own loop started are kept on `calls`, and the subroutine runs
 // from its target itself, with its target as its own start.
-void RunTable::call(uint32_t& at, uint32_t& start, uint32_t target) {
-    calls.push_back({at, start});
+void RunTable::call(const Entry*& entry, uint32_t& start, uint32_t target) {
+    calls.push_back({static_cast<uint32_t>(entry - entries.data()) + 1, start});
     ++interpreter.runDepth;
-    at = target;
+    entry = entries.data() + target;
     start = target;
 }
 
@@ -325,9 +341,8 @@ void RunTable::run(uint32_t start) {
     // clang-format on
     static_assert(sizeof(kShapes) / sizeof(kShapes[0]) == kFinished + 1);
     const Entry* table = entries.data();
-    const Entry* entry = nullptr;
+    const Entry* entry = table + start;
     const size_t outerCalls = calls.size();
-    uint32_t at = start;
     GLOMMERAX_DISPATCH();
 
     GLOMMERAX_VARIANTS(GLOMMERAX_ARITHMETIC_SHAPE, 0)
@@ -348,32 +363,32 @@ void RunTable::run(uint32_t start) {
     GLOMMERAX_VARIANTS(GLOMMERAX_IF_GOSUB_SHAPE, kGreaterOrEqual)
 
 jump:
-    at = entry->after == kRestart ? start : entry->after;
+    entry = table + (entry->after == kRestart ? start : entry->after);
     GLOMMERAX_DISPATCH();
 
 // A GOSUB to a line nobody has does nothing; one refused for its depth
 // fails, which ends the innermost loop.
 callLine:
     if (entry->after == kRestart) {
-        ++at;
+        ++entry;
         GLOMMERAX_DISPATCH();
     }
     if (!mayCall()) {
         execution::fail(execution::kNestedTooDeeplyMessage);
         goto ended;
     }
-    call(++at, start, entry->after - 1);
+    call(entry, start, entry->after - 1);
     GLOMMERAX_DISPATCH();
 
 general:
     interpreter.current = entry->instruction;
     if (!entry->instruction->step(*entry->instruction)) goto ended;
-    at = interpreter.current == nullptr ? start : interpreter.current->position + 1;
+    entry = table + (interpreter.current == nullptr ? start : interpreter.current->position + 1);
     GLOMMERAX_DISPATCH();
 
 ended:
     if (calls.size() == outerCalls) return;
-    at = calls.back().resumeAt;
+    entry = table + calls.back().resumeAt;
     start = calls.back().start;
     calls.pop_back();
     --interpreter.runDepth;

@@ -33,6 +33,10 @@ private:
         // side's number or cell number.
         int32_t first;
         int32_t second;
+        // The cells those numbers name, where they are cells: their pages
+        // are given memory when the table is built, and cells never move.
+        int32_t* firstCell;
+        int32_t* secondCell;
         Instruction* instruction;
     };
 
@@ -45,10 +49,14 @@ private:
     };
 
     void run(uint32_t start);
-    void call(uint32_t& at, uint32_t& start, uint32_t target);
+    void call(const Entry*& entry, uint32_t& start, uint32_t target);
     static uint32_t codeFor(const Instruction& instruction);
-    static Entry entryFor(Instruction& instruction);
+    Entry entryFor(Instruction& instruction);
+    int32_t* cellFor(int32_t number);
 
     std::vector<Entry> entries;
     std::vector<Call> calls;
+    // Pages the table gave memory to; a bound keeps a program naming cells
+    // in thousands of pages from reserving 4 MiB for each.
+    uint32_t pagesGiven = 0;
 };
