@@ -6,6 +6,7 @@
 #include "core/node_list.h"
 #include "core/text_node.h"
 #include "interp/line_index.h"
+#include "interp/operand_text.h"
 #include "interp/run_table.h"
 
 class Instruction;
@@ -35,9 +36,9 @@ public:
     void skipBlanks();
     bool matchKeyword(const char* keyword);
     bool parseNumber(int32_t& out);
-    bool parseIdentifier(TextNode& out);
+    bool parseIdentifier(OperandText& out);
     bool validateIdentifier(const char* name) const;
-    bool parseString(TextNode& out);
+    bool parseString(OperandText& out);
 
     // Operands and conditions (parser/operands.cpp).
     bool parseOperand(Operand& out);

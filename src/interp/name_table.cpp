@@ -14,7 +14,9 @@ std::string foldCase(const char* spelling) {
 
 }  // namespace
 
-NameEntry::NameEntry(const char* spelling) : name(spelling) {}
+// An entry's text is made now: DECLARE copies into it while the program
+// runs, which must not allocate.
+NameEntry::NameEntry(const char* spelling) : name(spelling) { text.reserve(); }
 
 NameEntry::~NameEntry() = default;
 

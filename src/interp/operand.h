@@ -5,6 +5,7 @@
 #include "core/node_list.h"
 #include "core/text_node.h"
 #include "interp/cells.h"
+#include "interp/operand_text.h"
 
 class NameEntry;
 
@@ -115,7 +116,7 @@ public:
 
     int32_t value = 0;
     int32_t kind = kLiteral;
-    TextNode text;
+    OperandText text;
 
 private:
     int32_t evaluateName() const;

@@ -57,7 +57,7 @@ bool Interpreter::parseNumber(int32_t& out) {
 }
 
 // The byte that ends a name is taken with it, unless it is the line's end.
-bool Interpreter::parseIdentifier(TextNode& out) {
+bool Interpreter::parseIdentifier(OperandText& out) {
     char* end = cursor;
     while (isIdentifierChar(*end)) ++end;
     if (end == cursor) return false;
@@ -72,7 +72,7 @@ bool Interpreter::parseIdentifier(TextNode& out) {
 
 // The literal keeps its bytes as written: an escape pair only stops a quote
 // or a backslash from closing it, and stays two bytes long.
-bool Interpreter::parseString(TextNode& out) {
+bool Interpreter::parseString(OperandText& out) {
     if (*cursor != '"') return false;
     char* byte = cursor + 1;
     while (*byte != '"') {

@@ -58,7 +58,7 @@ TEST_P(IdentifierRules, ARejectedNameLeavesCursorLineAndTargetUntouched) {
     const RuleCase& row = GetParam();
     bool passes = row.message[0] == '\0';
     setLine(std::string(row.identifier) + " REST");
-    TextNode identifier;
+    OperandText identifier;
     CapturedOutput output;
     EXPECT_EQ(interpreter.parseIdentifier(identifier), passes);
     EXPECT_EQ(output.take(), row.message);

@@ -123,7 +123,7 @@ protected:
 TEST_P(StringScanning, KeepsTheBytesBetweenTheQuotesAsWritten) {
     const StringCase& row = GetParam();
     setLine(row.text);
-    TextNode literal;
+    OperandText literal;
     EXPECT_EQ(interpreter.parseString(literal), row.parses);
     if (row.parses) {
         ASSERT_NE(literal.text(), nullptr);
@@ -167,7 +167,7 @@ protected:
 TEST_P(IdentifierScanning, TakesTheLongestRunAndTheByteThatEndsIt) {
     const IdentifierCase& row = GetParam();
     setLine(row.text);
-    TextNode identifier;
+    OperandText identifier;
     EXPECT_EQ(interpreter.parseIdentifier(identifier), row.parses);
     if (row.parses) {
         ASSERT_NE(identifier.text(), nullptr);

@@ -1,0 +1,66 @@
+#include "interp/operand_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// What a text holds, with "none" told apart from the empty text.
+std::string shown(const OperandText& text) {
+    return text.text() == nullptr ? "<none>" : std::string("\"") + text.text() + "\"";
+}
+
+TEST(OperandText, HoldsNoTextUntilOneIsGiven) {
+    OperandText text;
+    EXPECT_EQ(shown(text), "<none>");
+    text.assign(static_cast<const char*>(nullptr));
+    EXPECT_EQ(shown(text), "<none>");
+    text.assign("");
+    EXPECT_EQ(shown(text), "\"\"");
+}
+
+struct AssignCase {
+    const char* name;
+    const char* before;  // nullptr: no text
+    const char* source;  // nullptr: no text
+    const char* after;
+};
+
+class Assign : public testing::TestWithParam<AssignCase> {};
+
+TEST_P(Assign, TakesOverTheOtherText) {
+    const AssignCase& row = GetParam();
+    OperandText target;
+    OperandText source;
+    if (row.before != nullptr) target.assign(row.before);
+    if (row.source != nullptr) source.assign(row.source);
+    target.assign(source);
+    EXPECT_EQ(shown(target), row.after);
+    EXPECT_EQ(shown(source),
+              row.source == nullptr ? "<none>" : std::string("\"") + row.source + "\"");
+}
+
+const std::string kLong(300, 'x');
+
+INSTANTIATE_TEST_SUITE_P(Rows, Assign,
+                         testing::Values(AssignCase{"NoneOntoNone", nullptr, nullptr, "<none>"},
+                                         AssignCase{"NoneClearsAText", "abc", nullptr, "<none>"},
+                                         AssignCase{"TextOntoNone", nullptr, "abc", "\"abc\""},
+                                         AssignCase{"TextReplacesText", "abc", "de", "\"de\""},
+                                         AssignCase{"EmptyIsAText", "abc", "", "\"\""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OperandText, KeepsLongTextsAndSurvivesAssigningItself) {
+    OperandText text;
+    text.assign(kLong.c_str());
+    text.assign(text);
+    EXPECT_EQ(std::string(text.text()), kLong);
+    OperandText copy;
+    copy.reserve();
+    EXPECT_EQ(shown(copy), "<none>");
+    copy.assign(text);
+    EXPECT_EQ(std::string(copy.text()), kLong);
+}
+
+}  // namespace
