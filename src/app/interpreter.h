@@ -34,7 +34,14 @@ public:
 
     // Scanning and identifier rules (parser/scanner.cpp).
     void skipBlanks();
-    bool matchKeyword(const char* keyword);
+    // The grammar tries keyword after keyword at the same place, and nearly
+    // every try fails at its first byte; that test is made here, inline.
+    bool matchKeyword(const char* keyword) {
+        const char* text = cursor;
+        while (*text == ' ' || *text == '\t') ++text;
+        return (*text == *keyword || *keyword == '\0') && matchWholeKeyword(keyword);
+    }
+    bool matchWholeKeyword(const char* keyword);
     bool parseNumber(int32_t& out);
     bool parseIdentifier(OperandText& out);
     bool validateIdentifier(const char* name) const;

@@ -17,7 +17,7 @@ void Interpreter::skipBlanks() {
 
 // Keywords are case-sensitive and match only where no identifier character
 // follows, so STOP does not match inside STOPPED and ">=" not in front of "5".
-bool Interpreter::matchKeyword(const char* keyword) {
+bool Interpreter::matchWholeKeyword(const char* keyword) {
     char* start = cursor;
     skipBlanks();
     char* text = cursor;

@@ -131,6 +131,7 @@ Preprocessor::LineState Preprocessor::processPass(char*& write, bool& expanded) 
             ++read;
             continue;
         }
+        if (copyPlainRun(read, write)) continue;
         char* callStart = read;
         if (macroIndex.mayCallAt(read) && expandMacroCall(write, read)) {
             expanded = true;
@@ -262,6 +263,32 @@ Preprocessor::LineState Preprocessor::includeFile(const char* pathText, char*& w
     if (!processed) return LineState::Failed;
     std::memcpy(outputLine, heldBack.text(), static_cast<size_t>(heldBack.length));
     return LineState::Included;
+}
+
+// Copies the bytes up to the next one that may start a directive or a call,
+// as far as the line has room, and tells whether it copied any; what stops
+// the run is left to the caller.
+// Most of a line is such bytes. They are counted first and copied in one
+// go: stores through a char pointer could change any member, and storing
+// byte by byte made the compiler read the members again for every byte.
+bool Preprocessor::copyPlainRun(char*& read, char*& write) {
+    const char* start = read;
+    size_t room = static_cast<size_t>(outputEnd - write);
+    size_t length = 0;
+    uint32_t opened = 0;
+    uint32_t closed = 0;
+    for (; length < room; ++length) {
+        char byte = start[length];
+        if (byte == '\0' || byte == '#' || macroIndex.mayCallAt(start + length)) break;
+        opened += byte == '{' ? 1u : 0u;
+        closed += byte == '}' ? 1u : 0u;
+    }
+    std::memcpy(write, start, length);
+    read += length;
+    write += length;
+    openBraceCount = static_cast<int32_t>(static_cast<uint32_t>(openBraceCount) + opened);
+    closeBraceCount = static_cast<int32_t>(static_cast<uint32_t>(closeBraceCount) + closed);
+    return length > 0;
 }
 
 bool Preprocessor::copyCharacter(char*& read, char*& write) {

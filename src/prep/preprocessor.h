@@ -66,6 +66,7 @@ private:
     void closeSection();
     LineState includeFile(const char* pathText, char*& write);
     bool copyCharacter(char*& read, char*& write);
+    bool copyPlainRun(char*& read, char*& write);
     bool writeOutputLine();
     LineState failLineTooLong();
 

@@ -71,6 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
         PrepCase{"LineNumberWhereTheOutputStands", "\n\n\n\n\n\nA##_B\n", "\n\n\n\n\n\nA2B\n"},
         PrepCase{"BraceCountsInAFreshFile", "x{y}z##{##}\n", "x{y}z11\n"},
         PrepCase{"CloseBracesModuloFive", "}}}}}}##}\n##{\n", "}}}}}}1\n0\n"},
+        // Braces on either side of a lone '#' and of a macro call are counted
+        // in every pass over the line, what the call wrote in the second.
+        PrepCase{"BracesAroundLoneHashesAndCalls", "##:M {m}\n{a#{b}#M(){c}##{##}\n##{ ##}\n",
+                 "\n{a#{b}#{m}{c}32\n7 0\n"},
         PrepCase{"BracesCountOnlyWhenCopied", kFalse + "{}##.##{##}{}##{##}\n", "00{}11\n"},
         PrepCase{"ComplexUnit", "x##iy\n", "xcomplex(0,1)y\n"},
         PrepCase{"ComplexUnitIsNotExaminedForCalls", "##:complex X\n##i\n", "\ncomplex(0,1)\n"},
