@@ -1,5 +1,7 @@
 #include "interp/cells.h"
 
+#include "interp/operand.h"
+
 #include <cstdlib>
 
 Cells::Cells() {
@@ -17,6 +19,8 @@ int32_t* Cells::allocatePage(uint32_t pageNumber) {
 }
 
 void Cells::clear() {
+    // Names keep the cells they came to; those cells are about to go.
+    ++Operand::bindingChanges;
     // Pages never written share the page of zeros, which is not freed.
     for (int32_t*& page : pages) {
         if (page != zeroPage) std::free(page);

@@ -78,6 +78,35 @@ const Operand* Operand::walkShortChain() const {
     return operand->kind == kNameIndirect ? nullptr : operand;
 }
 
+// The end of a plain name's chain when it is a cell, or none.
+const Operand* Operand::cellEnd() const {
+    const Operand* end = knownEnd();
+    if (end->kind == kName) end = followShortChain();
+    return end != nullptr && end->kind == kCell ? end : nullptr;
+}
+
+// Only a cell with a page of its own is kept: a read must not give memory
+// to a page nobody wrote, and the shared page of zeros is never written.
+int32_t Operand::evaluateUnkeptName() const {
+    const Operand* end = cellEnd();
+    if (end == nullptr) return evaluateName();
+    if (!cells.hasPage(end->value)) return cells.read(end->value);
+    return *keepEndCell(cells.at(end->value));
+}
+
+int32_t* Operand::addressOfUnkeptName() const {
+    const Operand* end = cellEnd();
+    if (end == nullptr) return addressOfName();
+    return keepEndCell(cells.at(end->value));
+}
+
+int32_t* Operand::keepEndCell(int32_t* cell) const {
+    if (cell == nullptr) return nullptr;
+    endCell = cell;
+    endCellSeenAt = bindingChanges;
+    return cell;
+}
+
 int32_t Operand::evaluateName() const {
     const Operand* end = followShortChain();
     if (end == nullptr) return evaluateChain();

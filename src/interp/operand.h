@@ -66,17 +66,16 @@ public:
 
     // evaluate() and addressOf() of an operand that is a name without
     // INDIRECT. A name for a cell is the commonest name of all, directly or
-    // through a chain whose end is still known.
+    // through a chain of names: the cell it came to is kept until a binding
+    // changes, and is then one load away.
     int32_t evaluatePlainName() const {
-        const Operand* end = knownEnd();
-        if (end->kind == kCell) return cells.read(end->value);
-        return evaluateName();
+        if (endCellSeenAt == bindingChanges) return *endCell;
+        return evaluateUnkeptName();
     }
 
     int32_t* addressOfPlainName() const {
-        const Operand* end = knownEnd();
-        if (end->kind == kCell) return cells.at(end->value);
-        return addressOfName();
+        if (endCellSeenAt == bindingChanges) return endCell;
+        return addressOfUnkeptName();
     }
 
     // The number of the cell the operand designates; false when it has none.
@@ -108,7 +107,8 @@ public:
     void copyFrom(const Operand& other);
     // Counts the changes of what any operand stands for. Only DECLARE makes
     // them while a program runs, so the end of a chain of names found at one
-    // count is the end at every use until the count moves on.
+    // count is the end at every use until the count moves on. Clearing the
+    // cells moves it on too, since the cells that names kept are gone.
     static inline uint64_t bindingChanges = 1;
     // The entry of this operand's name; looked up once, then kept, since the
     // entry for a spelling never changes once made.
@@ -121,6 +121,10 @@ public:
 private:
     int32_t evaluateName() const;
     int32_t* addressOfName() const;
+    int32_t evaluateUnkeptName() const;
+    int32_t* addressOfUnkeptName() const;
+    const Operand* cellEnd() const;
+    int32_t* keepEndCell(int32_t* cell) const;
     const Operand* followShortChain() const;
     const Operand* walkShortChain() const;
     int32_t evaluateChain() const;
@@ -142,4 +146,7 @@ private:
     // What followShortChain() last found, and at which count of changes.
     mutable const Operand* chainEnd = nullptr;
     mutable uint64_t chainEndSeenAt = 0;
+    // The cell a plain name came to, with its page, and at which count.
+    mutable int32_t* endCell = nullptr;
+    mutable uint64_t endCellSeenAt = 0;
 };

@@ -180,6 +180,29 @@ TEST_F(InterpreterTest, ChainIsFollowedAfreshAfterEveryDeclaration) {
     }
 }
 
+// A name keeps the cell it came to, but never past the cells' own life,
+// and reading it gives no memory to a page that nobody wrote.
+TEST_F(InterpreterTest, NameForACellKeepsNoCellThatIsGone) {
+    const int32_t kFarCell = 5 << Cells::kPageBits;
+    EXPECT_EQ(outputOf({declare(cell(3), "kept"), declare(cell(kFarCell), "far")}), "");
+    Operand kept;
+    fill(kept, name("kept"));
+    *kept.addressOf() = 7;
+    EXPECT_EQ(kept.evaluate(), 7);
+    cells.clear();
+    EXPECT_EQ(kept.evaluate(), 0);
+    EXPECT_EQ(kept.addressOf(), cells.at(3));
+    *kept.addressOf() = 8;
+    EXPECT_EQ(cells.read(3), 8);
+
+    Operand far;
+    fill(far, name("far"));
+    EXPECT_EQ(far.evaluate(), 0);
+    EXPECT_FALSE(cells.hasPage(kFarCell));
+    setCell(kFarCell, 4);
+    EXPECT_EQ(far.evaluate(), 4);
+}
+
 TEST_F(InterpreterTest, NameTableIgnoresCaseAndKeepsFirstSpelling) {
     NameEntry* first = nameTable.lookupName("Count");
     EXPECT_EQ(nameTable.lookupName("COUNT"), first);
