@@ -57,7 +57,7 @@ public:
 
     // The cell the operand designates, or none.
     int32_t* addressOf() const {
-        if (kind == kCell) return cells.at(value);
+        if (kind == kCell) return addressOfCell();
         if (kind == kName) return addressOfPlainName();
         if (kind == kCellIndirect) return cells.at(cells.read(value));
         if (kind == kNameIndirect) return addressOfName();
@@ -76,6 +76,13 @@ public:
     int32_t* addressOfPlainName() const {
         if (endCellSeenAt == bindingChanges) return endCell;
         return addressOfUnkeptName();
+    }
+
+    // addressOf() of an operand that is a cell. The cell is kept as a name's
+    // is, which spares the look at its page at every later use.
+    int32_t* addressOfCell() const {
+        if (endCellSeenAt == bindingChanges) return endCell;
+        return keepEndCell(cells.at(value));
     }
 
     // The number of the cell the operand designates; false when it has none.
@@ -146,7 +153,8 @@ private:
     // What followShortChain() last found, and at which count of changes.
     mutable const Operand* chainEnd = nullptr;
     mutable uint64_t chainEndSeenAt = 0;
-    // The cell a plain name came to, with its page, and at which count.
+    // The cell a plain name or a cell operand came to, with its page, and
+    // at which count.
     mutable int32_t* endCell = nullptr;
     mutable uint64_t endCellSeenAt = 0;
 };

@@ -40,7 +40,7 @@ enum Target { kToCell, kToCellIndirect, kToName, kToAny };
 
 template <Target target>
 int32_t* place(const Operand& operand) {
-    if constexpr (target == kToCell) return cells.at(operand.value);
+    if constexpr (target == kToCell) return operand.addressOfCell();
     if constexpr (target == kToCellIndirect) return cells.at(cells.read(operand.value));
     if constexpr (target == kToName) return operand.addressOfPlainName();
     return operand.addressOf();
