@@ -18,6 +18,12 @@ int32_t* Cells::allocatePage(uint32_t pageNumber) {
     return page;
 }
 
+// Out of line, so that `at` is a load and an add once the page has memory.
+int32_t* Cells::atNewPage(uint32_t index) {
+    int32_t* page = allocatePage(index >> kPageBits);
+    return page == nullptr ? nullptr : page + (index & kPageMask);
+}
+
 void Cells::clear() {
     // Names keep the cells they came to; those cells are about to go.
     ++Operand::bindingChanges;

@@ -30,8 +30,9 @@ public:
     int32_t* at(int32_t number) {
         uint32_t index = static_cast<uint32_t>(number);
         int32_t* page = pages[index >> kPageBits];
-        if (page == zeroPage) page = allocatePage(index >> kPageBits);
-        return page == nullptr ? nullptr : page + (index & kPageMask);
+        if (page == zeroPage) [[unlikely]]
+            return atNewPage(index);
+        return page + (index & kPageMask);
     }
 
     // Whether the cell's page has memory of its own, so that the cell
@@ -45,6 +46,7 @@ public:
 
 private:
     int32_t* allocatePage(uint32_t pageNumber);
+    int32_t* atNewPage(uint32_t index);
 
     // Never written: `at` gives a page memory of its own before any write.
     static inline int32_t zeroPage[kPageSize] = {};
