@@ -19,7 +19,6 @@ namespace {
 
 using execution::fail;
 using execution::kArithmeticTargetMessage;
-using execution::kMaxRunDepth;
 using execution::kNestedTooDeeplyMessage;
 
 constexpr char kNandTargetMessage[] = "ERROR, NAND INSTRUCTION MUST HAVE MEMORY TARGET, STUPID!";
@@ -44,18 +43,8 @@ NOINLINE bool executeGoto(const Instruction& jump) {
     return true;
 }
 
-// The subroutine is a nested run loop from its target; when it ends the
-// run loop hands back the position of this GOSUB.
 NOINLINE bool executeGosub(const Instruction& jump) {
-    Instruction* target = jumpTarget(jump.second);
-    if (target == nullptr) return true;
-    if (interpreter.runDepth >= kMaxRunDepth || !stack_guard::hasRoom()) {
-        return fail(kNestedTooDeeplyMessage);
-    }
-    ++interpreter.runDepth;
-    interpreter.runFrom(target);
-    --interpreter.runDepth;
-    return true;
+    return execution::callSubroutine(jumpTarget(jump.second));
 }
 
 // Truncates toward zero. The one quotient that does not fit, the smallest
@@ -254,6 +243,21 @@ NOINLINE bool executeDoWhile(const Instruction& loop) {
 }
 
 }  // namespace
+
+bool execution::mayCall() {
+    return interpreter.runDepth < execution::kMaxRunDepth && stack_guard::hasRoom();
+}
+
+// The subroutine is a nested run loop from its target; when it ends the
+// run loop hands back the position of the GOSUB.
+bool execution::callSubroutine(Instruction* target) {
+    if (target == nullptr) return true;
+    if (!mayCall()) return fail(kNestedTooDeeplyMessage);
+    ++interpreter.runDepth;
+    interpreter.runFrom(target);
+    --interpreter.runDepth;
+    return true;
+}
 
 // This one instruction alone, whatever step decoding chose for it: the
 // first of a run of WRITE CHARs writes only its own byte here.

@@ -16,6 +16,14 @@ inline constexpr char kArithmeticTargetMessage[] =
     "ERROR, ARITHMETIC INSTRUCTION MUST HAVE MEMORY TARGET, STUPID!";
 inline constexpr char kNestedTooDeeplyMessage[] = "ERROR, SUBROUTINES NESTED TOO DEEPLY";
 
+// Another level of subroutine may start: below the bound, and with room
+// left on the stack.
+bool mayCall();
+
+// GOSUB by a nested run loop from its target, which ends the innermost run
+// when no level may start; a missing target does nothing.
+bool callSubroutine(Instruction* target);
+
 // Failures are rare; their printing stays out of the handlers' way.
 __attribute__((cold, noinline)) inline bool fail(const char* message) {
     console::writeText(message);

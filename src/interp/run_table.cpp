@@ -279,7 +279,7 @@ void RunTable::runFrom(Instruction* start) {
         if (!stack_guard::hasRoom()) {                                                    \
             console::writeText(execution::kNestedTooDeeplyMessage);                       \
         } else if (entry->after != kRestart) {                                            \
-            if (!mayCall()) {                                                             \
+            if (!execution::mayCall()) {                                                  \
                 console::writeText(execution::kNestedTooDeeplyMessage);                   \
             } else {                                                                      \
                 call(entry, start, entry->after - 1);                                     \
@@ -289,14 +289,6 @@ void RunTable::runFrom(Instruction* start) {
     }                                                                                     \
     ++entry;                                                                              \
     GLOMMERAX_DISPATCH();
-
-namespace {
-
-// Another level of subroutine may start: the same bound as a GOSUB run by
-// its step.
-bool mayCall() { return interpreter.runDepth < execution::kMaxRunDepth && stack_guard::hasRoom(); }
-
-}  // namespace
 
 // A subroutine's loop goes on in this one: where the caller goes on and
 // where its own loop started are kept on `calls`, and the subroutine runs
@@ -373,7 +365,7 @@ callLine:
         ++entry;
         GLOMMERAX_DISPATCH();
     }
-    if (!mayCall()) {
+    if (!execution::mayCall()) {
         execution::fail(execution::kNestedTooDeeplyMessage);
         goto ended;
     }

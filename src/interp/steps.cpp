@@ -22,7 +22,6 @@ namespace {
 using namespace shapes;
 using execution::fail;
 using execution::kArithmeticTargetMessage;
-using execution::kMaxRunDepth;
 using execution::kNestedTooDeeplyMessage;
 
 template <Source source>
@@ -67,15 +66,7 @@ bool jumpToResolved(const Instruction& instruction) {
 }
 
 bool callResolved(const Instruction& instruction) {
-    Instruction* target = instruction.jumpTo;
-    if (target == nullptr) return true;
-    if (interpreter.runDepth >= kMaxRunDepth || !stack_guard::hasRoom()) {
-        return fail(kNestedTooDeeplyMessage);
-    }
-    ++interpreter.runDepth;
-    interpreter.runFrom(target);
-    --interpreter.runDepth;
-    return true;
+    return execution::callSubroutine(instruction.jumpTo);
 }
 
 // IF a relation b THEN GOTO a literal line: the body's jump is done here,
