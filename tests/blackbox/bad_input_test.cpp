@@ -8,7 +8,6 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -17,7 +16,6 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/blackbox.h"
@@ -282,12 +280,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 constexpr const char kWritesForever[] = "WHILE 1 DO WRITE CHAR 65\n";
 
-struct StreamOutcome {
+struct StreamOutcome : ProcessEnd {
     std::string received;
     std::string standardError;
-    int exitStatus = -1;
-    int signal = 0;
-    bool timedOut = false;
 };
 
 // Where the interpreter's standard output goes, and the limits it runs under.
@@ -349,18 +344,7 @@ StreamOutcome runWithOutputOn(const std::string& folder, const OutputSetup& setu
         }
         ::close(channel[0]);
     }
-    int status = 0;
-    while (::waitpid(child, &status, WNOHANG) != child) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            outcome.timedOut = true;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    if (WIFEXITED(status)) outcome.exitStatus = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
+    static_cast<ProcessEnd&>(outcome) = waitForChild(child, deadline);
     outcome.standardError = readWholeFile(errorPath);
     return outcome;
 }

@@ -31,6 +31,23 @@ void writeWholeFile(const std::string& path, const std::string& content) {
     out << content;
 }
 
+ProcessEnd waitForChild(pid_t child, std::chrono::steady_clock::time_point deadline) {
+    ProcessEnd end;
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) != child) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            end.timedOut = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (WIFEXITED(status)) end.exitStatus = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);
+    return end;
+}
+
 ProcessResult runProcessAndWait(const ProcessRun& run) {
     TemporaryFolder scratch;
     std::string inputPath = scratch.file("stdin");
@@ -71,20 +88,7 @@ ProcessResult runProcessAndWait(const ProcessRun& run) {
 
     ProcessResult result;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(run.timeoutSeconds);
-    int status = 0;
-    for (;;) {
-        pid_t done = ::waitpid(child, &status, WNOHANG);
-        if (done == child) break;
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            result.timedOut = true;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+    static_cast<ProcessEnd&>(result) = waitForChild(child, deadline);
     result.standardOutput = readWholeFile(outputPath);
     result.standardError = readWholeFile(errorPath);
     return result;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,12 +21,19 @@ struct ProcessRun {
     int timeoutSeconds = 120;
 };
 
-struct ProcessResult {
-    std::string standardOutput;
-    std::string standardError;
+// How a child process ended.
+struct ProcessEnd {
     int exitStatus = -1;  // the exit code when the process exited
     int signal = 0;       // the signal that ended it, if one did
     bool timedOut = false;
+};
+
+// Waits for the child, and kills it once the deadline has passed.
+ProcessEnd waitForChild(pid_t child, std::chrono::steady_clock::time_point deadline);
+
+struct ProcessResult : ProcessEnd {
+    std::string standardOutput;
+    std::string standardError;
 };
 
 ProcessResult runProcessAndWait(const ProcessRun& run);
