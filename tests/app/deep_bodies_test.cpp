@@ -10,14 +10,9 @@
 #include "core/stack_guard.h"
 #include "interp/cells.h"
 #include "support/interpreter_state.h"
+#include "support/repeated_text.h"
 
 namespace {
-
-std::string repeated(const std::string& piece, int times) {
-    std::string text;
-    for (int i = 0; i < times; ++i) text += piece;
-    return text;
-}
 
 struct DeepText {
     const char* name;

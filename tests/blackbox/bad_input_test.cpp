@@ -20,6 +20,7 @@
 
 #include "support/blackbox.h"
 #include "support/process_runner.h"
+#include "support/repeated_text.h"
 
 namespace fs = std::filesystem;
 
@@ -32,13 +33,6 @@ constexpr const char kGosubDate[] = "2020-02-17";
 
 constexpr size_t kPieceLength = 10239;
 constexpr const char kEntry[] = "UNABLE TO READ FILE prog.glx";
-
-std::string repeated(const std::string& piece, size_t times) {
-    std::string text;
-    text.reserve(piece.size() * times);
-    for (size_t i = 0; i < times; ++i) text += piece;
-    return text;
-}
 
 std::string lineMessage(long line, const std::string& text) {
     return "ERROR in line " + std::to_string(line) + " : user lacks knowledge, probably\n>> \"" +

@@ -6,6 +6,7 @@
 #include "interp/instruction.h"
 #include "parser/parse_support.h"
 #include "support/interpreter_state.h"
+#include "support/repeated_text.h"
 
 using parse_support::cursorOffset;
 using parse_support::onLargeStack;
@@ -14,12 +15,6 @@ using parse_support::parseLineText;
 namespace {
 
 constexpr const char* kTooDeep = "ERROR, instructions are nested too deeply.";
-
-std::string repeated(const std::string& piece, int times) {
-    std::string text;
-    for (int i = 0; i < times; ++i) text += piece;
-    return text;
-}
 
 struct Outcome {
     bool parsed = false;

@@ -6,18 +6,13 @@
 #include "prep/prep_run.h"
 #include "prep/preprocessor.h"
 #include "support/interpreter_state.h"
+#include "support/repeated_text.h"
 
 namespace {
 
 // A condition that is false whatever the environment holds: both of its
 // terms are true. It ends at its ')', so text may follow it.
 const std::string kFalse = "##~(~.~).~(~.~)";
-
-std::string repeat(const std::string& text, size_t times) {
-    std::string result;
-    for (size_t i = 0; i < times; ++i) result += text;
-    return result;
-}
 
 std::string badDirective(const std::string& quoted, int line) {
     return "*** ERROR, unknown preprocessor directive \"" + quoted + "\" in line " +
@@ -38,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "##:F x\n##~.~\n##.\n" + kFalse + "\nskipped\n##.\n", "\n\n\n\n\n\n"},
         // 3413 section ends fill the first piece exactly; the rest of the
         // line is line 2.
-        PrepCase{"LongLineIsReadInPieces", repeat("##.", 3413) + "abc##_\nd##_\n",
+        PrepCase{"LongLineIsReadInPieces", repeated("##.", 3413) + "abc##_\nd##_\n",
                  "\nabc-3\nd-2\n"},
         // 10238 characters and the line feed are read whole.
         PrepCase{"LineThatExactlyFits", std::string(10238, 'a') + "\n",

@@ -8,14 +8,9 @@
 #include "prep/prep_run.h"
 #include "prep/preprocessor.h"
 #include "support/interpreter_state.h"
+#include "support/repeated_text.h"
 
 namespace {
-
-std::string repeat(const std::string& text, size_t times) {
-    std::string result;
-    for (size_t i = 0; i < times; ++i) result += text;
-    return result;
-}
 
 struct PathCase {
     const char* name;
@@ -222,7 +217,7 @@ TEST(IncludeDepth, SixtyFourLevelsNest) {
     PrepOutcome outcome = preprocess("##<f1.\n", includeChain(64));
     EXPECT_TRUE(outcome.succeeded);
     EXPECT_EQ(outcome.console, "");
-    EXPECT_EQ(outcome.output, "end\n" + repeat("\r\n", 64));
+    EXPECT_EQ(outcome.output, "end\n" + repeated("\r\n", 64));
 }
 
 TEST(IncludeDepth, SixtyFiveLevelsFail) {
@@ -239,7 +234,7 @@ TEST(IncludeDepth, FileThatIncludesItselfFailsAndClosesEveryFile) {
     EXPECT_EQ(openFileCount(), openBefore);
     EXPECT_FALSE(outcome.succeeded);
     EXPECT_EQ(outcome.console, "*** ERROR, includes nest deeper than 64 levels in line 2.");
-    EXPECT_EQ(outcome.output, repeat("a\n", 65));
+    EXPECT_EQ(outcome.output, repeated("a\n", 65));
 }
 
 TEST(IncludeFrom, PathsAreTakenFromTheWorkingDirectory) {

@@ -8,17 +8,12 @@
 #include "core/text_node.h"
 #include "prep/macro.h"
 #include "prep/prep_run.h"
+#include "support/repeated_text.h"
 
 namespace {
 
-std::string repeat(const std::string& text, size_t times) {
-    std::string result;
-    for (size_t i = 0; i < times; ++i) result += text;
-    return result;
-}
-
 // `depth` calls of F, each the argument of the one around it.
-std::string nestedCalls(size_t depth) { return repeat("F(", depth) + "x" + repeat(")", depth); }
+std::string nestedCalls(size_t depth) { return repeated("F(", depth) + "x" + repeated(")", depth); }
 
 const char* kMissing = "*** ERROR, not enough arguments for macro ";
 
@@ -129,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Only the closing quote finds no room.
         PrepCase{"QuotesPastTheEnd", "##:D #0xy#\"#0\nD(" + std::string(5118, 'a') + ")\n", "\n",
                  "*** ERROR, line 2 grows too long.", false},
-        PrepCase{"RangePastTheEnd", "##:D #0..n,#0..n\nD(" + repeat("a,", 2559) + "ab)\n", "\n",
+        PrepCase{"RangePastTheEnd", "##:D #0..n,#0..n\nD(" + repeated("a,", 2559) + "ab)\n", "\n",
                  "*** ERROR, line 2 grows too long.", false},
         PrepCase{"CopyAfterAnExpansionPastTheEnd",
                  "##:D #0#0a\nD(" + std::string(5119, 'a') + ")b\n", "\n",
