@@ -11,6 +11,7 @@
 
 class Instruction;
 class Operand;
+class ParseObserver;
 
 // The process-wide interpreter state: the parser's position, the line number
 // and target list that new instructions take, the program, the day's rules,
@@ -89,6 +90,9 @@ public:
     // Nested run loops active now (GOSUB depth) and the parser's body depth.
     int32_t runDepth = 0;
     int32_t parseDepth = 0;
+    // Told of what the parser reads, for the companion tools; none in the
+    // interpreter.
+    ParseObserver* observer = nullptr;
 };
 
 extern Interpreter interpreter;

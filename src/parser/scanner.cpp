@@ -6,6 +6,7 @@
 
 #include "app/interpreter.h"
 #include "parser/char_class.h"
+#include "parser/parse_observer.h"
 
 using char_class::isBlank;
 using char_class::isDigit;
@@ -61,6 +62,7 @@ bool Interpreter::parseIdentifier(OperandText& out) {
     char* end = cursor;
     while (isIdentifierChar(*end)) ++end;
     if (end == cursor) return false;
+    if (observer != nullptr) observer->nameRead(cursor, end);
     // The name is copied out so that the line stays untouched: the rules and
     // their messages need the name on its own.
     std::string name(cursor, end);
