@@ -1,5 +1,9 @@
 #include "core/stack_guard.h"
 
+#ifdef __EMSCRIPTEN__
+#include "core/stack_guard_wasm.inc"
+#else
+
 #include <malloc.h>
 #include <pthread.h>
 #include <sys/mman.h>
@@ -76,3 +80,5 @@ void runOnLargeStack(void (*work)(void*), void* argument) {
 }
 
 }  // namespace stack_guard
+
+#endif  // __EMSCRIPTEN__

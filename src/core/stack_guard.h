@@ -10,9 +10,26 @@ namespace stack_guard {
 
 extern uintptr_t lowestSafeAddress;
 
+#ifdef __EMSCRIPTEN__
+// In WebAssembly the engine keeps the frames on a stack of its own, out of
+// reach; the linked stack, which the guard can see, holds only what a frame
+// keeps in memory, often nothing. So every frame that checks keeps a reserve
+// there: a recursion then uses the linked stack at least as fast as the
+// engine's, and the guard stops it while the engine's stack still has room.
+constexpr size_t kCheckReserve = 256;
+
+__attribute__((always_inline)) inline bool hasRoom() {
+    // Its address is handed to an empty statement that the compiler cannot
+    // see through, so the whole reserve is kept.
+    char reserve[kCheckReserve];
+    __asm__ volatile("" : : "r"(reserve) : "memory");
+    return reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) > lowestSafeAddress;
+}
+#else
 inline bool hasRoom() {
     return reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) > lowestSafeAddress;
 }
+#endif
 
 // Arms the guard for the calling thread, keeping `margin` bytes in reserve.
 void armForCurrentThread(size_t margin);

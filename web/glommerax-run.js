@@ -1,0 +1,125 @@
+// Runs one of the WebAssembly tools as a process of its own: a fresh module
+// instance with its own memory, the program's files in a working folder, the
+// given standard input and environment, and every byte of standard output
+// handed on as it is written. The page's worker and the tests under node
+// both run programs through this one function.
+(function (root) {
+    "use strict";
+
+    const kWorkingFolder = "/program";
+    // The runtime starts with a few variables of its own; a program's
+    // conditions must see only those that the user gave.
+    const kRuntimeVariables = ["USER", "LOGNAME", "PATH", "PWD", "HOME", "LANG", "_"];
+
+    // Strings hold one byte per character (0 to 255), as the environment and
+    // the file names of a process are bytes, not text.
+    function bytesOfBinaryString(text) {
+        const bytes = new Uint8Array(text.length);
+        for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i) & 0xff;
+        return bytes;
+    }
+
+    function placeFiles(FS, files) {
+        FS.mkdir(kWorkingFolder);
+        FS.chdir(kWorkingFolder);
+        for (const file of files) {
+            const slash = file.name.lastIndexOf("/");
+            if (slash > 0) FS.mkdirTree(kWorkingFolder + "/" + file.name.slice(0, slash));
+            if (file.folder) {
+                FS.mkdirTree(kWorkingFolder + "/" + file.name);
+            } else {
+                FS.writeFile(kWorkingFolder + "/" + file.name, file.bytes);
+            }
+        }
+    }
+
+    function setEnvironment(ENV, environment) {
+        for (const name of kRuntimeVariables) ENV[name] = undefined;
+        for (const [name, value] of Object.entries(environment || {})) ENV[name] = value;
+    }
+
+    // Output is collected in blocks and handed on when a block is full, so
+    // that a long run costs one message per block, not one per byte.
+    function makeOutput(onOutput) {
+        const kBlock = 1 << 16;
+        let block = new Uint8Array(kBlock);
+        let used = 0;
+        const kept = [];
+        function handOn() {
+            if (used === 0) return;
+            const full = block.slice(0, used);
+            if (onOutput) onOutput(full);
+            else kept.push(full);
+            used = 0;
+        }
+        return {
+            write(byte) {
+                if (byte === null || byte === undefined) return;
+                block[used++] = byte & 0xff;
+                if (used === kBlock) handOn();
+            },
+            finish() {
+                handOn();
+                const total = kept.reduce((sum, part) => sum + part.length, 0);
+                const all = new Uint8Array(total);
+                let at = 0;
+                for (const part of kept) {
+                    all.set(part, at);
+                    at += part.length;
+                }
+                return all;
+            },
+        };
+    }
+
+    // run: {factory, wasmModule (a compiled WebAssembly.Module), args, files: [{name, bytes} | {name, folder:true}],
+    //       stdin: Uint8Array, environment: {name: binary string},
+    //       closeStdin, closeStdout, onOutput(Uint8Array)}
+    // Answers {status, stdout (when no onOutput), stderr, failure}.
+    async function runTool(run) {
+        const stdout = makeOutput(run.onOutput);
+        let stderr = "";
+        const input = run.stdin || new Uint8Array(0);
+        let inputAt = 0;
+        const options = {
+            noInitialRun: true,
+            print: (line) => (stderr += line + "\n"),
+            printErr: (line) => (stderr += line + "\n"),
+            preRun: [
+                (module) => {
+                    const { FS, ENV } = module;
+                    FS.init(
+                        () => (inputAt < input.length ? input[inputAt++] : null),
+                        (byte) => stdout.write(byte),
+                        (byte) => (stderr += String.fromCharCode(byte & 0xff))
+                    );
+                    if (run.closeStdin) FS.close(FS.getStream(0));
+                    if (run.closeStdout) FS.close(FS.getStream(1));
+                    setEnvironment(ENV, run.environment);
+                    placeFiles(FS, run.files || []);
+                },
+            ],
+        };
+        // The module is compiled once by the caller; each run instantiates
+        // it afresh.
+        options.instantiateWasm = (imports, receive) => {
+            WebAssembly.instantiate(run.wasmModule, imports).then((instance) => receive(instance));
+            return {};
+        };
+        const module = await run.factory(options);
+        let status = 0;
+        let failure = null;
+        try {
+            status = module.callMain(run.args);
+        } catch (error) {
+            // A trap (the engine's own stack ran out, or an abort) is a crash
+            // of the process: it is reported, never taken for a result.
+            failure = String(error && error.message ? error.message : error);
+        }
+        return { status, stdout: stdout.finish(), stderr, failure };
+    }
+
+    const api = { runTool, bytesOfBinaryString, kWorkingFolder };
+    if (typeof module !== "undefined" && module.exports) module.exports = api;
+    else root.GlommeraxRun = api;
+})(typeof self !== "undefined" ? self : this);
