@@ -74,8 +74,9 @@
 
     // run: {factory, wasmModule (a compiled WebAssembly.Module), args, files: [{name, bytes} | {name, folder:true}],
     //       stdin: Uint8Array, environment: {name: binary string},
-    //       closeStdin, closeStdout, onOutput(Uint8Array)}
-    // Answers {status, stdout (when no onOutput), stderr, failure}.
+    //       closeStdin, closeStdout, onOutput(Uint8Array), collect: [name]}
+    // Answers {status, stdout (when no onOutput), stderr, failure, files},
+    // with the bytes of each collected file after the run (null if none).
     async function runTool(run) {
         const stdout = makeOutput(run.onOutput);
         let stderr = "";
@@ -116,7 +117,15 @@
             // of the process: it is reported, never taken for a result.
             failure = String(error && error.message ? error.message : error);
         }
-        return { status, stdout: stdout.finish(), stderr, failure };
+        const files = {};
+        for (const name of run.collect || []) {
+            try {
+                files[name] = module.FS.readFile(kWorkingFolder + "/" + name);
+            } catch (error) {
+                files[name] = null;
+            }
+        }
+        return { status, stdout: stdout.finish(), stderr, failure, files };
     }
 
     const api = { runTool, bytesOfBinaryString, kWorkingFolder };

@@ -1,0 +1,72 @@
+// The page's worker: runs the interpreter and glommerax-days, each call in a
+// fresh module instance as a process starts afresh. A program that loops
+// forever keeps only this worker busy; the page ends it with terminate().
+//
+// Requests:  {id, kind: "run", date, main, files, stdin, environment}
+//              (tests may give args in place of main, closeStdin,
+//              closeStdout, and collect: the files to hand back)
+//            {id, kind: "help", date}
+//            {id, kind: "days", from, count, main, files, environment}
+// Answers:   {id, kind: "output", bytes}  while a run writes
+//            {id, kind: "done", status, failure, stderr, stdout?, ms}
+"use strict";
+
+importScripts("glommerax-run.js", "glommerax-web.js", "glommerax-days.js");
+
+const compiled = {};
+
+function compile(name) {
+    if (!compiled[name]) {
+        compiled[name] = fetch(name)
+            .then((response) => response.arrayBuffer())
+            .then((bytes) => WebAssembly.compile(bytes));
+    }
+    return compiled[name];
+}
+
+const kTools = {
+    run: { factory: createGlommerax, wasm: "glommerax-web.wasm" },
+    help: { factory: createGlommerax, wasm: "glommerax-web.wasm" },
+    days: { factory: createGlommeraxDays, wasm: "glommerax-days.wasm" },
+};
+
+function argumentsOf(request) {
+    if (request.kind === "run") return [request.date, ...(request.args || [request.main])];
+    if (request.kind === "help") return [request.date, "HELP"];
+    return [request.main, String(request.count), "--from", request.from];
+}
+
+async function answer(request) {
+    const tool = kTools[request.kind];
+    const wasmModule = await compile(tool.wasm);
+    const streams = request.kind === "run";
+    const started = performance.now();
+    const result = await GlommeraxRun.runTool({
+        factory: tool.factory,
+        wasmModule,
+        args: argumentsOf(request),
+        files: request.files || [],
+        stdin: request.stdin,
+        environment: request.environment,
+        closeStdin: request.closeStdin,
+        closeStdout: request.closeStdout,
+        collect: request.collect,
+        onOutput: streams ? (bytes) => postMessage({ id: request.id, kind: "output", bytes }) : null,
+    });
+    postMessage({
+        id: request.id,
+        kind: "done",
+        status: result.status,
+        failure: result.failure,
+        stderr: result.stderr,
+        stdout: streams ? null : result.stdout,
+        files: result.files,
+        ms: performance.now() - started,
+    });
+}
+
+onmessage = (event) => {
+    answer(event.data).catch((error) =>
+        postMessage({ id: event.data.id, kind: "done", status: -1, failure: String(error), stderr: "", ms: 0 })
+    );
+};
