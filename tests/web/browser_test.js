@@ -11,6 +11,7 @@ const path = require("path");
 const { execFileSync } = require("child_process");
 const puppeteer = require("puppeteer-core");
 const { readFixture, compareWithFixture, discoverFixtures, kWithoutCounterpart } = require("./fixtures.js");
+const { kDeepPrograms, judgeDeepRun } = require("./deep_programs.js");
 
 const [webDir, sourceDir, screenshotDir, scenarioName] = process.argv.slice(2);
 
@@ -130,6 +131,33 @@ async function openPage(browser, base, fragment = "") {
     return page;
 }
 
+// Runs a request in a worker of the page's own, as the page does, and
+// answers the run's result with its output collected.
+async function runInPageWorker(page, request) {
+    const answer = await page.evaluate(async (request) => {
+        request.files = request.files.map((file) => (file.folder ? file : { ...file, bytes: new Uint8Array(file.bytes) }));
+        request.stdin = new Uint8Array(request.stdin || []);
+        const worker = new Worker("worker.js");
+        const chunks = [];
+        const done = await new Promise((resolve) => {
+            worker.onmessage = (event) => {
+                if (event.data.kind === "output") chunks.push(...event.data.bytes);
+                else resolve(event.data);
+            };
+            worker.postMessage({ ...request, id: 1 });
+        });
+        worker.terminate();
+        const files = {};
+        for (const [fileName, bytes] of Object.entries(done.files || {})) files[fileName] = bytes ? Array.from(bytes) : null;
+        return { status: done.status, failure: done.failure, stderr: done.stderr, stdout: chunks, files };
+    }, request);
+    answer.stdout = new Uint8Array(answer.stdout);
+    for (const fileName of Object.keys(answer.files)) {
+        if (answer.files[fileName]) answer.files[fileName] = new Uint8Array(answer.files[fileName]);
+    }
+    return answer;
+}
+
 // ---- The scenarios.
 const kHello = "Hello, world!\n";
 
@@ -220,6 +248,25 @@ const scenarios = {
         return page;
     },
 
+    // The browser's worker has the smallest stack of all; deep recursion
+    // ends there with its message too.
+    async "deep-recursion-ends-with-its-message"(browser, base) {
+        const page = await openPage(browser, base);
+        const failures = [];
+        for (const row of kDeepPrograms) {
+            const request = {
+                kind: "run",
+                date: row.date,
+                main: "prog.glx",
+                files: [{ name: "prog.glx", bytes: Array.from(Buffer.from(row.program, "latin1")) }],
+            };
+            const problem = judgeDeepRun(row, await runInPageWorker(page, request));
+            if (problem) failures.push(row.name + ": " + problem);
+        }
+        check(failures.length === 0, failures.join("\n"));
+        return page;
+    },
+
     // Every program fixture through the page's own worker, compared here
     // byte for byte with what the console prints.
     async "every-fixture-in-the-page-worker"(browser, base) {
@@ -240,27 +287,7 @@ const scenarios = {
                 files: run.files.map((file) => (file.folder ? file : { name: file.name, bytes: Array.from(file.bytes) })),
                 stdin: Array.from(run.stdin),
             };
-            const answer = await page.evaluate(async (request) => {
-                request.files = request.files.map((file) => (file.folder ? file : { ...file, bytes: new Uint8Array(file.bytes) }));
-                request.stdin = new Uint8Array(request.stdin);
-                const worker = new Worker("worker.js");
-                const chunks = [];
-                const done = await new Promise((resolve) => {
-                    worker.onmessage = (event) => {
-                        if (event.data.kind === "output") chunks.push(...event.data.bytes);
-                        else resolve(event.data);
-                    };
-                    worker.postMessage({ ...request, id: 1 });
-                });
-                worker.terminate();
-                const files = {};
-                for (const [fileName, bytes] of Object.entries(done.files || {})) files[fileName] = bytes ? Array.from(bytes) : null;
-                return { status: done.status, failure: done.failure, stderr: done.stderr, stdout: chunks, files };
-            }, request);
-            answer.stdout = new Uint8Array(answer.stdout);
-            for (const fileName of Object.keys(answer.files)) {
-                if (answer.files[fileName]) answer.files[fileName] = new Uint8Array(answer.files[fileName]);
-            }
+            const answer = await runInPageWorker(page, request);
             const problems = compareWithFixture(folder, answer);
             if (problems.length === 0) ++passed;
             else failures.push(name + ":\n  " + problems.join("\n  "));
