@@ -164,6 +164,16 @@ const kHello = "Hello, world!\n";
 const scenarios = {
     async "hello-from-the-menu"(browser, base) {
         const page = await openPage(browser, base);
+        // The day is the browser's local date unless another is chosen; the
+        // run itself takes place on a fixed day.
+        // A load just before midnight may have shown the day before.
+        const [shown, today, minuteAgo] = await page.evaluate(() => {
+            const pad = (n) => String(n).padStart(2, "0");
+            const day = (date) => date.getFullYear() + "-" + pad(date.getMonth() + 1) + "-" + pad(date.getDate());
+            return [document.getElementById("date").value, day(new Date()), day(new Date(Date.now() - 60000))];
+        });
+        check(shown === today || shown === minuteAgo, "the page starts on " + shown + ", not on the local date " + today);
+        await setDate(page, "2024-01-01");
         await page.select("#examples", "hello.glx");
         await page.waitForFunction(() => document.getElementById("source").value.includes("Hello, world!"));
         await runAndWait(page);
