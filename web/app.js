@@ -259,6 +259,54 @@
         setRunning(false);
     }
 
+    // ---- Fit to this day, where the build has glommerax-fit: the program
+    // is replaced by one that loads on the chosen day, and the lines that
+    // changed are shown. A fitted program keeps every line's number, so
+    // lines compare one by one.
+    function describeFit(date, before, after) {
+        const old = before.split("\n");
+        const fitted = after.split("\n");
+        const changes = [];
+        for (let i = 0; i < Math.max(old.length, fitted.length); ++i) {
+            if (old[i] === fitted[i]) continue;
+            changes.push("line " + (i + 1) + ": " + (old[i] || "") + "\n    now: " + (fitted[i] || ""));
+        }
+        if (changes.length === 0) return "The program loads on " + date + " as it is written.";
+        const count = changes.length === 1 ? "1 line" : changes.length + " lines";
+        return "Fitted to " + date + ", " + count + " changed:\n" + changes.join("\n");
+    }
+
+    async function fit() {
+        const date = $("date").value;
+        const result = await ask(infoWorker, {
+            kind: "fit",
+            date,
+            main: state.files[0].name,
+            files: filesForRun(),
+            environment: environmentForRun(),
+        });
+        const output = $("output");
+        if (result.status !== 0 || result.failure) {
+            output.textContent = "Not fitted to " + date + ": " + (result.failure || result.stderr);
+            return;
+        }
+        const before = state.files[0].text;
+        const after = decodeAll(result.stdout);
+        output.textContent = describeFit(date, before, after);
+        state.files[0].text = after;
+        selectFile(0);
+        programChanged();
+    }
+
+    async function offerFitting() {
+        const answer = await ask(infoWorker, { kind: "tools" });
+        if (!answer.tools || !answer.tools.includes("fit")) return;
+        const button = $("fit");
+        button.disabled = false;
+        button.title = "Replace the program by one that loads on the chosen day";
+        button.addEventListener("click", fit);
+    }
+
     // ---- The shipped examples.
     async function loadExamples() {
         const names = await (await fetch("examples/index.json")).json();
@@ -306,6 +354,7 @@
         $("status").textContent = "the address holds the program";
     });
 
+    offerFitting();
     $("date").value = localDateText(new Date());
     const restored = restoreFromAddress();
     selectFile(0);

@@ -7,11 +7,20 @@
 //              closeStdout, and collect: the files to hand back)
 //            {id, kind: "help", date}
 //            {id, kind: "days", from, count, main, files, environment}
+//            {id, kind: "fit", date, main, files, environment}
+//              (where the build has glommerax-fit)
+//            {id, kind: "tools"}: which of these this build has
 // Answers:   {id, kind: "output", bytes}  while a run writes
 //            {id, kind: "done", status, failure, stderr, stdout?, ms}
 "use strict";
 
 importScripts("glommerax-run.js", "glommerax-web.js", "glommerax-days.js");
+// glommerax-fit is there only in builds that have it.
+try {
+    importScripts("glommerax-fit.js");
+} catch (error) {
+    // no fitting in this build
+}
 
 const compiled = {};
 
@@ -29,14 +38,22 @@ const kTools = {
     help: { factory: createGlommerax, wasm: "glommerax-web.wasm" },
     days: { factory: createGlommeraxDays, wasm: "glommerax-days.wasm" },
 };
+if (typeof createGlommeraxFit !== "undefined") {
+    kTools.fit = { factory: createGlommeraxFit, wasm: "glommerax-fit.wasm" };
+}
 
 function argumentsOf(request) {
     if (request.kind === "run") return [request.date, ...(request.args || [request.main])];
     if (request.kind === "help") return [request.date, "HELP"];
+    if (request.kind === "fit") return [request.main, "--for", request.date];
     return [request.main, String(request.count), "--from", request.from];
 }
 
 async function answer(request) {
+    if (request.kind === "tools") {
+        postMessage({ id: request.id, kind: "done", tools: Object.keys(kTools) });
+        return;
+    }
     const tool = kTools[request.kind];
     const wasmModule = await compile(tool.wasm);
     const streams = request.kind === "run";

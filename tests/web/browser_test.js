@@ -258,6 +258,27 @@ const scenarios = {
         return page;
     },
 
+    // Where the build has glommerax-fit: a program whose name is too short
+    // for the day is fitted to it, and then loads and runs.
+    async "fit-to-this-day"(browser, base) {
+        const page = await openPage(browser, base);
+        const folder = path.join(sourceDir, "tests", "programs", "load", "name-too-short-for-the-day");
+        await setDate(page, "2001-01-27");
+        await setEditorText(page, fs.readFileSync(path.join(folder, "prog.glx"), "latin1"));
+        await page.waitForFunction(() => !document.getElementById("fit").disabled, { timeout: 20000 });
+        await runAndWait(page);
+        const before = await outputText(page);
+        check(before.includes("UNABLE TO READ FILE"), "the program loads before it is fitted: " + before);
+        await page.click("#fit");
+        await page.waitForFunction(() => /^Fitted to 2001-01-27, /.test(document.getElementById("output").textContent), {
+            timeout: 20000,
+        });
+        await runAndWait(page);
+        const after = await outputText(page);
+        check(!after.includes("UNABLE TO READ FILE"), "the fitted program does not load: " + after);
+        return page;
+    },
+
     // The browser's worker has the smallest stack of all; deep recursion
     // ends there with its message too.
     async "deep-recursion-ends-with-its-message"(browser, base) {
