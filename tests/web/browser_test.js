@@ -218,7 +218,10 @@ const scenarios = {
             timeout: 20000,
         });
         const days = await page.$eval("#days", (element) => element.textContent);
-        check(/\n\d+ of 30 days load hello\.glx\n$/.test(days), "no summary of the 30 days: " + days);
+        // One line for each of the 30 days, whatever else glommerax-days says.
+        const dated = days.split("\n").filter((line) => /^\d{4}-\d\d-\d\d /.test(line));
+        check(dated.length === 30, "not 30 days: " + days);
+        check(dated[29].startsWith("2001-02-25 Sun"), "the 30th day is not 25 February 2001: " + dated[29]);
         return page;
     },
 
