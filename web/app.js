@@ -177,6 +177,7 @@
     async function refreshDay() {
         const request = ++infoRequest;
         const date = $("date").value;
+        if (!date) return;
         const help = await ask(infoWorker, { kind: "help", date });
         if (request !== infoRequest) return;
         $("help").textContent = decodeAll(help.stdout);
@@ -209,6 +210,10 @@
 
     async function run() {
         const output = $("output");
+        if (!$("date").value) {
+            $("status").textContent = "choose a day first";
+            return;
+        }
         output.textContent = "";
         $("status").textContent = "running…";
         setRunning(true);

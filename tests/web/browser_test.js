@@ -68,7 +68,10 @@ async function launchBrowser(profile) {
     ];
     // The sandbox cannot start as root; anyone else keeps it.
     if (typeof process.getuid === "function" && process.getuid() === 0) args.push("--no-sandbox");
-    return puppeteer.launch({ executablePath: browserPath(), headless: false, args, userDataDir: profile });
+    // The browser's home is the temporary profile too, so that nothing it
+    // keeps (certificate stores, font caches) lands in the user's home.
+    const env = { ...process.env, HOME: profile, XDG_CONFIG_HOME: profile, XDG_CACHE_HOME: profile, XDG_DATA_HOME: profile };
+    return puppeteer.launch({ executablePath: browserPath(), headless: false, args, userDataDir: profile, env });
 }
 
 // ---- Helpers on the page.
