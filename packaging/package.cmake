@@ -2,7 +2,7 @@
 # completion), and the Debian package of the whole install, made by
 # "cpack -G DEB" from a build tree (cmake --workflow --preset deb).
 
-install(DIRECTORY editors/vim/syntax editors/vim/ftdetect DESTINATION share/vim/vimfiles)
+install(DIRECTORY editors/vim/syntax editors/vim/ftdetect editors/vim/ftplugin DESTINATION share/vim/vimfiles)
 # The TextMate grammar with its VS Code manifest: the folder is an extension.
 install(FILES editors/textmate/glommerax.tmLanguage.json editors/textmate/package.json
               editors/textmate/language-configuration.json
@@ -18,6 +18,8 @@ foreach(command glommerax-days glommerax-fit glommerax-check)
     file(CREATE_LINK glommerax ${CMAKE_BINARY_DIR}/completion-links/${command} SYMBOLIC)
     install(FILES ${CMAKE_BINARY_DIR}/completion-links/${command} DESTINATION ${GLOMMERAX_COMPLETION_DIR})
 endforeach()
+
+install(FILES completion/_glommerax DESTINATION share/zsh/vendor-completions)
 
 set(GLOMMERAX_PACKAGE_MAINTAINER "glommerax maintainers <maintainers@glommerax.example>"
     CACHE STRING "The Maintainer field of the Debian package")
@@ -41,7 +43,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "bash-completion, vim")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "bash-completion, vim, zsh")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

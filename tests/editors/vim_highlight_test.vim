@@ -53,7 +53,7 @@ function! s:Run() abort
   let v:errmsg = ''
   try
     execute 'set runtimepath^=' . fnameescape($GLOMMERAX_VIM_DIR)
-    filetype on
+    filetype plugin on
     syntax on
     execute 'edit ' . fnameescape($GLOMMERAX_WORK_DIR . '/sample.glx')
   catch
@@ -65,6 +65,9 @@ function! s:Run() abort
   endif
   if &filetype !=# 'glommerax'
     call s:Fail('a .glx file gets filetype "' . &filetype . '", not glommerax')
+  endif
+  if &commentstring !=# '// %s'
+    call s:Fail('a .glx file comments with "' . &commentstring . '", not "// %s"')
   endif
   if get(b:, 'current_syntax', '') !=# 'glommerax'
     call s:Fail('the glommerax syntax is not loaded for a .glx file')

@@ -68,10 +68,12 @@ while read -r packaged original; do
 done <<'FILES'
 usr/share/vim/vimfiles/syntax/glommerax.vim editors/vim/syntax/glommerax.vim
 usr/share/vim/vimfiles/ftdetect/glommerax.vim editors/vim/ftdetect/glommerax.vim
+usr/share/vim/vimfiles/ftplugin/glommerax.vim editors/vim/ftplugin/glommerax.vim
 usr/share/glommerax/textmate/glommerax.tmLanguage.json editors/textmate/glommerax.tmLanguage.json
 usr/share/glommerax/textmate/package.json editors/textmate/package.json
 usr/share/glommerax/textmate/language-configuration.json editors/textmate/language-configuration.json
 usr/share/bash-completion/completions/glommerax completion/glommerax.bash
+usr/share/zsh/vendor-completions/_glommerax completion/_glommerax
 usr/share/doc/glommerax/copyright packaging/copyright
 FILES
 gzip -dc "$root/usr/share/doc/glommerax/changelog.Debian.gz" | cmp -s - "$source/packaging/changelog" ||
