@@ -4,9 +4,7 @@
 # Usage: textmate_highlight_test.sh SOURCE_DIR
 set -euo pipefail
 here=$1/tests/editors
-if ! command -v node >/dev/null || [ ! -d "$here/node_modules/vscode-textmate" ]; then
-    echo "node or the npm packages of tests/editors are missing: run .ci/install-tools"
-    [ -n "${GLOMMERAX_REQUIRE_TOOLS:-}" ] && exit 1
-    exit 77
-fi
+source "$1/tests/support/require_tool.sh"
+require_tool node
+[ -d "$here/node_modules/vscode-textmate" ] || require_tool "the npm packages of tests/editors"
 exec node --test "$here/textmate_highlight_test.mjs"

@@ -4,11 +4,8 @@
 # Usage: vim_highlight_test.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$1
-if ! command -v vim >/dev/null; then
-    echo "vim is missing: run .ci/install-tools"
-    [ -n "${GLOMMERAX_REQUIRE_TOOLS:-}" ] && exit 1
-    exit 77
-fi
+source "$source_dir/tests/support/require_tool.sh"
+require_tool vim
 work=$(mktemp -d)
 trap 'rm -rf -- "$work"' EXIT
 

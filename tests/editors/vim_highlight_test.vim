@@ -73,6 +73,11 @@ function! s:Run() abort
     call s:Fail('the glommerax syntax is not loaded for a .glx file')
   endif
 
+  execute 'edit ' . fnameescape($GLOMMERAX_WORK_DIR . '/sample.glx,opp')
+  if &filetype !=# 'glommerax'
+    call s:Fail('the preprocessed sample.glx,opp gets filetype "' . &filetype . '", not glommerax')
+  endif
+
   let cases = s:ReadCases($GLOMMERAX_CASES)
   call setline(1, map(copy(cases), 'v:val[0]'))
   let checks = 0

@@ -12,16 +12,11 @@ mode=$1 build=$2 source=$3
 shift 3
 programs=("$@")
 
-skip_without() {
-    command -v "$1" >/dev/null && return 0
-    echo "$1 is missing: run .ci/install-tools"
-    [ -n "${GLOMMERAX_REQUIRE_TOOLS:-}" ] && exit 1
-    exit 77
-}
-skip_without cpack
-skip_without dpkg-deb
-skip_without dpkg-shlibdeps
-[ "$mode" = lintian ] && skip_without lintian
+source "$source/tests/support/require_tool.sh"
+require_tool cpack
+require_tool dpkg-deb
+require_tool dpkg-shlibdeps
+[ "$mode" = lintian ] && require_tool lintian
 
 work=$(mktemp -d)
 trap 'rm -rf -- "$work"' EXIT
