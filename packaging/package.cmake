@@ -2,11 +2,11 @@
 # completion), and the Debian package of the whole install, made by
 # "cpack -G DEB" from a build tree (cmake --workflow --preset deb).
 
-install(DIRECTORY editors/vim/syntax editors/vim/ftdetect editors/vim/ftplugin DESTINATION share/vim/vimfiles)
+# Whole folders, so that a Vim file or an extension file added later is
+# installed too.
+install(DIRECTORY editors/vim/ DESTINATION share/vim/vimfiles)
 # The TextMate grammar with its VS Code manifest: the folder is an extension.
-install(FILES editors/textmate/glommerax.tmLanguage.json editors/textmate/package.json
-              editors/textmate/language-configuration.json
-        DESTINATION share/glommerax/textmate)
+install(DIRECTORY editors/textmate/ DESTINATION share/glommerax/textmate)
 
 # One completion script serves every command; bash-completion loads a
 # command's completion from the file of the command's name, so the others
