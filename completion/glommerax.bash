@@ -40,10 +40,17 @@ _glommerax_with_options() {
         _glommerax_words "$(date +%F)" "$cur"
         return 0
     fi
-    # --format=json: with "=" among the word breaks, bash hands "--format",
-    # "=" and the value as three words.
-    if [[ $prev == = && ${COMP_WORDS[COMP_CWORD - 2]} == --format && $options == *--format=* ]]; then
-        _glommerax_words json "$cur"
+    # --format=json: with "=" among the word breaks, bash hands
+    # "--format=j" over as the words "--format", "=" and "j", and
+    # "--format=" as "--format" and "=", the value then being empty.
+    local option= value=
+    if [[ $cur == = ]]; then
+        option=$prev
+    elif [[ $prev == = ]]; then
+        option=${COMP_WORDS[COMP_CWORD - 2]} value=$cur
+    fi
+    if [[ $option == --format && $options == *--format=* ]]; then
+        _glommerax_words json "$value"
         return 0
     fi
     if [[ $cur == -* ]]; then

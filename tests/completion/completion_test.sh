@@ -50,11 +50,12 @@ for command in glommerax glommerax-days glommerax-fit glommerax-check; do
 done
 
 # Splits a command line into words as bash's default word breaks do here:
-# at blanks, with "=" a word of its own.
+# at blanks, with "=" a word of its own; only a blank at the end starts a
+# new, empty word.
 split_line() {
     local line=${1//=/ = }
     read -ra COMP_WORDS <<<"$line"
-    [[ $1 == *' ' || $1 == *= ]] && COMP_WORDS+=('')
+    [[ $1 == *' ' ]] && COMP_WORDS+=('')
     COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
     COMP_LINE=$1
     COMP_POINT=${#1}
