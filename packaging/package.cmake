@@ -51,6 +51,6 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 # The Debian parts of the install (compressed manual pages, copyright and
 # changelog) are added to the staged files just before they are packed.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/packaging/debian_layout.cmake)
-set(GLOMMERAX_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
-set(CPACK_GLOMMERAX_PACKAGING_DIR ${GLOMMERAX_PACKAGING_DIR})
+# CPack passes its own (CPACK_) variables on to that script.
+set(CPACK_GLOMMERAX_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
 include(CPack)
