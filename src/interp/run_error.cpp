@@ -1,0 +1,16 @@
+#include "interp/run_error.h"
+
+#include "app/interpreter.h"
+#include "core/console.h"
+#include "interp/instruction.h"
+
+void reportRunError(const char* message) {
+    reportRunError(message, interpreter.current != nullptr ? interpreter.current->line : 0);
+}
+
+void reportRunError(const char* message, int32_t line) {
+    console::writeText(message);
+    if (interpreter.runErrorObserver != nullptr) {
+        interpreter.runErrorObserver->runError(message, line);
+    }
+}
