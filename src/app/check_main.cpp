@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/date_argument.h"
 #include "check/checker.h"
 #include "core/console.h"
 #include "core/stack_guard.h"
@@ -52,17 +53,10 @@ bool parseArguments(int argc, char** argv, Request& request) {
             request.json = false;
         } else if (argument == "--for") {
             if (request.haveDate) return refuse(request, "--for given twice");
-            if (i + 1 >= argc) return refuse(request, "--for takes a date YYYY-MM-DD");
             request.haveDate = true;
-            const char* text = argv[++i];
-            if (!parseIsoDate(text, request.date)) {
-                int year = 0, month = 0, day = 0, consumed = 0;
-                bool shaped =
-                    std::sscanf(text, "%4d-%2d-%2d%n", &year, &month, &day, &consumed) == 3 &&
-                    consumed == 10 && text[10] == '\0';
-                return refuse(request, shaped ? std::string("no such date ") + text
-                                              : "--for takes a date YYYY-MM-DD");
-            }
+            std::string mistake =
+                readDateArgument("--for", i + 1 < argc ? argv[++i] : nullptr, request.date);
+            if (!mistake.empty()) return refuse(request, mistake);
         } else if (argument.rfind("-", 0) == 0 && argument.size() > 1) {
             return refuse(request, "unknown option " + argument);
         } else {
