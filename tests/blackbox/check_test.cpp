@@ -91,7 +91,7 @@ const CheckCase kCases[] = {
      "2020-04-03",
      {{"prog.glx",
        "DECLARE CELL 1 AS row\nIF row > 0 THEN GOSUB 1 UNLESS CELL 2\n"
-       "LINE 7: IF CELL 1 THEN STOP\n"}},
+       "LINE 7: IF CELL 1 THEN STOP\n##:TOTAL CELL 1\nADD 5 TO TOTAL\n"}},
      {{"prog.glx", 1, 19, "error", kRow20200403},
       {"prog.glx", 2, 4, "error", kRow20200403},
       {"prog.glx", 2, 17, "error",
@@ -99,7 +99,13 @@ const CheckCase kCases[] = {
       {"prog.glx", 3, 9, "error",
        "instructions of type IF-THEN are not allowed on 2020-04-03; of the conditionals and "
        "loops the day allows IF-THEN-UNLESS"},
-      {"prog.glx", 3, 24, "warning", std::string("STOP") + kBodyStop}}},
+      {"prog.glx", 3, 24, "warning", std::string("STOP") + kBodyStop},
+      {"prog.glx", 5, 10, "error",
+       "the name \"TOTAL\" breaks the rules of 2020-04-03: it must be at least 34 characters "
+       "long (it has 5); TOTAL is a macro: call it as TOTAL()"},
+      {"prog.glx", 5, 10, "warning",
+       "the name \"TOTAL\" is declared nowhere: it reads 0 and is no cell; TOTAL is a macro: "
+       "call it as TOTAL()"}}},
     {"AFitCouldMendIt",
      "2001-01-27",
      {{"prog.glx",
