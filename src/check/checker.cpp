@@ -1,5 +1,6 @@
 #include "check/checker.h"
 
+#include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -552,6 +553,12 @@ void Checker::compareWithTheInterpreter() {
 }
 
 std::vector<Diagnostic> Checker::run() {
+    if (strcasecmp(sourcePath.c_str(), "HELP") == 0) {
+        return {Diagnostic{sourcePath, 1, 1, Severity::Error,
+                           "glommerax takes HELP, in any letter case, for its report and never "
+                           "loads a file of that name: call it ./" +
+                               sourcePath}};
+    }
     startUp(date);
     dayRules = rulesOfTheDay();
     interpreter.program.deleteAll();

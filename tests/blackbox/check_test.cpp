@@ -283,6 +283,18 @@ INSTANTIATE_TEST_SUITE_P(Programs, CheckTable, ::testing::ValuesIn(kCases),
                              return std::string(info.param.name);
                          });
 
+// glommerax prints its report for HELP and never loads a file of that name.
+TEST(CheckHelpFile, IsNeverLoaded) {
+    TemporaryFolder work;
+    work.write("help", "WRITE INTEGER 1\n");
+    ProcessResult result = runCheck({"help", "--for", "2020-04-05"}, work);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.standardOutput,
+              "help:1:1: error: glommerax takes HELP, in any letter case, for its report and "
+              "never loads a file of that name: call it ./help\n");
+    EXPECT_EQ(runCheck({"./help", "--for", "2020-04-05"}, work).exitStatus, 0);
+}
+
 TEST(CheckOptions, NoWarningsKeepsErrorsAndNotes) {
     TemporaryFolder work;
     work.write("prog.glx",
