@@ -318,6 +318,20 @@ void Checker::parseLine(size_t index, std::string line) {
     judgeNames(index);
 }
 
+// Where the line's instruction begins: after its blanks and its label.
+size_t instructionStart(const char* text) {
+    size_t at = std::strspn(text, " \t");
+    if (std::strncmp(text + at, "LINE", 4) != 0) return at;
+    size_t label = at + 4;
+    label += std::strspn(text + label, " \t");
+    size_t digits = std::strspn(text + label, "0123456789");
+    if (digits == 0) return at;
+    label += digits;
+    label += std::strspn(text + label, " \t");
+    if (text[label] != ':' || char_class::isIdentifierChar(text[label + 1])) return at;
+    return label + 1 + std::strspn(text + label + 1, " \t");
+}
+
 void Checker::reportStuckLine(size_t index, const std::string& line, const std::string& messages) {
     ++otherErrors;
     ++unfittableErrors;
@@ -328,7 +342,7 @@ void Checker::reportStuckLine(size_t index, const std::string& line, const std::
         add(index, stop, Severity::Error, withoutPrefix(messages, kProgramMessage));
         return;
     }
-    size_t first = std::strspn(text, " \t");
+    size_t first = instructionStart(text);
     std::string word = wordAt(text + stop);
     std::string message;
     if (text[stop] == '\0') {

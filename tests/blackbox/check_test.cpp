@@ -52,11 +52,15 @@ const char kLoops20200405[] =
 const CheckCase kCases[] = {
     {"Keywords",
      "2020-04-05",
-     {{"prog.glx", "write integer 5\nWRITE INTEGR CELL 1\nIF CELL 1 > 0 THEN writ CHAR 65\n"}},
+     {{"prog.glx",
+       "write integer 5\nWRITE INTEGR CELL 1\nIF CELL 1 > 0 THEN writ CHAR 65\n"
+       "LINE 9: Stop\n"}},
      {{"prog.glx", 1, 1, "error",
        "no instruction begins with \"write\": keywords are upper case (WRITE)"},
       {"prog.glx", 2, 7, "error", "\"INTEGR\" does not fit here: did you mean INTEGER?"},
-      {"prog.glx", 3, 20, "error", "\"writ\" does not fit here: did you mean WRITE?"}}},
+      {"prog.glx", 3, 20, "error", "\"writ\" does not fit here: did you mean WRITE?"},
+      {"prog.glx", 4, 9, "error",
+       "no instruction begins with \"Stop\": keywords are upper case (STOP)"}}},
     {"Relations",
      "2020-04-05",
      {{"prog.glx", "IF CELL 1 == 2 THEN STOP\nIF CELL 1 >2 THEN WRITE INTEGER 1\n"}},
