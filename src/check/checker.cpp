@@ -1,22 +1,23 @@
 #include "check/checker.h"
 
 #include <strings.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <set>
 #include <string>
 
 #include "app/instruction_type.h"
 #include "app/interpreter.h"
 #include "app/process.h"
+#include "check/day_rules.h"
 #include "check/hints.h"
 #include "check/line_observer.h"
 #include "check/name_rules.h"
+#include "check/program_text.h"
+#include "check/source_column.h"
 #include "check/source_map.h"
 #include "core/console.h"
 #include "day/name_space.h"
@@ -54,42 +55,6 @@ std::string upperCase(std::string text) {
     return text;
 }
 
-// The day's identifier rules and allowed types, kept aside while a line is
-// parsed with none of them, so that the parse goes on past every name and
-// every type and the rules can judge each afterwards.
-struct DayRules {
-    int32_t minNameLength, maxNameLength;
-    int8_t lowNameChar, highNameChar;
-    int32_t countedChar, countResidue, countModulus;
-    uint8_t allowed[kInstructionTypeCount];
-};
-
-DayRules rulesOfTheDay() {
-    DayRules rules{interpreter.minNameLength, interpreter.maxNameLength,
-                   interpreter.lowNameChar,   interpreter.highNameChar,
-                   interpreter.countedChar,   interpreter.countResidue,
-                   interpreter.countModulus,  {}};
-    std::memcpy(rules.allowed, interpreter.allowed, sizeof rules.allowed);
-    return rules;
-}
-
-void useRules(const DayRules& rules) {
-    interpreter.minNameLength = rules.minNameLength;
-    interpreter.maxNameLength = rules.maxNameLength;
-    interpreter.lowNameChar = rules.lowNameChar;
-    interpreter.highNameChar = rules.highNameChar;
-    interpreter.countedChar = rules.countedChar;
-    interpreter.countResidue = rules.countResidue;
-    interpreter.countModulus = rules.countModulus;
-    std::memcpy(interpreter.allowed, rules.allowed, sizeof rules.allowed);
-}
-
-DayRules noRules() {
-    DayRules rules{-1, -1, 0, 0, 0, 0, 0, {}};
-    std::memset(rules.allowed, 1, sizeof rules.allowed);
-    return rules;
-}
-
 bool isArithmetic(int32_t type) {
     return type == kAdd || type == kSub || type == kMul || type == kDiv || type == kMod ||
            type == kNand || type == kCopy;
@@ -97,29 +62,6 @@ bool isArithmetic(int32_t type) {
 
 bool isConditionalOrLoop(int32_t type) {
     return (type >= kIfThen && type <= kIfThenProvided) || (type >= kWhileDo && type <= kUntilDo);
-}
-
-// Reads the preprocessed text as the loader does: chunk by chunk, each up to
-// its first NUL byte.
-std::string readProgramText(const std::string& path) {
-    std::string text;
-    std::FILE* file = std::fopen(path.c_str(), "rt");
-    if (file == nullptr) return text;
-    char chunk[1024];
-    while (std::fgets(chunk, sizeof chunk, file) != nullptr) text.append(chunk, std::strlen(chunk));
-    std::fclose(file);
-    return text;
-}
-
-std::string temporaryOutputPath() {
-    std::error_code error;
-    std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-    if (error) folder = "/tmp";
-    std::string path = (folder / "glommerax-check-XXXXXX").string();
-    int descriptor = ::mkstemp(path.data());
-    if (descriptor < 0) return "";
-    ::close(descriptor);
-    return path;
 }
 
 struct Keyed {
@@ -181,30 +123,6 @@ private:
     bool haveFirstError = false;
     std::set<size_t> linesShownPreprocessed;
 };
-
-// The column in the file line for an offset in the preprocessed line. Text
-// that the preprocessing left alone at either end of the line maps back
-// exactly; what it replaced (a macro call, a directive) maps to where the
-// replacement begins, and `changed` tells that it did.
-int sourceColumn(const std::string& written, const std::string& made, size_t offset,
-                 bool& changed) {
-    changed = false;
-    size_t prefix = 0;
-    while (prefix < written.size() && prefix < made.size() && written[prefix] == made[prefix]) {
-        ++prefix;
-    }
-    if (offset < prefix || written == made) return static_cast<int>(offset) + 1;
-    size_t suffix = 0;
-    while (suffix < written.size() - prefix && suffix < made.size() - prefix &&
-           written[written.size() - 1 - suffix] == made[made.size() - 1 - suffix]) {
-        ++suffix;
-    }
-    if (offset >= made.size() - suffix) {
-        return static_cast<int>(written.size() - (made.size() - offset)) + 1;
-    }
-    changed = true;
-    return static_cast<int>(prefix) + 1;
-}
 
 Diagnostic Checker::at(size_t line, size_t offset, Severity severity, const std::string& message) {
     Diagnostic diagnostic;
