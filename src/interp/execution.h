@@ -27,7 +27,7 @@ bool callSubroutine(Instruction* target, const Instruction& caller);
 
 // Failures are rare; their printing stays out of the handlers' way.
 __attribute__((cold, noinline)) inline bool fail(const char* message, const Instruction& at) {
-    reportRunError(message, at.line);
+    reportRunError(message, at);
     return false;
 }
 
@@ -36,7 +36,7 @@ __attribute__((cold, noinline)) inline bool fail(const char* message, const Inst
 inline void runBody(const Instruction* instruction) {
     if (instruction == nullptr) return;
     if (!stack_guard::hasRoom()) {
-        reportRunError(kNestedTooDeeplyMessage, instruction->line);
+        reportRunError(kNestedTooDeeplyMessage, *instruction);
         return;
     }
     instruction->step(*instruction);

@@ -4,13 +4,21 @@
 #include "core/console.h"
 #include "interp/instruction.h"
 
-void reportRunError(const char* message) {
-    reportRunError(message, interpreter.current != nullptr ? interpreter.current->line : 0);
-}
+namespace {
 
-void reportRunError(const char* message, int32_t line) {
+void report(const char* message, int32_t line) {
     console::writeText(message);
     if (interpreter.runErrorObserver != nullptr) {
         interpreter.runErrorObserver->runError(message, line);
     }
+}
+
+}  // namespace
+
+void reportRunError(const char* message) {
+    report(message, interpreter.current != nullptr ? interpreter.current->line : 0);
+}
+
+void reportRunError(const char* message, const Instruction& instruction) {
+    report(message, instruction.line);
 }

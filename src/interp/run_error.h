@@ -2,18 +2,23 @@
 
 #include <cstdint>
 
-// Who hears of the messages a running program prints, besides the console:
-// glommerax-days --trace-errors tells the user the line of each. The
-// interpreter sets none.
+class Instruction;
+
+// Told of every message a running program prints (a missing target, a
+// division by zero, subroutines nested too deeply), with the line of the
+// instruction that printed it. The companion tools point the interpreter's
+// `runErrorObserver` at one; the interpreter itself points at none.
 class RunErrorObserver {
 public:
     virtual ~RunErrorObserver() = default;
     virtual void runError(const char* message, int32_t line) = 0;
 };
 
-// Prints a run-time message to the console and tells the interpreter's
-// observer, if one is set, of the message and the line of the instruction
-// that printed it. The first form takes the line of the instruction the run
-// loop stands at; the second is given the printing instruction's own.
+// Writes the message to the console and tells the observer, if any. The
+// line is that of the instruction the run loop stands on.
 void reportRunError(const char* message);
-void reportRunError(const char* message, int32_t line);
+
+// The same, for the instruction that printed the message: a body inside a
+// conditional or a loop, or an instruction of a subroutine, may stand on a
+// line of its own.
+void reportRunError(const char* message, const Instruction& instruction);

@@ -264,7 +264,7 @@ void RunTable::runFrom(Instruction* start) {
         ++entry;                                                                          \
     }                                                                                     \
     else if (!stack_guard::hasRoom()) {                                                   \
-        reportRunError(execution::kNestedTooDeeplyMessage, entry->instruction->line);     \
+        reportRunError(execution::kNestedTooDeeplyMessage, *entry->instruction);          \
         ++entry;                                                                          \
     }                                                                                     \
     else {                                                                                \
@@ -274,20 +274,20 @@ void RunTable::runFrom(Instruction* start) {
 
 // The body's GOSUB answers nothing that counts: a call refused for its
 // depth prints its message and the loop goes on.
-#define GLOMMERAX_IF_GOSUB_SHAPE(relation, left, right)                                       \
-    ifGosub_##relation##_##left##_##right : if (GLOMMERAX_HOLDS(relation, left, right)) {     \
-        if (!stack_guard::hasRoom()) {                                                        \
-            reportRunError(execution::kNestedTooDeeplyMessage, entry->instruction->line);     \
-        } else if (entry->after != kRestart) {                                                \
-            if (!execution::mayCall()) {                                                      \
-                reportRunError(execution::kNestedTooDeeplyMessage, entry->instruction->line); \
-            } else {                                                                          \
-                call(entry, start, entry->after - 1);                                         \
-                GLOMMERAX_DISPATCH();                                                         \
-            }                                                                                 \
-        }                                                                                     \
-    }                                                                                         \
-    ++entry;                                                                                  \
+#define GLOMMERAX_IF_GOSUB_SHAPE(relation, left, right)                                   \
+    ifGosub_##relation##_##left##_##right : if (GLOMMERAX_HOLDS(relation, left, right)) { \
+        if (!stack_guard::hasRoom()) {                                                    \
+            reportRunError(execution::kNestedTooDeeplyMessage, *entry->instruction);      \
+        } else if (entry->after != kRestart) {                                            \
+            if (!execution::mayCall()) {                                                  \
+                reportRunError(execution::kNestedTooDeeplyMessage, *entry->instruction);  \
+            } else {                                                                      \
+                call(entry, start, entry->after - 1);                                     \
+                GLOMMERAX_DISPATCH();                                                     \
+            }                                                                             \
+        }                                                                                 \
+    }                                                                                     \
+    ++entry;                                                                              \
     GLOMMERAX_DISPATCH();
 
 // A subroutine's loop goes on in this one: where the caller goes on and

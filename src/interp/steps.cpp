@@ -75,7 +75,7 @@ template <int32_t relation, Source left, Source right>
 bool ifThenJump(const Instruction& instruction) {
     if (!compares<relation, left, right>(instruction)) return true;
     if (!stack_guard::hasRoom()) {
-        reportRunError(kNestedTooDeeplyMessage, instruction.line);
+        reportRunError(kNestedTooDeeplyMessage, instruction);
         return true;
     }
     interpreter.current = instruction.jumpTo;
