@@ -352,3 +352,45 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The Vim compiler file fills the quickfix list from glommerax-check, each
+// entry with its file, line, column and kind.
+TEST(CheckInVim, FillsTheQuickfixList) {
+    const char* vim = "/usr/bin/vim";
+    if (!std::filesystem::exists(vim)) GTEST_SKIP() << "no " << vim;
+    TemporaryFolder work;
+    work.write("prog.glx", "WRITE INTEGER 1\nWRITE INTEGR 2\nADD 1 TO CELL 1 junk\n");
+    std::string binaryFolder = std::filesystem::path(GLOMMERAX_CHECK_BINARY).parent_path();
+    work.write("quickfix.vim",
+               "set nocompatible\n"
+               "let &runtimepath = '" +
+                   sourceDirectory() +
+                   "/editors/vim,' . &runtimepath\n"
+                   "let g:glommerax_check_date = '2020-04-05'\n"
+                   "compiler glommerax\n"
+                   "let &makeprg = '" +
+                   binaryFolder +
+                   "/' . &makeprg\n"
+                   "silent make\n"
+                   "let out = []\n"
+                   "for e in getqflist()\n"
+                   "  call add(out, bufname(e.bufnr) . '|' . e.lnum . '|' . e.col . '|' . e.type . "
+                   "'|' . e.text)\n"
+                   "endfor\n"
+                   "call writefile(out, 'quickfix.out')\n"
+                   "qa!\n");
+    ProcessRun run;
+    run.executable = vim;
+    run.arguments = {"-N", "-u",  "NONE", "-i",           "NONE",
+                     "-n", "-es", "-S",   "quickfix.vim", "prog.glx"};
+    run.workingDirectory = work.path();
+    run.environment = {{"TMPDIR", work.path()}, {"HOME", work.path()}};
+    runProcessAndWait(run);
+    EXPECT_EQ(work.read("quickfix.out"),
+              "prog.glx|2|7|e|\"INTEGR\" does not fit here: did you mean INTEGER?\n"
+              "prog.glx|3|17|w|the text \"junk\" after the instruction is ignored\n");
+}
+
+}  // namespace
