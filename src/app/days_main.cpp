@@ -3,12 +3,8 @@
 //   glommerax-days SOURCE [DAYS] [--from YYYY-MM-DD] [--first]
 //   glommerax-days --rules YYYY-MM-DD
 //   glommerax-days --run YYYY-MM-DD [--trace-errors] SOURCE
-#include <strings.h>
-
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "app/day_check.h"
