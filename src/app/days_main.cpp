@@ -1,102 +1,34 @@
 // glommerax-days: on which of the coming days does a program load?
 //
-//   glommerax-days SOURCE [DAYS] [--from YYYY-MM-DD]
+//   glommerax-days SOURCE [DAYS] [--from YYYY-MM-DD] [--first]
 //   glommerax-days --rules YYYY-MM-DD
-#include <strings.h>
-
+//   glommerax-days --run YYYY-MM-DD [--trace-errors] SOURCE
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "app/day_check.h"
+#include "app/days_arguments.h"
+#include "app/days_reasons.h"
+#include "app/days_run.h"
 #include "core/console.h"
 #include "core/stack_guard.h"
 
 namespace {
 
-const char kUsage[] =
-    "usage: glommerax-days SOURCE [DAYS] [--from YYYY-MM-DD]\n"
-    "       glommerax-days --rules YYYY-MM-DD\n";
-
 const char kHelp[] =
     "For each of DAYS local dates (30 unless given, at most 36600), from today\n"
     "or from the date after --from, tells whether SOURCE loads on that day, and\n"
-    "when it does not, the first message that rejects it. Nothing of the program\n"
-    "runs; the preprocessed file SOURCE,opp is written as glommerax writes it.\n"
-    "--rules prints the report that glommerax HELP prints on that date.\n";
+    "when it does not, every reason (--first: the first message alone). Nothing\n"
+    "of the program runs; the preprocessed file SOURCE,opp is written as\n"
+    "glommerax writes it.\n"
+    "--rules prints the report that glommerax HELP prints on that date.\n"
+    "--run runs SOURCE as glommerax runs it on that date; --trace-errors also\n"
+    "writes each run-time message to standard error with its line.\n";
 
 const char* const kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-constexpr long kMaxDays = 36600;
 
-struct Request {
-    const char* source = nullptr;
-    long days = 30;
-    bool haveDays = false;
-    CalendarDate from = localDate();
-    bool haveFrom = false;
-    CalendarDate rulesDate;
-    bool haveRules = false;
-    bool help = false;
-};
-
-bool parseDayCount(const char* text, long& out) {
-    char* end = nullptr;
-    out = std::strtol(text, &end, 10);
-    return end != text && *end == '\0' && out >= 1 && out <= kMaxDays;
-}
-
-bool isOption(const char* argument, const char* name) { return std::strcmp(argument, name) == 0; }
-
-// A date option takes the next argument, which must be a real date.
-bool parseDateOption(int argc, char** argv, int& i, CalendarDate& date, bool& seen) {
-    if (seen || i + 1 >= argc) return false;
-    seen = true;
-    return parseIsoDate(argv[++i], date);
-}
-
-bool parseArgument(int argc, char** argv, int& i, Request& request) {
-    const char* argument = argv[i];
-    if (isOption(argument, "--help") || isOption(argument, "-h")) {
-        request.help = true;
-        return true;
-    }
-    if (isOption(argument, "--rules")) {
-        return parseDateOption(argc, argv, i, request.rulesDate, request.haveRules);
-    }
-    if (isOption(argument, "--from")) {
-        return parseDateOption(argc, argv, i, request.from, request.haveFrom);
-    }
-    // Anything else that looks like an option is a mistake, not a file name.
-    if (argument[0] == '-' && argument[1] == '-') return false;
-    if (request.source == nullptr) {
-        request.source = argument;
-        return true;
-    }
-    if (request.haveDays) return false;
-    request.haveDays = true;
-    return parseDayCount(argument, request.days);
-}
-
-// addDays answers the default date for a day past 9999-12-31, so a span that
-// would run past the calendar ends before the day it started on.
-bool spanFitsTheCalendar(const Request& request) {
-    CalendarDate last = addDays(request.from, static_cast<int>(request.days - 1));
-    return last.yearsSince1900 >= request.from.yearsSince1900;
-}
-
-bool parseArguments(int argc, char** argv, Request& request) {
-    for (int i = 1; i < argc; ++i) {
-        if (!parseArgument(argc, argv, i, request)) return false;
-    }
-    if (request.help) return true;
-    if (request.haveRules) return request.source == nullptr && !request.haveFrom;
-    // glommerax takes HELP, in any letter case, for the report and never
-    // loads a file of that name; --rules is the way to that report.
-    if (request.source == nullptr || strcasecmp(request.source, "HELP") == 0) return false;
-    return spanFitsTheCalendar(request);
-}
+using Request = DaysRequest;
 
 void printDate(const CalendarDate& date) {
     console::print("%04d-%02d-%02d %s", date.yearsSince1900 + 1900, date.month, date.dayOfMonth,
@@ -109,9 +41,16 @@ void printOnOneLine(const std::string& text) {
     for (char c : text) console::writeByte(c == '\n' ? ' ' : c);
 }
 
-void printVerdict(const DayVerdict& verdict) {
+void printVerdict(const Request& request, const CalendarDate& date, const DayVerdict& verdict) {
     if (verdict.loads) {
         console::writeText("  loads\n");
+        return;
+    }
+    if (!request.first) {
+        console::writeText("  rejected:\n");
+        for (const std::string& reason : reasonsOfRejection(request.source, date)) {
+            console::print("    %s\n", reason.c_str());
+        }
         return;
     }
     console::writeText("  rejected");
@@ -128,7 +67,7 @@ void reportDays(const Request& request) {
         CalendarDate date = addDays(request.from, static_cast<int>(day));
         DayVerdict verdict = checkProgramOn(request.source, date);
         printDate(date);
-        printVerdict(verdict);
+        printVerdict(request, date, verdict);
         if (verdict.loads) ++loadingDays;
     }
     console::print("%ld of %ld days load %s\n", loadingDays, request.days, request.source);
@@ -137,7 +76,7 @@ void reportDays(const Request& request) {
 void runRequest(void* raw) {
     const auto* request = static_cast<const Request*>(raw);
     if (request->help) {
-        console::writeText(kUsage);
+        console::writeText(kDaysUsage);
         console::writeText(kHelp);
     } else if (request->haveRules) {
         console::writeText(dailyReportOf(request->rulesDate).c_str());
@@ -151,9 +90,20 @@ void runRequest(void* raw) {
 
 int main(int argc, char** argv) {
     Request request;
-    if (!parseArguments(argc, argv, request)) {
-        std::fputs(kUsage, stderr);
+    std::string mistake = parseDaysArguments(argc, argv, request);
+    if (!mistake.empty()) {
+        std::fprintf(stderr, "glommerax-days: %s\n%s", mistake.c_str(), kDaysUsage);
         return 2;
+    }
+    if (request.haveRun) return runOnDay(request.source, request.runDate, request.traceErrors);
+    if (!request.help && !request.haveRules) {
+        // Every day would fail alike, so the source is looked at once.
+        std::string unreadable = whySourceIsUnreadable(request.source);
+        if (!unreadable.empty()) {
+            std::fprintf(stderr, "glommerax-days: cannot read %s: %s\n", request.source,
+                         unreadable.c_str());
+            return 1;
+        }
     }
     // As in the interpreter: a reader that goes away ends the process
     // quietly, and a closed stream never lends its number to a file.

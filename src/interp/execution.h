@@ -5,6 +5,7 @@
 #include "core/console.h"
 #include "core/stack_guard.h"
 #include "interp/instruction.h"
+#include "interp/run_error.h"
 
 // What the general instruction handlers and the decoded steps share.
 namespace execution {
@@ -22,11 +23,11 @@ bool mayCall();
 
 // GOSUB by a nested run loop from its target, which ends the innermost run
 // when no level may start; a missing target does nothing.
-bool callSubroutine(Instruction* target);
+bool callSubroutine(Instruction* target, const Instruction& caller);
 
 // Failures are rare; their printing stays out of the handlers' way.
-__attribute__((cold, noinline)) inline bool fail(const char* message) {
-    console::writeText(message);
+__attribute__((cold, noinline)) inline bool fail(const char* message, const Instruction& at) {
+    reportRunError(message, at);
     return false;
 }
 
@@ -35,7 +36,7 @@ __attribute__((cold, noinline)) inline bool fail(const char* message) {
 inline void runBody(const Instruction* instruction) {
     if (instruction == nullptr) return;
     if (!stack_guard::hasRoom()) {
-        console::writeText(kNestedTooDeeplyMessage);
+        reportRunError(kNestedTooDeeplyMessage, *instruction);
         return;
     }
     instruction->step(*instruction);

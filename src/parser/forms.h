@@ -5,6 +5,7 @@
 
 #include "app/interpreter.h"
 #include "interp/instruction.h"
+#include "parser/parse_observer.h"
 
 // The pieces every instruction form is made of.
 namespace forms {
@@ -18,6 +19,7 @@ bool parseForm(Interpreter& parser, const char* keyword, int32_t type, ReadRest 
     char* start = parser.cursor;
     if (!parser.matchKeyword(keyword)) return false;
     auto* instruction = new Instruction(type);
+    if (parser.observer != nullptr) parser.observer->instructionBuilt(*instruction, start);
     // Not a leak: the instruction linked itself into the target list when it
     // was built, and that list owns it.
     // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)

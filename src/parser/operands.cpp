@@ -3,6 +3,7 @@
 // INDIRECT is looked for only behind a cell or a name.
 #include "app/interpreter.h"
 #include "interp/operand.h"
+#include "parser/parse_observer.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ int32_t matchRelation(Interpreter& parser) {
 bool Interpreter::parseOperand(Operand& out) {
     char* start = cursor;
     skipBlanks();
+    if (observer != nullptr) observer->operandStarts(out, cursor);
     if (parseNumber(out.value)) return true;
     if (parseString(out.text)) return true;
     // CELL without a number behind it stays consumed: the name that follows

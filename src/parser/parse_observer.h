@@ -1,9 +1,12 @@
 #pragma once
 
+class Instruction;
+class Operand;
+
 // What the companion tools (fitting, checking) learn from a parse that the
 // interpreter itself has no use for. The parser reports to the observer the
 // interpreter's record points at, and the interpreter points at none, so a
-// plain load pays one test of a null pointer per name read.
+// plain load pays one test of a null pointer per report.
 //
 // Positions point into the line being parsed. A report is made while an
 // alternative is tried, so a form that then fails may have reported names
@@ -16,4 +19,16 @@ public:
     // A run of identifier characters from start to end is about to be read as
     // a name, before the day's rules judge it.
     virtual void nameRead(const char* start, const char* end) = 0;
+
+    // A keyword, number, name or string has been read and the cursor stands
+    // at `end`. On a line that does not parse, the furthest of these is
+    // where the parse got stuck.
+    virtual void tokenRead(const char* /*end*/) {}
+
+    // The leading keyword of a form has matched, the blanks before it
+    // starting at `start`, and its instruction has been built.
+    virtual void instructionBuilt(const Instruction& /*instruction*/, const char* /*start*/) {}
+
+    // An operand is about to be read into `operand` from `start`.
+    virtual void operandStarts(const Operand& /*operand*/, const char* /*start*/) {}
 };

@@ -36,6 +36,7 @@ bool Interpreter::matchWholeKeyword(const char* keyword) {
     }
     cursor = text;
     skipBlanks();
+    if (observer != nullptr) observer->tokenRead(cursor);
     return true;
 }
 
@@ -54,6 +55,7 @@ bool Interpreter::parseNumber(int32_t& out) {
     }
     out = static_cast<int32_t>(number);
     skipBlanks();
+    if (observer != nullptr) observer->tokenRead(cursor);
     return true;
 }
 
@@ -69,6 +71,7 @@ bool Interpreter::parseIdentifier(OperandText& out) {
     if (!validateIdentifier(name.c_str())) return false;
     out.assign(name.c_str());
     cursor = *end == '\0' ? end : end + 1;
+    if (observer != nullptr) observer->tokenRead(end);
     return true;
 }
 
@@ -84,5 +87,6 @@ bool Interpreter::parseString(OperandText& out) {
     }
     out.assign(std::string(cursor + 1, byte).c_str());
     cursor = byte + 1;
+    if (observer != nullptr) observer->tokenRead(cursor);
     return true;
 }

@@ -9,6 +9,7 @@
 #include "prep/cond_node.h"
 #include "prep/include_path.h"
 #include "prep/macro.h"
+#include "prep/preprocess_observer.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ bool Preprocessor::processFile(const char* path) {
         console::print("*** ERROR, unable to open file %s for reading", path);
         return false;
     }
+    if (observer != nullptr) observer->fileOpened(path);
     sourceLine = 0;
     openBraceCount = 0;
     closeBraceCount = 0;
@@ -65,6 +67,7 @@ bool Preprocessor::processFile(const char* path) {
         sourceLine = plusOne(sourceLine);
         size_t length = std::strlen(inputLine);
         if (length > 0 && inputLine[length - 1] == '\n') inputLine[length - 1] = '\0';
+        if (observer != nullptr) observer->lineRead(inputLine);
         processed = processLine() && writeOutputLine();
     }
     // A folder opens like a file but cannot be read, and would pass for an
@@ -73,8 +76,9 @@ bool Preprocessor::processFile(const char* path) {
     std::fclose(file);
     if (unreadable) {
         console::print("*** ERROR, unable to open file %s for reading", path);
-        return false;
+        processed = false;
     }
+    if (observer != nullptr) observer->fileClosed();
     return processed;
 }
 
@@ -90,6 +94,7 @@ bool Preprocessor::writeOutputLine() {
     outputSize += length;
     std::fputs(outputLine, outputFile);
     std::fputc('\n', outputFile);
+    if (observer != nullptr) observer->lineWritten();
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 class CondNode;
 class Macro;
+class PreprocessObserver;
 
 // One preprocessing run: turns a source file, and every file it includes,
 // into the output file that the loader then reads.
@@ -53,6 +54,9 @@ public:
     int32_t closeBraceCount = 0;
     int32_t openBraceCount = 0;
     int32_t skipDepth = 0;
+    // Told where each line comes from, for the companion tools; none when
+    // the interpreter loads a program.
+    PreprocessObserver* observer = nullptr;
 
 private:
     enum class LineState { Going, Failed, Included };

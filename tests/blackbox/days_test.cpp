@@ -9,14 +9,16 @@
 
 #include "day/calendar_date.h"
 #include "support/blackbox.h"
+#include "support/repeated_text.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const char kUsage[] =
-    "usage: glommerax-days SOURCE [DAYS] [--from YYYY-MM-DD]\n"
-    "       glommerax-days --rules YYYY-MM-DD\n";
+    "usage: glommerax-days SOURCE [DAYS] [--from YYYY-MM-DD] [--first]\n"
+    "       glommerax-days --rules YYYY-MM-DD\n"
+    "       glommerax-days --run YYYY-MM-DD [--trace-errors] SOURCE\n";
 
 ProcessResult runDays(const std::vector<std::string>& arguments,
                       const std::string& workingDirectory) {
@@ -24,6 +26,8 @@ ProcessResult runDays(const std::vector<std::string>& arguments,
     run.executable = GLOMMERAX_DAYS_BINARY;
     run.arguments = arguments;
     run.workingDirectory = workingDirectory;
+    // The reasons for a rejection are found through a temporary file.
+    run.environment = {{"TMPDIR", workingDirectory}};
     return runProcessAndWait(run);
 }
 
@@ -96,7 +100,7 @@ TEST_P(DaysAgreeWithTheInterpreter, OnSixtyConsecutiveDays) {
     TemporaryFolder work;
     copyExample(c.example, work);
     ProcessResult days =
-        runDays({c.example, std::to_string(kDays), "--from", "2025-12-20"}, work.path());
+        runDays({c.example, std::to_string(kDays), "--from", "2025-12-20", "--first"}, work.path());
     ASSERT_EQ(days.exitStatus, 0);
     EXPECT_EQ(days.standardError, "");
     std::vector<std::string> lines = linesOf(days.standardOutput);
@@ -178,39 +182,70 @@ INSTANTIATE_TEST_SUITE_P(Dates, RulesOfADate,
 struct BadArguments {
     const char* name;
     std::vector<std::string> arguments;
+    const char* mistake;
 };
 
 void PrintTo(const BadArguments& c, std::ostream* out) { *out << c.name; }
 
 class DaysCommandLine : public ::testing::TestWithParam<BadArguments> {};
 
-TEST_P(DaysCommandLine, RefusesWithTheUsageOnStandardError) {
+TEST_P(DaysCommandLine, SaysWhatIsWrongAndGivesTheUsageOnStandardError) {
     TemporaryFolder work;
     work.write("prog.glx", "WRITE INTEGER 1\n");
     ProcessResult result = runDays(GetParam().arguments, work.path());
     EXPECT_EQ(result.exitStatus, 2);
     EXPECT_EQ(result.standardOutput, "");
-    EXPECT_EQ(result.standardError, kUsage);
+    EXPECT_EQ(result.standardError,
+              std::string("glommerax-days: ") + GetParam().mistake + "\n" + kUsage);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DaysCommandLine,
     ::testing::Values(
-        BadArguments{"Nothing", {}}, BadArguments{"RulesWithoutDate", {"--rules"}},
-        BadArguments{"RulesOnNoDay", {"--rules", "2020-02-30"}},
-        BadArguments{"RulesOnAShortDate", {"--rules", "2020-1-01"}},
-        BadArguments{"RulesAndASource", {"--rules", "2020-01-01", "prog.glx"}},
-        BadArguments{"RulesAndFrom", {"--rules", "2020-01-01", "--from", "2020-01-01"}},
-        BadArguments{"ZeroDays", {"prog.glx", "0"}},
-        BadArguments{"TooManyDays", {"prog.glx", "36601"}},
-        BadArguments{"DaysNotANumber", {"prog.glx", "5x"}},
-        BadArguments{"TwoDayCounts", {"prog.glx", "5", "6"}},
-        BadArguments{"FromWithoutDate", {"prog.glx", "--from"}},
-        BadArguments{"FromTwice", {"prog.glx", "--from", "2020-01-01", "--from", "2020-01-02"}},
-        BadArguments{"FromWithoutDashes", {"prog.glx", "--from", "20200101"}},
-        BadArguments{"PastTheLastDay", {"prog.glx", "3", "--from", "9999-12-30"}},
-        BadArguments{"UnknownOption", {"prog.glx", "--days", "3"}},
-        BadArguments{"HelpIsNoSource", {"Help", "3"}}),
+        BadArguments{"Nothing", {}, "no SOURCE given"},
+        BadArguments{"RulesWithoutDate", {"--rules"}, "--rules takes a date YYYY-MM-DD"},
+        BadArguments{"RulesOnNoDay", {"--rules", "2020-02-30"}, "no such date 2020-02-30"},
+        BadArguments{"RulesToday", {"--rules", "today"}, "--rules takes a date YYYY-MM-DD"},
+        BadArguments{
+            "RulesOnAShortDate", {"--rules", "2020-1-01"}, "--rules takes a date YYYY-MM-DD"},
+        BadArguments{"RulesAndASource",
+                     {"--rules", "2020-01-01", "prog.glx"},
+                     "--rules takes a date and nothing else"},
+        BadArguments{"RulesAndFrom",
+                     {"--rules", "2020-01-01", "--from", "2020-01-01"},
+                     "--rules takes a date and nothing else"},
+        BadArguments{"ZeroDays", {"prog.glx", "0"}, "DAYS must be a whole number from 1 to 36600"},
+        BadArguments{
+            "TooManyDays", {"prog.glx", "36601"}, "DAYS must be a whole number from 1 to 36600"},
+        BadArguments{
+            "DaysNotANumber", {"prog.glx", "abc"}, "DAYS must be a whole number from 1 to 36600"},
+        BadArguments{
+            "DaysHalfANumber", {"prog.glx", "5x"}, "DAYS must be a whole number from 1 to 36600"},
+        BadArguments{
+            "TwoDayCounts", {"prog.glx", "5", "6"}, "one SOURCE and one DAYS at most, not also 6"},
+        BadArguments{"FromWithoutDate", {"prog.glx", "--from"}, "--from takes a date YYYY-MM-DD"},
+        BadArguments{
+            "FromOnNoDay", {"prog.glx", "--from", "2026-02-30"}, "no such date 2026-02-30"},
+        BadArguments{"FromTwice",
+                     {"prog.glx", "--from", "2020-01-01", "--from", "2020-01-02"},
+                     "--from given twice"},
+        BadArguments{"FromWithoutDashes",
+                     {"prog.glx", "--from", "20200101"},
+                     "--from takes a date YYYY-MM-DD"},
+        BadArguments{"PastTheLastDay",
+                     {"prog.glx", "3", "--from", "9999-12-30"},
+                     "the days would run past 9999-12-31"},
+        BadArguments{"UnknownOption", {"prog.glx", "--days", "3"}, "unknown option --days"},
+        BadArguments{"HelpIsNoSource",
+                     {"Help", "3"},
+                     "SOURCE cannot be HELP, which glommerax takes for its report: use --rules"},
+        BadArguments{
+            "TraceWithoutRun", {"prog.glx", "--trace-errors"}, "--trace-errors goes with --run"},
+        BadArguments{"RunWithoutSource", {"--run", "2020-01-01"}, "--run needs a SOURCE"},
+        BadArguments{"RunOnNoDay", {"--run", "2020-13-01", "prog.glx"}, "no such date 2020-13-01"},
+        BadArguments{"RunWithDays",
+                     {"--run", "2020-01-01", "prog.glx", "3"},
+                     "--run takes a date, a SOURCE and --trace-errors, nothing else"}),
     [](const ::testing::TestParamInfo<BadArguments>& info) { return info.param.name; });
 
 TEST(DaysHelp, PrintsTheUsageOnStandardOutput) {
@@ -228,6 +263,97 @@ TEST(DaysSpan, ReachesTheLastDayOfTheCalendar) {
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.standardOutput,
               "9999-12-30 Thu  loads\n9999-12-31 Fri  loads\n2 of 2 days load prog.glx\n");
+}
+
+// A rejected day lists every reason, each where it stands; --first keeps
+// the interpreter's first message alone.
+TEST(DaysReasons, AreEveryReasonOfARejectedDay) {
+    TemporaryFolder work;
+    work.write("prog.glx", "DECLARE CELL 1 AS row\nWRITE INTEGER row\nIF row > 0 THEN STOP\n");
+    ProcessResult all = runDays({"prog.glx", "2", "--from", "2020-04-04"}, work.path());
+    EXPECT_EQ(all.exitStatus, 0);
+    EXPECT_EQ(all.standardOutput,
+              "2020-04-04 Sat  rejected:\n"
+              "    prog.glx:1:19: the name \"row\" breaks the rules of 2020-04-04: its characters "
+              "must be in ASCII range 40-78 ('(' .. 'N'), and 'r', 'o', 'w' are not\n"
+              "    prog.glx:3:1: instructions of type IF-THEN are not allowed on 2020-04-04; of "
+              "the conditionals and loops the day allows IF-THEN-UNLESS\n"
+              "2020-04-05 Sun  loads\n"
+              "1 of 2 days load prog.glx\n");
+    ProcessResult first =
+        runDays({"prog.glx", "2", "--from", "2020-04-04", "--first"}, work.path());
+    EXPECT_EQ(first.standardOutput,
+              "2020-04-04 Sat  rejected: ERROR, \"row\" is not a valid name; characters must be "
+              "in ASCII range 40-78.\n"
+              "2020-04-05 Sun  loads\n"
+              "1 of 2 days load prog.glx\n");
+}
+
+TEST(DaysUnreadableSource, IsReportedOnceWithStatusOne) {
+    TemporaryFolder work;
+    std::filesystem::create_directory(work.file("folder.glx"));
+    ProcessResult missing = runDays({"nosuch.glx", "5"}, work.path());
+    EXPECT_EQ(missing.exitStatus, 1);
+    EXPECT_EQ(missing.standardOutput, "");
+    EXPECT_EQ(missing.standardError,
+              "glommerax-days: cannot read nosuch.glx: No such file or directory\n");
+    ProcessResult folder = runDays({"folder.glx", "5"}, work.path());
+    EXPECT_EQ(folder.exitStatus, 1);
+    EXPECT_EQ(folder.standardError, "glommerax-days: cannot read folder.glx: Is a directory\n");
+}
+
+// Messages in a subroutine called from a loop body, in a loop body itself,
+// and at the top level, which ends the run.
+const char kFailingProgram[] =
+    "WHILE CELL 1 < 3 DO GOSUB 20\n"
+    "REPEAT MOD 0 BY CELL 2 UNTIL 1\n"
+    "WRITE INTEGER CELL 1\n"
+    "ADD 1 TO 5\n"
+    "WRITE INTEGER 9\n"
+    "LINE 20: ADD 1 TO CELL 1\n"
+    "MOD 0 BY CELL 2\n"
+    "RETURN\n";
+
+TEST(DaysRun, RunsTheProgramAsTheInterpreterDoesOnThatDay) {
+    TemporaryFolder work;
+    work.write("prog.glx", kFailingProgram);
+    ProcessResult interpreter = runInterpreter({"prog.glx"}, "2024-08-02", work.path());
+    for (bool traced : {false, true}) {
+        std::vector<std::string> arguments = {"--run", "2024-08-02", "prog.glx"};
+        if (traced) arguments.insert(arguments.begin() + 2, "--trace-errors");
+        ProcessResult run = runDays(arguments, work.path());
+        EXPECT_EQ(run.exitStatus, 0);
+        EXPECT_EQ(run.standardOutput, interpreter.standardOutput);
+        EXPECT_EQ(run.standardError,
+                  traced ? "prog.glx: line 21: HEY, MODULO ZERO IS A VERY BAD IDEA\n"
+                           "prog.glx: line 21: HEY, MODULO ZERO IS A VERY BAD IDEA\n"
+                           "prog.glx: line 21: HEY, MODULO ZERO IS A VERY BAD IDEA\n"
+                           "prog.glx: line 2: HEY, MODULO ZERO IS A VERY BAD IDEA\n"
+                           "prog.glx: line 4: ERROR, ARITHMETIC INSTRUCTION MUST "
+                           "HAVE MEMORY TARGET, STUPID!\n"
+                         : "");
+    }
+    EXPECT_EQ(interpreter.standardOutput,
+              "HEY, MODULO ZERO IS A VERY BAD IDEAHEY, MODULO ZERO IS A VERY BAD IDEAHEY, MODULO "
+              "ZERO IS A VERY BAD IDEAHEY, MODULO ZERO IS A VERY BAD IDEA3 ERROR, ARITHMETIC "
+              "INSTRUCTION MUST HAVE MEMORY TARGET, STUPID!");
+}
+
+// A jump loop of the run table, with a message in a body at every pass.
+TEST(DaysRun, TracesMessagesInAJumpLoop) {
+    TemporaryFolder work;
+    work.write("prog.glx",
+               "COPY 3 TO CELL 1\n"
+               "LINE 10: WRITE CHAR 46\n"
+               "SUB 1 FROM CELL 1\n"
+               "IF 1 THEN ADD 1 TO nothing\n"
+               "IF CELL 1 > 0 THEN GOTO 10\n"
+               "COPY \"ab\" TO 5\n");
+    ProcessResult run = runDays({"--run", "2020-04-05", "--trace-errors", "prog.glx"}, work.path());
+    const std::string kMessage = "ERROR, ARITHMETIC INSTRUCTION MUST HAVE MEMORY TARGET, STUPID!";
+    EXPECT_EQ(run.standardOutput, "." + repeated(kMessage, 4));
+    EXPECT_EQ(run.standardError, repeated("prog.glx: line 12: " + kMessage + "\n", 3) +
+                                     "prog.glx: line 14: " + kMessage + "\n");
 }
 
 }  // namespace

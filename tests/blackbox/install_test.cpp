@@ -53,10 +53,21 @@ TEST_F(Install, PutsTheManPageInSection1) {
               readWholeFile(sourceDirectory() + std::string("/docs/glommerax.1")));
 }
 
-TEST_F(Install, LetsManFindGlommeraxDaysToo) {
-    fs::path page = fs::path(prefix.path()) / "share" / "man" / "man1" / "glommerax-days.1";
-    ASSERT_TRUE(fs::exists(page));
-    EXPECT_EQ(readWholeFile(page.string()), ".so man1/glommerax.1\n");
+TEST_F(Install, PutsGlommeraxCheckInBin) {
+    ProcessResult result = runInstalled("glommerax-check", "--help");
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.standardOutput.rfind("usage: glommerax-check SOURCE", 0), 0u)
+        << result.standardOutput;
+}
+
+// Each tool has a page of its own, the same installed as in the source tree.
+TEST_F(Install, PutsAPageForEachToolInSection1) {
+    for (const char* name : {"glommerax-days.1", "glommerax-check.1"}) {
+        fs::path page = fs::path(prefix.path()) / "share" / "man" / "man1" / name;
+        ASSERT_TRUE(fs::exists(page)) << name;
+        EXPECT_EQ(readWholeFile(page.string()),
+                  readWholeFile(sourceDirectory() + std::string("/docs/") + name));
+    }
 }
 
 TEST_F(Install, LeavesTheTestBuildOut) {

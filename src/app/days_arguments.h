@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "day/calendar_date.h"
+
+// What glommerax-days was asked to do.
+struct DaysRequest {
+    const char* source = nullptr;
+    long days = 30;
+    bool haveDays = false;
+    CalendarDate from = localDate();
+    bool haveFrom = false;
+    CalendarDate rulesDate;
+    bool haveRules = false;
+    CalendarDate runDate;
+    bool haveRun = false;
+    bool traceErrors = false;
+    // The short form of a rejected day: its first message alone.
+    bool first = false;
+    bool help = false;
+};
+
+extern const char kDaysUsage[];
+
+// Empty when the arguments make a request; else what was wrong with them,
+// as a short sentence without a final full stop.
+std::string parseDaysArguments(int argc, char** argv, DaysRequest& request);

@@ -1,0 +1,30 @@
+#include "app/days_reasons.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+#include "check/checker.h"
+
+std::vector<std::string> reasonsOfRejection(const char* sourcePath, const CalendarDate& date) {
+    std::vector<std::string> reasons;
+    std::set<std::string> seen;
+    for (const Diagnostic& diagnostic : checkProgram(sourcePath, date)) {
+        if (diagnostic.severity != Severity::Error) continue;
+        if (!seen.insert(diagnostic.message).second) continue;
+        reasons.push_back(diagnostic.file + ":" + std::to_string(diagnostic.line) + ":" +
+                          std::to_string(diagnostic.column) + ": " + diagnostic.message);
+    }
+    return reasons;
+}
+
+// A folder opens like a file, but reading it fails.
+std::string whySourceIsUnreadable(const char* sourcePath) {
+    std::FILE* file = std::fopen(sourcePath, "rt");
+    if (file == nullptr) return std::strerror(errno);
+    std::fgetc(file);
+    int error = std::ferror(file) != 0 ? errno : 0;
+    std::fclose(file);
+    return error != 0 ? std::strerror(error) : "";
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "day/calendar_date.h"
+
+// Every reason a program does not load on a day, as glommerax-check finds
+// them: each distinct error once, at its first place, as
+// FILE:LINE:COLUMN: text.
+std::vector<std::string> reasonsOfRejection(const char* sourcePath, const CalendarDate& date);
+
+// Empty when the source can be read; else why not, as the system says it.
+std::string whySourceIsUnreadable(const char* sourcePath);

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "day/calendar_date.h"
+
+// Runs the program as glommerax runs it on the given day, standard output
+// and all. With `traceErrors`, each run-time message is also written to
+// standard error with the line of the instruction that printed it.
+int runOnDay(const char* sourcePath, const CalendarDate& date, bool traceErrors);

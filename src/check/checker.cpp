@@ -1,0 +1,527 @@
+#include "check/checker.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "app/instruction_type.h"
+#include "app/interpreter.h"
+#include "app/process.h"
+#include "check/day_rules.h"
+#include "check/hints.h"
+#include "check/line_observer.h"
+#include "check/name_rules.h"
+#include "check/program_text.h"
+#include "check/source_column.h"
+#include "check/source_map.h"
+#include "core/console.h"
+#include "day/name_space.h"
+#include "interp/instruction.h"
+#include "parser/char_class.h"
+#include "prep/macro.h"
+#include "prep/preprocessor.h"
+
+namespace {
+
+constexpr size_t kQuotedLength = 40;
+constexpr char kProgramMessage[] = "ERROR, ";
+
+std::string isoDate(const CalendarDate& date) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.yearsSince1900 + 1900, date.month,
+                  date.dayOfMonth);
+    return text;
+}
+
+std::string quotedText(const std::string& text) {
+    if (text.size() <= kQuotedLength) return "\"" + text + "\"";
+    return "\"" + text.substr(0, kQuotedLength) + "...\"";
+}
+
+std::string withoutPrefix(const std::string& text, const char* prefix) {
+    size_t length = std::strlen(prefix);
+    return text.compare(0, length, prefix) == 0 ? text.substr(length) : text;
+}
+
+std::string upperCase(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
+bool isArithmetic(int32_t type) {
+    return type == kAdd || type == kSub || type == kMul || type == kDiv || type == kMod ||
+           type == kNand || type == kCopy;
+}
+
+bool isConditionalOrLoop(int32_t type) {
+    return (type >= kIfThen && type <= kIfThenProvided) || (type >= kWhileDo && type <= kUntilDo);
+}
+
+struct Keyed {
+    size_t line;
+    size_t column;
+    size_t sequence;
+    Diagnostic diagnostic;
+};
+
+class Checker {
+public:
+    Checker(const char* path, const CalendarDate& day) : sourcePath(path), date(day) {}
+
+    std::vector<Diagnostic> run();
+
+private:
+    bool preprocess();
+    void parseLines();
+    void parseLine(size_t index, std::string line);
+    void reportStuckLine(size_t index, const std::string& line, const std::string& messages);
+    void reportIgnoredText(size_t index, const std::string& line);
+    void judgeNames(size_t index);
+    void walk(const Instruction& instruction, int depth);
+    void walkConditional(const Instruction& instruction, int depth);
+    void collectCondition(const Instruction& instruction, const Operand& condition);
+    void collectName(const Instruction& instruction, const Operand& operand);
+    void checkJump(const Instruction& jump);
+    void checkTarget(const Instruction& instruction, const Operand& target);
+    void reportUndeclaredNames();
+    void addNotes();
+    void compareWithTheInterpreter();
+
+    void add(size_t line, size_t offset, Severity severity, const std::string& message);
+    Diagnostic at(size_t line, size_t offset, Severity severity, const std::string& message);
+
+    std::string sourcePath;
+    CalendarDate date;
+    DayRules dayRules{};
+    std::string text;
+    std::vector<std::string> outputLines;
+    std::vector<std::string> macros;
+    std::string console;
+    SourceMap map{sourcePath, console};
+    LineObserver observer;
+    bool preprocessed = false;
+    std::vector<Keyed> found;
+    std::vector<std::vector<NameSeen>> namesByLine;
+    std::set<int32_t> lineNumbers;
+    std::set<std::string> declared;
+    // The first use of each name, in the order the uses come.
+    std::vector<std::pair<std::string, Place>> uses;
+    std::set<std::string> usedNames;
+    std::vector<const Instruction*> jumps;
+    size_t nameErrors = 0;
+    size_t otherErrors = 0;
+    size_t unfittableErrors = 0;
+    bool firstNameError = true;
+    Place firstError{};
+    bool haveFirstError = false;
+    std::set<size_t> linesShownPreprocessed;
+};
+
+Diagnostic Checker::at(size_t line, size_t offset, Severity severity, const std::string& message) {
+    Diagnostic diagnostic;
+    diagnostic.severity = severity;
+    diagnostic.message = message;
+    if (line >= map.lines.size()) {
+        diagnostic.file = sourcePath;
+        return diagnostic;
+    }
+    const SourceLine& where = map.lines[line];
+    diagnostic.file = where.file;
+    diagnostic.line = where.line;
+    bool changed = false;
+    diagnostic.column = sourceColumn(where.text, outputLines[line], offset, changed);
+    if (changed && linesShownPreprocessed.insert(line).second) {
+        std::string made = outputLines[line].substr(0, outputLines[line].find('\r'));
+        diagnostic.message += " (the line reads " + quotedText(made) + " once preprocessed)";
+    }
+    return diagnostic;
+}
+
+void Checker::add(size_t line, size_t offset, Severity severity, const std::string& message) {
+    Diagnostic diagnostic = at(line, offset, severity, message);
+    found.push_back({line, static_cast<size_t>(diagnostic.column), found.size(), diagnostic});
+    if (severity == Severity::Error && !haveFirstError) {
+        haveFirstError = true;
+        firstError = Place{line, offset};
+    }
+}
+
+bool Checker::preprocess() {
+    std::string outputPath = temporaryOutputPath();
+    if (outputPath.empty()) {
+        found.push_back({0, 0, 0,
+                         Diagnostic{sourcePath, 1, 1, Severity::Error,
+                                    "cannot make a temporary file to preprocess into"}});
+        return false;
+    }
+    bool succeeded = false;
+    {
+        Preprocessor preprocessor;
+        preprocessor.observer = &map;
+        console::captureOutput(&console);
+        succeeded = preprocessor.preprocessFile(sourcePath.c_str(), outputPath.c_str());
+        map.takeMessages();
+        console::captureOutput(nullptr);
+        for (ListNode* node = preprocessor.macros.head; node != nullptr; node = node->next) {
+            const char* name = static_cast<Macro*>(node)->name.text();
+            macros.emplace_back(name != nullptr ? name : "");
+        }
+    }
+    text = readProgramText(outputPath);
+    std::remove(outputPath.c_str());
+    for (const PreprocessMessage& message : map.messages) {
+        std::string body = withoutPrefix(message.text, "*** ERROR, ");
+        bool dropsACall = body.rfind("not enough arguments", 0) == 0;
+        size_t directive = message.where.text.find("##");
+        Diagnostic diagnostic{message.where.file, message.where.line,
+                              directive == std::string::npos ? 1 : static_cast<int>(directive) + 1,
+                              dropsACall ? Severity::Warning : Severity::Error,
+                              dropsACall ? body + ": the call is dropped" : body};
+        if (!dropsACall) ++unfittableErrors;
+        found.push_back(
+            {message.outputLine, static_cast<size_t>(diagnostic.column), found.size(), diagnostic});
+    }
+    return succeeded;
+}
+
+void Checker::parseLines() {
+    size_t start = 0;
+    for (size_t index = 0; start <= text.size(); ++index) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        outputLines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    namesByLine.resize(outputLines.size());
+    interpreter.lineNumber = 0;
+    interpreter.observer = &observer;
+    for (size_t index = 0; index < outputLines.size(); ++index) {
+        const std::string& line = outputLines[index];
+        parseLine(index, line.substr(0, line.find('\r')));
+    }
+    interpreter.observer = nullptr;
+}
+
+// The line is parsed as the loader parses it, but under no rules: the parse
+// then goes as far as the grammar lets it, and the rules are held against
+// what it read afterwards.
+void Checker::parseLine(size_t index, std::string line) {
+    interpreter.lineNumber =
+        static_cast<int32_t>(static_cast<uint32_t>(interpreter.lineNumber) + 1u);
+    std::string buffer = line;
+    observer.beginLine(index, buffer.c_str());
+    ListNode* before = interpreter.program.tail;
+    std::string messages;
+    useRules(noRules());
+    console::captureOutput(&messages);
+    bool parsed = interpreter.parseLine(buffer.data());
+    console::flush();
+    console::captureOutput(nullptr);
+    useRules(dayRules);
+    namesByLine[index] = observer.names;
+    if (!parsed) {
+        lineNumbers.insert(interpreter.lineNumber);
+        reportStuckLine(index, buffer, messages);
+    } else if (interpreter.program.tail != before) {
+        lineNumbers.insert(static_cast<Instruction*>(interpreter.program.tail)->line);
+        reportIgnoredText(index, buffer);
+    }
+    judgeNames(index);
+}
+
+// Where the line's instruction begins: after its blanks and its label.
+size_t instructionStart(const char* text) {
+    size_t at = std::strspn(text, " \t");
+    if (std::strncmp(text + at, "LINE", 4) != 0) return at;
+    size_t label = at + 4;
+    label += std::strspn(text + label, " \t");
+    size_t digits = std::strspn(text + label, "0123456789");
+    if (digits == 0) return at;
+    label += digits;
+    label += std::strspn(text + label, " \t");
+    if (text[label] != ':' || char_class::isIdentifierChar(text[label + 1])) return at;
+    return label + 1 + std::strspn(text + label + 1, " \t");
+}
+
+void Checker::reportStuckLine(size_t index, const std::string& line, const std::string& messages) {
+    ++otherErrors;
+    ++unfittableErrors;
+    const char* text = line.c_str();
+    size_t stop = observer.furthest;
+    while (char_class::isBlank(text[stop])) ++stop;
+    if (!messages.empty()) {
+        add(index, stop, Severity::Error, withoutPrefix(messages, kProgramMessage));
+        return;
+    }
+    size_t first = instructionStart(text);
+    std::string word = wordAt(text + stop);
+    std::string message;
+    if (text[stop] == '\0') {
+        message = "the instruction is incomplete at the end of the line";
+    } else if (text[stop] == '"') {
+        message = "a string does not fit here";
+    } else if (stop == first) {
+        message = "no instruction begins with " + quotedText(word);
+    } else {
+        message = quotedText(word) + " does not fit here";
+    }
+    const std::string& raw = map.lines.size() > index ? map.lines[index].text : line;
+    std::string hint = hintAt(text, text + stop, raw, macros);
+    add(index, stop, Severity::Error, hint.empty() ? message : message + ": " + hint);
+}
+
+// Whatever follows a complete instruction on its line is dropped unread.
+// The byte that ended a name was taken with it, and is dropped as well.
+void Checker::reportIgnoredText(size_t index, const std::string& line) {
+    const char* text = line.c_str();
+    size_t rest = static_cast<size_t>(interpreter.cursor - line.data());
+    if (observer.lastTokenWasName && observer.lastTokenEnd + 1 == rest &&
+        !char_class::isBlank(text[rest - 1])) {
+        rest -= 1;
+    }
+    while (char_class::isBlank(text[rest])) ++rest;
+    if (text[rest] == '\0') return;
+    std::string ignored = line.substr(rest);
+    while (!ignored.empty() && char_class::isBlank(ignored.back())) ignored.pop_back();
+    std::string hint = hintAt(text, text + rest, line, macros, true);
+    add(index, rest, Severity::Warning,
+        "the text " + quotedText(ignored) + " after the instruction is ignored" +
+            (hint.empty() ? "" : ": " + hint));
+}
+
+void Checker::judgeNames(size_t index) {
+    for (const NameSeen& name : namesByLine[index]) {
+        std::vector<std::string> broken = rulesBrokenBy(interpreter, name.text);
+        if (broken.empty()) continue;
+        std::string message =
+            "the name " + quotedText(name.text) + " breaks the rules of " + isoDate(date) + ": ";
+        for (size_t i = 0; i < broken.size(); ++i) message += (i == 0 ? "" : "; ") + broken[i];
+        std::string hint = hintForName(name.text, macros);
+        if (!hint.empty()) message += "; " + hint;
+        add(index, name.offset, Severity::Error, message);
+        ++nameErrors;
+        if (firstNameError) {
+            firstNameError = false;
+            std::string why = whyNoNamePasses(interpreter);
+            if (!why.empty()) {
+                add(index, name.offset, Severity::Note,
+                    "no name can pass on " + isoDate(date) + ": " + why +
+                        "; a macro can stand in for a name (##:TOTAL CELL 1, then TOTAL())");
+            }
+        }
+    }
+}
+
+std::string insteadOf(int32_t type, const uint8_t* allowed) {
+    if (type == kGoto) return "; the day allows GOSUB instead";
+    if (type == kGosub) return "; the day allows GOTO instead";
+    if (type == kDiv) return "; the day allows MOD instead";
+    if (type == kMod) return "; the day allows DIV instead";
+    if (!isConditionalOrLoop(type)) return "";
+    std::string others;
+    for (int32_t other = kIfThen; other <= kUntilDo; ++other) {
+        if (isConditionalOrLoop(other) && allowed[other] != 0) {
+            others += (others.empty() ? "" : ", ") + std::string(instructionTypeName(other));
+        }
+    }
+    return "; of the conditionals and loops the day allows " + others;
+}
+
+void Checker::walk(const Instruction& instruction, int depth) {
+    const Place& place = observer.instructions[&instruction];
+    int32_t type = instruction.type;
+    if (dayRules.allowed[type] == 0) {
+        ++otherErrors;
+        if (!isConditionalOrLoop(type)) ++unfittableErrors;
+        add(place.line, place.offset, Severity::Error,
+            std::string("instructions of type ") + instructionTypeName(type) +
+                " are not allowed on " + isoDate(date) + insteadOf(type, dayRules.allowed));
+    }
+    if (depth > 0 && (type == kStop || type == kReturn)) {
+        add(place.line, place.offset, Severity::Warning,
+            std::string(instructionTypeName(type)) +
+                " in a body does nothing: the body's answer is ignored and the run goes on");
+    }
+    if (isConditionalOrLoop(type)) {
+        walkConditional(instruction, depth);
+        return;
+    }
+    if (type == kGoto || type == kGosub) jumps.push_back(&instruction);
+    if (isArithmetic(type)) checkTarget(instruction, instruction.second);
+    if (type == kRead) checkTarget(instruction, instruction.first);
+    collectName(instruction, instruction.first);
+    if (type == kDeclaration) {
+        const char* name = instruction.second.text.text();
+        if (name != nullptr) declared.insert(upperCase(name));
+    } else {
+        collectName(instruction, instruction.second);
+    }
+}
+
+// The condition is in the first operand and the body in the second; the
+// third holds the ELSE body or the second condition, when there is one.
+void Checker::walkConditional(const Instruction& instruction, int depth) {
+    collectCondition(instruction, instruction.first);
+    const Instruction* body = Instruction::bodyOf(instruction.second);
+    if (body != nullptr) walk(*body, depth + 1);
+    int32_t type = instruction.type;
+    if (type == kIfThenElse) {
+        const Instruction* otherwise = Instruction::bodyOf(instruction.third);
+        if (otherwise != nullptr) walk(*otherwise, depth + 1);
+    } else if (type == kIfThenUnless || type == kIfThenProvided || type == kWhileDoUnless ||
+               type == kWhileDoProvided) {
+        collectCondition(instruction, instruction.third);
+    }
+}
+
+void Checker::collectCondition(const Instruction& instruction, const Operand& condition) {
+    if (condition.count != 2) {
+        collectName(instruction, condition);
+        return;
+    }
+    for (ListNode* side = condition.head; side != nullptr; side = side->next) {
+        collectName(instruction, *static_cast<const Operand*>(side));
+    }
+}
+
+void Checker::checkTarget(const Instruction& instruction, const Operand& target) {
+    if (target.kind != kLiteral) return;
+    auto place = observer.operands.find(&target);
+    const Place& where =
+        place != observer.operands.end() ? place->second : observer.instructions[&instruction];
+    const char* text = target.text.text();
+    std::string shown = text != nullptr ? "the string \"" + std::string(text) + "\""
+                                        : "the number " + std::to_string(target.value);
+    const char* message = instruction.type == kNand   ? "NAND"
+                          : instruction.type == kRead ? "READ"
+                                                      : "ARITHMETIC";
+    add(where.line, where.offset, Severity::Warning,
+        "the target is " + shown + ", never a cell: the instruction fails with \"ERROR, " +
+            message + " INSTRUCTION MUST HAVE MEMORY TARGET, STUPID!\" when it runs");
+}
+
+// Where a name stands is found among the names read on its line.
+void Checker::collectName(const Instruction& instruction, const Operand& operand) {
+    if (operand.kind != kName && operand.kind != kNameIndirect) return;
+    const char* text = operand.text.text();
+    if (text == nullptr) return;
+    std::string key = upperCase(text);
+    if (!usedNames.insert(key).second) return;
+    const Place& line = observer.instructions[&instruction];
+    Place place = line;
+    for (const NameSeen& name : namesByLine[line.line]) {
+        if (upperCase(name.text) == key) {
+            place.offset = name.offset;
+            break;
+        }
+    }
+    uses.push_back({text, place});
+}
+
+void Checker::reportUndeclaredNames() {
+    for (const auto& [name, place] : uses) {
+        if (declared.count(upperCase(name)) != 0) continue;
+        std::string hint = hintForName(name, macros);
+        add(place.line, place.offset, Severity::Warning,
+            "the name " + quotedText(name) + " is declared nowhere: it reads 0 and is no cell" +
+                (hint.empty() ? "" : "; " + hint));
+    }
+}
+
+void Checker::checkJump(const Instruction& jump) {
+    const Operand& target = jump.second;
+    if (target.kind != kLiteral || lineNumbers.count(target.value) != 0) return;
+    auto place = observer.operands.find(&target);
+    const Place& where =
+        place != observer.operands.end() ? place->second : observer.instructions[&jump];
+    std::string number = std::to_string(target.value);
+    std::string effect = jump.type == kGoto
+                             ? "so the run starts again from its first instruction (a "
+                               "subroutine's from the subroutine's first)"
+                             : "so the GOSUB does nothing";
+    add(where.line, where.offset, Severity::Warning,
+        std::string("no instruction outside a body has line ") + number + ", " + effect);
+}
+
+// A fit renames names and rewrites the conditionals and loops; it cannot
+// give a day the jump or the division it lacks, nor mend a line that does
+// not parse.
+void Checker::addNotes() {
+    if (nameErrors + otherErrors == 0 || unfittableErrors != 0) return;
+    if (!whyNoNamePasses(interpreter).empty()) return;
+    Diagnostic note = at(firstError.line, firstError.offset, Severity::Note,
+                         "glommerax-fit " + sourcePath + " --for " + isoDate(date) +
+                             " may rewrite the program so that it loads on that day");
+    found.push_back({SIZE_MAX, 0, found.size(), note});
+}
+
+// The parse under no rules is a model of the interpreter's load; the load
+// itself has the last word on whether the program loads.
+void Checker::compareWithTheInterpreter() {
+    interpreter.program.deleteAll();
+    std::string copy = text;
+    std::string messages;
+    console::captureOutput(&messages);
+    bool loads = interpreter.parseProgramText(copy.data());
+    console::flush();
+    console::captureOutput(nullptr);
+    interpreter.program.deleteAll();
+    bool foundAnError = std::any_of(found.begin(), found.end(), [](const Keyed& keyed) {
+        return keyed.diagnostic.severity == Severity::Error;
+    });
+    if (loads || foundAnError) return;
+    std::string shown = messages;
+    std::replace(shown.begin(), shown.end(), '\n', ' ');
+    found.push_back({SIZE_MAX, 0, found.size(),
+                     Diagnostic{sourcePath, 1, 1, Severity::Error,
+                                "the interpreter does not load the program: " + shown}});
+}
+
+std::vector<Diagnostic> Checker::run() {
+    if (strcasecmp(sourcePath.c_str(), "HELP") == 0) {
+        return {Diagnostic{sourcePath, 1, 1, Severity::Error,
+                           "glommerax takes HELP, in any letter case, for its report and never "
+                           "loads a file of that name: call it ./" +
+                               sourcePath}};
+    }
+    startUp(date);
+    dayRules = rulesOfTheDay();
+    interpreter.program.deleteAll();
+    preprocessed = preprocess();
+    parseLines();
+    for (ListNode* node = interpreter.program.head; node != nullptr; node = node->next) {
+        walk(*static_cast<const Instruction*>(node), 0);
+    }
+    for (const Instruction* jump : jumps) checkJump(*jump);
+    reportUndeclaredNames();
+    addNotes();
+    if (preprocessed) compareWithTheInterpreter();
+    interpreter.program.deleteAll();
+    std::stable_sort(found.begin(), found.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.line != b.line) return a.line < b.line;
+        if (a.column != b.column) return a.column < b.column;
+        return a.sequence < b.sequence;
+    });
+    std::vector<Diagnostic> diagnostics;
+    for (const Keyed& keyed : found) diagnostics.push_back(keyed.diagnostic);
+    return diagnostics;
+}
+
+}  // namespace
+
+std::vector<Diagnostic> checkProgram(const char* sourcePath, const CalendarDate& date) {
+    Checker checker(sourcePath, date);
+    return checker.run();
+}
+
+bool hasErrors(const std::vector<Diagnostic>& diagnostics) {
+    return std::any_of(diagnostics.begin(), diagnostics.end(),
+                       [](const Diagnostic& d) { return d.severity == Severity::Error; });
+}
