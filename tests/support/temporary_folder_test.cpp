@@ -1,15 +1,19 @@
 // A temporary folder's clean-up stays inside it: links in it to a file and to
 // a folder elsewhere, in folders whose permissions a test took away, are
 // removed, and what they point to keeps its permissions and its contents.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "support/process_runner.h"
 #include "support/temporary_folder.h"
 
 namespace fs = std::filesystem;
@@ -95,17 +99,29 @@ TEST(TemporaryFolderCleanUp, RemovesLinksAndLeavesWhatTheyPointToAsItWas) {
 }
 
 // Without a place to make it in, a test would write beside the root folder;
-// it stops with the reason instead.
-TEST(TemporaryFolderDeathTest, StopsWithTheReasonWhenNoFolderCanBeMade) {
+// it stops with the reason instead. The child writes its messages into this
+// test's folder, and ends without removing it, as exit leaves the objects
+// on its stack alone.
+TEST(TemporaryFolderWithoutAPlace, StopsTheTestsWithTheReason) {
     TemporaryFolder work;
     work.write("not-a-folder", "");
     std::string notAFolder = work.file("not-a-folder");
-    EXPECT_DEATH(
-        {
-            ::setenv("TMPDIR", notAFolder.c_str(), 1);
-            TemporaryFolder nowhere;
-        },
-        "tests: no system temporary folder to work in");
+    std::string messages = work.file("messages");
+    std::fflush(nullptr);
+    pid_t child = ::fork();
+    if (child == 0) {
+        int out = ::open(messages.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(out, STDERR_FILENO);
+        ::setenv("TMPDIR", notAFolder.c_str(), 1);
+        TemporaryFolder nowhere;
+        _exit(0);
+    }
+    ProcessEnd end =
+        waitForChild(child, std::chrono::steady_clock::now() + std::chrono::minutes(1));
+    EXPECT_EQ(end.exitStatus, 1);
+    EXPECT_EQ(work.read("messages"),
+              "tests: no system temporary folder to work in: Not a directory\n");
 }
 
 }  // namespace
