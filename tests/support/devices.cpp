@@ -30,45 +30,46 @@ std::string characterDeviceProblem(const std::string& path, const char* device) 
            " is one)";
 }
 
-// Reads up to `size` bytes of the device into `bytes`; answers how many, or
-// -1 with errno set.
-ssize_t readSome(const std::string& path, char* bytes, size_t size) {
-    int device = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
-    if (device < 0) return -1;
-    ssize_t got = ::read(device, bytes, size);
-    int readError = errno;
-    ::close(device);
-    errno = readError;
-    return got;
+// The first bytes a device gives, once it is known to be a character device.
+struct FirstBytes {
+    std::string problem;  // empty when they could be read
+    char bytes[16];
+    ssize_t count = 0;
+};
+
+FirstBytes firstBytesOf(const std::string& path, const char* device) {
+    FirstBytes first;
+    first.problem = characterDeviceProblem(path, device);
+    if (!first.problem.empty()) return first;
+    int reading = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    first.count = reading < 0 ? -1 : ::read(reading, first.bytes, sizeof first.bytes);
+    if (first.count < 0) first.problem = systemProblem("read", path);
+    if (reading >= 0) ::close(reading);
+    return first;
 }
 
 }  // namespace
 
 std::string nullDeviceProblem(const std::string& path) {
-    std::string problem = characterDeviceProblem(path, "the null device");
-    if (!problem.empty()) return problem;
-    char bytes[16];
-    ssize_t got = readSome(path, bytes, sizeof bytes);
-    if (got < 0) return systemProblem("read", path);
-    if (got > 0) return path + " reads bytes; the null device reads none";
+    FirstBytes first = firstBytesOf(path, "the null device");
+    if (!first.problem.empty()) return first.problem;
+    if (first.count > 0) return path + " reads bytes; the null device reads none";
     return "";
 }
 
 std::string fullDeviceProblem(const std::string& path) {
-    std::string problem = characterDeviceProblem(path, "the full device");
-    if (!problem.empty()) return problem;
-    char bytes[16];
-    ssize_t got = readSome(path, bytes, sizeof bytes);
-    if (got < 0) return systemProblem("read", path);
-    if (got != static_cast<ssize_t>(sizeof bytes)) {
-        return path + " reads " + std::to_string(got) + " bytes; the full device reads NUL bytes";
+    FirstBytes first = firstBytesOf(path, "the full device");
+    if (!first.problem.empty()) return first.problem;
+    if (first.count != static_cast<ssize_t>(sizeof first.bytes)) {
+        return path + " reads " + std::to_string(first.count) +
+               " bytes; the full device reads NUL bytes";
     }
-    for (char byte : bytes) {
+    for (char byte : first.bytes) {
         if (byte != 0) return path + " reads other bytes than NUL; the full device reads NUL bytes";
     }
     int device = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
     if (device < 0) return systemProblem("open for writing", path);
-    ssize_t written = ::write(device, bytes, 1);
+    ssize_t written = ::write(device, first.bytes, 1);
     int writeError = errno;
     ::close(device);
     if (written >= 0) return path + " takes what is written; the full device refuses it";
