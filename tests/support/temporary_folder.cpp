@@ -17,8 +17,8 @@ bool isRealFolder(const fs::directory_entry& entry) {
     return entry.symlink_status(ignored).type() == fs::file_type::directory;
 }
 
-// `nofollow` as well: should a link have taken the folder's place since it
-// was looked at, the call fails instead of changing the link's target.
+// `nofollow` as well: the library then looks at the entry itself once more,
+// and refuses to change a link rather than change what it points to.
 void giveOwnerAllOf(const fs::path& folder) {
     std::error_code ignored;
     fs::permissions(folder, fs::perms::owner_all,
