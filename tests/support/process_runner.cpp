@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -92,34 +91,6 @@ ProcessResult runProcessAndWait(const ProcessRun& run) {
     result.standardOutput = readWholeFile(outputPath);
     result.standardError = readWholeFile(errorPath);
     return result;
-}
-
-TemporaryFolder::TemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "glommerax-XXXXXX").string();
-    char* made = ::mkdtemp(pattern.data());
-    folder = made == nullptr ? std::string() : std::string(made);
-}
-
-TemporaryFolder::~TemporaryFolder() {
-    if (folder.empty()) return;
-    std::error_code ignored;
-    // Tests may take write or read permission away; give it back to clean up.
-    for (auto it = std::filesystem::recursive_directory_iterator(folder, ignored);
-         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
-    }
-    std::filesystem::remove_all(folder, ignored);
-}
-
-void TemporaryFolder::write(const std::string& name, const std::string& content) const {
-    std::filesystem::path target = std::filesystem::path(folder) / name;
-    std::filesystem::create_directories(target.parent_path());
-    writeWholeFile(target.string(), content);
-}
-
-std::string TemporaryFolder::read(const std::string& name) const {
-    return readWholeFile(file(name));
 }
 
 std::string testBinary() { return GLOMMERAX_TEST_BINARY; }

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/temporary_folder.h"
+
 // Runs a program as a separate process in a working folder, with its standard
 // input taken from a string (or closed) and its standard output collected.
 struct ProcessRun {
@@ -37,24 +39,6 @@ struct ProcessResult : ProcessEnd {
 };
 
 ProcessResult runProcessAndWait(const ProcessRun& run);
-
-// A fresh folder under the system's temporary folder, removed when the
-// object goes.
-class TemporaryFolder {
-public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    const std::string& path() const { return folder; }
-    std::string file(const std::string& name) const { return folder + "/" + name; }
-    void write(const std::string& name, const std::string& content) const;
-    std::string read(const std::string& name) const;
-
-private:
-    std::string folder;
-};
 
 std::string readWholeFile(const std::string& path);
 void writeWholeFile(const std::string& path, const std::string& content);
