@@ -3,6 +3,7 @@
 // INDIRECT is looked for only behind a cell or a name.
 #include "app/interpreter.h"
 #include "interp/operand.h"
+#include "parser/parse_observer.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ bool Interpreter::parseCondition(Operand& condition) {
     if (relation == 0) {
         condition.copyFrom(*left);
         delete left;
+        if (observer != nullptr) observer->conditionRead(&condition, start, cursor);
         return true;
     }
     auto* right = new Operand;
@@ -74,5 +76,6 @@ bool Interpreter::parseCondition(Operand& condition) {
     condition.value = relation;
     condition.append(left);
     condition.append(right);
+    if (observer != nullptr) observer->conditionRead(&condition, start, cursor);
     return true;
 }

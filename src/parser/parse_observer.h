@@ -9,6 +9,9 @@
 // alternative is tried, so a form that then fails may have reported names
 // that the final parse does not hold; an observer that needs only the
 // final parse compares positions with what was built.
+class Instruction;
+class Operand;
+
 class ParseObserver {
 public:
     virtual ~ParseObserver() = default;
@@ -16,4 +19,13 @@ public:
     // A run of identifier characters from start to end is about to be read as
     // a name, before the day's rules judge it.
     virtual void nameRead(const char* start, const char* end) = 0;
+
+    // An instruction was read from start (its line label included) to end,
+    // before the day's table judges its type.
+    virtual void instructionRead(const Instruction* /*instruction*/, const char* /*start*/,
+                                 const char* /*end*/) {}
+
+    // A condition was read into the given operand from start to end.
+    virtual void conditionRead(const Operand* /*condition*/, const char* /*start*/,
+                               const char* /*end*/) {}
 };
