@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
+#include "parser/parse_observer.h"
+
+// Where the parts of a program stand in its text, as offsets from the
+// text's first byte: every run read as a name, and the span of every
+// instruction and condition built. Failed alternatives report too; a later
+// report for the same instruction or condition replaces an earlier one, and
+// names are filtered against the final parse by the caller.
+struct Span {
+    size_t start = 0;
+    size_t end = 0;
+};
+
+class ParseRecord : public ParseObserver {
+public:
+    explicit ParseRecord(const char* base) : base(base) {}
+
+    void nameRead(const char* start, const char* end) override;
+    void instructionRead(const Instruction* instruction, const char* start,
+                         const char* end) override;
+    void conditionRead(const Operand* condition, const char* start, const char* end) override;
+
+    Span instructionSpan(const Instruction* instruction) const;
+    Span conditionSpan(const Operand* condition) const;
+
+    std::vector<Span> names;
+
+private:
+    Span spanOf(const char* start, const char* end) const {
+        return {static_cast<size_t>(start - base), static_cast<size_t>(end - base)};
+    }
+
+    const char* base;
+    std::unordered_map<const Instruction*, Span> instructions;
+    std::unordered_map<const Operand*, Span> conditions;
+};
