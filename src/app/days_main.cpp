@@ -1,6 +1,6 @@
 // glommerax-days: on which of the coming days does a program load?
 //
-//   glommerax-days SOURCE [DAYS] [--from YYYY-MM-DD]
+//   glommerax-days SOURCE [DAYS] [--from YYYY-MM-DD] [--calendar]
 //   glommerax-days --rules YYYY-MM-DD
 #include <strings.h>
 
@@ -9,22 +9,27 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/day_check.h"
+#include "app/days_calendar.h"
+#include "app/days_fit.h"
 #include "core/console.h"
 #include "core/stack_guard.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: glommerax-days SOURCE [DAYS] [--from YYYY-MM-DD]\n"
+    "usage: glommerax-days SOURCE [DAYS] [--from YYYY-MM-DD] [--calendar]\n"
     "       glommerax-days --rules YYYY-MM-DD\n";
 
 const char kHelp[] =
     "For each of DAYS local dates (30 unless given, at most 36600), from today\n"
     "or from the date after --from, tells whether SOURCE loads on that day, and\n"
-    "when it does not, the first message that rejects it. Nothing of the program\n"
-    "runs; the preprocessed file SOURCE,opp is written as glommerax writes it.\n"
+    "when it does not, the first message that rejects it and whether it loads\n"
+    "once glommerax-fit has fitted it to that day. --calendar shows the days as\n"
+    "month grids instead. Nothing of the program runs; the preprocessed file\n"
+    "SOURCE,opp is written as glommerax writes it.\n"
     "--rules prints the report that glommerax HELP prints on that date.\n";
 
 const char* const kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -39,6 +44,7 @@ struct Request {
     CalendarDate rulesDate;
     bool haveRules = false;
     bool help = false;
+    bool calendar = false;
 };
 
 bool parseDayCount(const char* text, long& out) {
@@ -60,6 +66,10 @@ bool parseArgument(int argc, char** argv, int& i, Request& request) {
     const char* argument = argv[i];
     if (isOption(argument, "--help") || isOption(argument, "-h")) {
         request.help = true;
+        return true;
+    }
+    if (isOption(argument, "--calendar")) {
+        request.calendar = true;
         return true;
     }
     if (isOption(argument, "--rules")) {
@@ -91,7 +101,9 @@ bool parseArguments(int argc, char** argv, Request& request) {
         if (!parseArgument(argc, argv, i, request)) return false;
     }
     if (request.help) return true;
-    if (request.haveRules) return request.source == nullptr && !request.haveFrom;
+    if (request.haveRules) {
+        return request.source == nullptr && !request.haveFrom && !request.calendar;
+    }
     // glommerax takes HELP, in any letter case, for the report and never
     // loads a file of that name; --rules is the way to that report.
     if (request.source == nullptr || strcasecmp(request.source, "HELP") == 0) return false;
@@ -103,35 +115,29 @@ void printDate(const CalendarDate& date) {
                    kWeekdays[date.dayOfWeek]);
 }
 
-// The loader's message holds a line break of its own; each verdict stays on
-// one line.
-void printOnOneLine(const std::string& text) {
-    for (char c : text) console::writeByte(c == '\n' ? ' ' : c);
-}
-
-void printVerdict(const DayVerdict& verdict) {
-    if (verdict.loads) {
-        console::writeText("  loads\n");
-        return;
-    }
-    console::writeText("  rejected");
-    if (!verdict.firstMessage.empty()) {
-        console::writeText(": ");
-        printOnOneLine(verdict.firstMessage);
-    }
-    console::writeByte('\n');
-}
-
 void reportDays(const Request& request) {
+    DayJudge judge(request.source);
+    std::vector<MarkedDay> marked;
     long loadingDays = 0;
+    long fittedDays = 0;
     for (long day = 0; day < request.days; ++day) {
         CalendarDate date = addDays(request.from, static_cast<int>(day));
-        DayVerdict verdict = checkProgramOn(request.source, date);
-        printDate(date);
-        printVerdict(verdict);
-        if (verdict.loads) ++loadingDays;
+        std::string text;
+        DayMark mark = judge.judge(date, text);
+        if (request.calendar) {
+            marked.push_back({date, mark});
+        } else {
+            printDate(date);
+            console::print("  %s\n", text.c_str());
+        }
+        if (mark == DayMark::Loads) ++loadingDays;
+        if (mark == DayMark::LoadsOnceFitted) ++fittedDays;
     }
-    console::print("%ld of %ld days load %s\n", loadingDays, request.days, request.source);
+    if (request.calendar) {
+        console::writeText(calendarOf(marked, standardOutputWantsColour()).c_str());
+    }
+    console::print("%s\n",
+                   summaryOf(loadingDays, fittedDays, request.days, request.source).c_str());
 }
 
 void runRequest(void* raw) {

@@ -264,7 +264,10 @@ bool FitSession::renameFor(const std::string& day, FitResult& result) {
             }
         }
         if (allPass) continue;
+        // Another spelling of the same name is no clash: DEPTH for depth.
+        taken.erase(folded);
         std::string name = passing != nullptr ? *passing : maker.make(group.spellings[0], taken);
+        taken.insert(folded);
         if (name.empty()) {
             std::string why = whyNoNamePasses(interpreter);
             result.refusal = "line " + std::to_string(lineOf(group.firstPlace)) + ": the name \"" +
