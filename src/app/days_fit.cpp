@@ -9,10 +9,6 @@ std::string onOneLine(std::string text) {
     return text;
 }
 
-std::string counted(int count, const char* what, const char* done) {
-    return std::to_string(count) + " " + what + (count == 1 ? "" : "s") + " " + done;
-}
-
 }  // namespace
 
 DayJudge::DayJudge(const char* sourcePath) : sourcePath(sourcePath) {
@@ -28,9 +24,7 @@ DayMark DayJudge::judge(const CalendarDate& date, std::string& text) {
     std::string asWritten = onOneLine(verdict.firstMessage);
     FitResult fit = prepared ? session.fitTo(date) : FitResult{};
     if (fit.fitted) {
-        text = "loads once fitted (" + counted(fit.renamedNames, "name", "renamed") + ", " +
-               counted(fit.rewrittenForms, "form", "rewritten") +
-               "), rejected as written: " + asWritten;
+        text = "loads once fitted (" + changeCounts(fit) + "), rejected as written: " + asWritten;
         return DayMark::LoadsOnceFitted;
     }
     text = "rejected";

@@ -62,8 +62,8 @@ void runRequest(void* raw) {
     if (result.loadsAsWritten) {
         std::fprintf(stderr, "glommerax-fit: %s loads as written on that day\n", request->source);
     } else {
-        std::fprintf(stderr, "glommerax-fit: %s fitted: %d names renamed, %d forms rewritten\n",
-                     request->source, result.renamedNames, result.rewrittenForms);
+        std::fprintf(stderr, "glommerax-fit: %s fitted: %s\n", request->source,
+                     changeCounts(result).c_str());
     }
     std::fwrite(result.program.data(), 1, result.program.size(), stdout);
     std::fflush(stdout);

@@ -465,6 +465,14 @@ FitResult FitSession::fitTo(const CalendarDate& date) {
     return result;
 }
 
+std::string changeCounts(const FitResult& result) {
+    auto counted = [](int count, const char* what, const char* done) {
+        return std::to_string(count) + " " + what + (count == 1 ? " " : "s ") + done;
+    };
+    return counted(result.renamedNames, "name", "renamed") + ", " +
+           counted(result.rewrittenForms, "form", "rewritten");
+}
+
 FitResult fitProgram(const char* sourcePath, const CalendarDate& date) {
     FitSession session;
     FitResult result;

@@ -28,6 +28,9 @@ struct FitResult {
     int rewrittenForms = 0;
 };
 
+// "4 names renamed, 1 form rewritten".
+std::string changeCounts(const FitResult& result);
+
 // Fits the source to the day. A refusal is followed by the nearest days of
 // the next 365 to which it can be fitted.
 FitResult fitProgram(const char* sourcePath, const CalendarDate& date);
