@@ -276,7 +276,10 @@ void Rewriter::add(Texts& into, int32_t type, const char* pattern, Condition c, 
     Texts ways = {""};
     for (const char* at = pattern; *at != '\0'; ++at) {
         if (*at != '%') {
-            for (std::string& way : ways) way += *at;
+            // A part that already ends in a blank needs no second one.
+            for (std::string& way : ways) {
+                if (*at != ' ' || way.empty() || !char_class::isBlank(way.back())) way += *at;
+            }
             continue;
         }
         char part = *++at;
