@@ -7,7 +7,6 @@
 // x <> 0, T or F when both sides are numbers.
 #include "fit/behaviour.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "app/instruction_type.h"
@@ -53,13 +52,16 @@ bool holds(int32_t left, int relation, int32_t right) {
     }
 }
 
+// Texts are written in hexadecimal, so that no text can look like the
+// brackets and braces of the shapes around it.
 std::string hexOf(const char* text) {
+    static const char kDigits[] = "0123456789abcdef";
     std::string hex;
     if (text == nullptr) return hex;
-    char pair[3];
     for (; *text != '\0'; ++text) {
-        std::snprintf(pair, sizeof pair, "%02x", static_cast<unsigned char>(*text));
-        hex += pair;
+        auto byte = static_cast<unsigned char>(*text);
+        hex += kDigits[byte >> 4];
+        hex += kDigits[byte & 15];
     }
     return hex;
 }

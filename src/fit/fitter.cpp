@@ -113,15 +113,6 @@ void forEachName(const Instruction& instruction, const Visit& visit) {
     }
 }
 
-bool parsesQuietly(char* text) {
-    std::string ignored;
-    console::captureOutput(&ignored);
-    bool parsed = interpreter.parseProgramText(text);
-    console::flush();
-    console::captureOutput(nullptr);
-    return parsed;
-}
-
 bool passesQuietly(const std::string& name) {
     std::string ignored;
     console::captureOutput(&ignored);
@@ -179,7 +170,9 @@ bool FitSession::prepare(const char* path) {
     }
     parsed.assign(text.begin(), text.end());
     parsed.push_back('\0');
-    record = new ParseRecord(parsed.data());
+    // About one instruction a line: lines are counted before they are read.
+    size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    record = new ParseRecord(parsed.data(), lines);
     DayRules::none().apply();
     interpreter.program.deleteAll();
     console::captureOutput(&messages);
@@ -330,9 +323,13 @@ bool FitSession::chooseWay(const Instruction& instruction, const std::vector<std
     return false;
 }
 
-bool FitSession::writeFitted(const std::string& day, std::string& fitted, FitResult& result) {
+// Each line is written the best way; with `checkEachLine`, every other way
+// is tried too until the line reads back as it must.
+bool FitSession::writeFitted(const std::string& day, bool checkEachLine, std::string& fitted,
+                             FitResult& result) {
     DayRules rules = DayRules::current();
     Rewriter rewriter(text, parsed.data(), *record, renamings, rules.allowed);
+    rewriter.firstWayOnly(!checkEachLine);
     size_t copied = 0;
     auto renamedWithin = [this](const Span& span) {
         auto first = std::lower_bound(
@@ -351,7 +348,7 @@ bool FitSession::writeFitted(const std::string& day, std::string& fitted, FitRes
         std::vector<std::string> ways = rewriter.write(instruction, forms);
         std::string chosen;
         bool found = false;
-        if (!ways.empty() && !rewrite) {
+        if (!ways.empty() && (!rewrite || !checkEachLine)) {
             chosen = ways[0];
             found = true;
         } else if (!ways.empty()) {
@@ -394,31 +391,54 @@ bool FitSession::checkFitted(const std::string& fitted, const std::string& day, 
                          ": the fitted line would not pass the preprocessor unchanged";
         return false;
     }
+    // Lines are cut and counted as the loader cuts and counts them, and
+    // each is compared and let go as soon as it is read, so that the
+    // fitted program is never held whole beside the source.
     std::vector<char> buffer(fitted.begin(), fitted.end());
     buffer.push_back('\0');
     interpreter.program.deleteAll();
-    bool loads = parsesQuietly(buffer.data());
+    interpreter.lineNumber = 0;
     const ListNode* source = program.head;
-    const ListNode* read = interpreter.program.head;
-    for (; loads && source != nullptr && read != nullptr;
-         source = source->next, read = read->next) {
-        const auto& original = *static_cast<const Instruction*>(source);
-        std::string want =
-            behaviourOf(original, [this](const char* name) { return oldSpelling(name); });
-        std::string got = behaviourOf(*static_cast<const Instruction*>(read),
-                                      [](const char* name) { return foldedName(name); });
-        if (want != got) {
-            result.refusal = "line " +
-                             std::to_string(lineOf(record->instructionSpan(&original).start)) +
-                             ": the fitted line would not do what the source does on " + day;
+    char* lineStart = buffer.data();
+    int line = 0;
+    bool same = true;
+    std::string ignored;
+    console::captureOutput(&ignored);
+    for (char* byte = buffer.data(); same; ++byte) {
+        if (*byte == '\r') *byte = '\0';
+        if (*byte != '\n' && *byte != '\0') continue;
+        bool lastLine = *byte == '\0' && byte == buffer.data() + fitted.size();
+        if (*byte == '\n' || lastLine) {
+            *byte = '\0';
+            ++line;
+            interpreter.lineNumber =
+                static_cast<int32_t>(static_cast<uint32_t>(interpreter.lineNumber) + 1u);
+            same = interpreter.parseLine(lineStart) && readsAsTheSource(source);
             interpreter.program.deleteAll();
-            return false;
+            if (lastLine) break;
+            lineStart = byte + 1;
         }
     }
-    bool complete = loads && source == nullptr && read == nullptr;
-    interpreter.program.deleteAll();
-    if (!complete) result.refusal = "the fitted program would not load on " + day;
-    return complete;
+    console::flush();
+    console::captureOutput(nullptr);
+    if (same && source == nullptr) return true;
+    result.refusal = "line " + std::to_string(line) +
+                     ": the fitted line would not read as the source does on " + day;
+    return false;
+}
+
+// The instruction the last line built, if any, against the source's next.
+bool FitSession::readsAsTheSource(const ListNode*& source) const {
+    const ListNode* read = interpreter.program.head;
+    if (read == nullptr) return true;
+    if (source == nullptr || read->next != nullptr) return false;
+    const auto& original = *static_cast<const Instruction*>(source);
+    source = source->next;
+    std::string want =
+        behaviourOf(original, [this](const char* name) { return oldSpelling(name); });
+    std::string got = behaviourOf(*static_cast<const Instruction*>(read),
+                                  [](const char* name) { return foldedName(name); });
+    return want == got;
 }
 
 FitResult FitSession::fitTo(const CalendarDate& date) {
@@ -454,12 +474,21 @@ FitResult FitSession::fitTo(const CalendarDate& date) {
         if (!result.fitted) result.refusal = "unable to read " + sourcePath;
         return result;
     }
+    // The best way of every line nearly always reads back right; only when
+    // the whole does not are the other ways of each line tried.
     std::string fitted;
-    if (!writeFitted(day, fitted, result)) return result;
-    if (!fitted.empty() && fitted.back() != '\n') fitted += '\n';
-    fitted += "// fitted from " + commentSafe(sourcePath) + " for " + day +
-              "; macros, includes and conditions were expanded with the environment of the fit\n";
-    if (!checkFitted(fitted, day, result)) return result;
+    for (bool checkEachLine : {false, true}) {
+        fitted.clear();
+        result.refusal.clear();
+        result.rewrittenForms = 0;
+        if (!writeFitted(day, checkEachLine, fitted, result)) return result;
+        if (!fitted.empty() && fitted.back() != '\n') fitted += '\n';
+        fitted += "// fitted from " + commentSafe(sourcePath) + " for " + day +
+                  "; macros, includes and conditions were expanded with the environment of the "
+                  "fit\n";
+        if (checkFitted(fitted, day, result)) break;
+    }
+    if (!result.refusal.empty()) return result;
     result.fitted = true;
     result.program = std::move(fitted);
     return result;

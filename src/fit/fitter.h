@@ -53,10 +53,12 @@ public:
 private:
     void collectNames();
     bool renameFor(const std::string& day, FitResult& result);
-    bool writeFitted(const std::string& day, std::string& fitted, FitResult& result);
+    bool writeFitted(const std::string& day, bool checkEachLine, std::string& fitted,
+                     FitResult& result);
     bool chooseWay(const Instruction& instruction, const std::vector<std::string>& ways,
                    size_t lineStart, size_t lineEnd, std::string& chosen);
     bool checkFitted(const std::string& fitted, const std::string& day, FitResult& result);
+    bool readsAsTheSource(const ListNode*& source) const;
     int lineOf(size_t offset) const;
     std::string oldSpelling(const char* name) const;
 

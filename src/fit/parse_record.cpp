@@ -1,5 +1,10 @@
 #include "fit/parse_record.h"
 
+ParseRecord::ParseRecord(const char* base, size_t expected) : base(base) {
+    instructions.reserve(expected);
+    conditions.reserve(expected);
+}
+
 void ParseRecord::nameRead(const char* start, const char* end) {
     names.push_back(spanOf(start, end));
 }

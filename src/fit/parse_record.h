@@ -18,7 +18,8 @@ struct Span {
 
 class ParseRecord : public ParseObserver {
 public:
-    explicit ParseRecord(const char* base) : base(base) {}
+    // `expected` instructions are about to be read: room is made for them.
+    ParseRecord(const char* base, size_t expected);
 
     void nameRead(const char* start, const char* end) override;
     void instructionRead(const Instruction* instruction, const char* start,

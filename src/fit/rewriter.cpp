@@ -74,9 +74,9 @@ bool endsInBody(const Operand& holder) {
     return body != nullptr && (body->type == kStop || body->type == kReturn);
 }
 
-void addAll(std::vector<std::string>& into, const std::vector<std::string>& ways) {
+void addAll(std::vector<std::string>& into, const std::vector<std::string>& ways, size_t most) {
     for (const std::string& way : ways) {
-        if (into.size() < kMostWays) into.push_back(way);
+        if (into.size() < most) into.push_back(way);
     }
 }
 
@@ -85,6 +85,8 @@ void addAll(std::vector<std::string>& into, const std::vector<std::string>& ways
 Rewriter::Rewriter(const std::string& original, char* parsed, const ParseRecord& record,
                    const std::vector<Renaming>& renamings, const uint8_t* allowed)
     : original(original), parsed(parsed), record(record), renamings(renamings), allowed(allowed) {}
+
+void Rewriter::firstWayOnly(bool only) { mostWays = only ? 1 : kMostWays; }
 
 std::string Rewriter::copy(size_t start, size_t end) const {
     std::string text;
@@ -187,7 +189,7 @@ Rewriter::Texts Rewriter::keep(const Instruction& instruction, int& forms) {
         std::string between = copy(at, part.span.start);
         for (const std::string& way : ways) {
             for (const std::string& partWay : part.ways) {
-                if (longer.size() < kMostWays) longer.push_back(way + between + partWay);
+                if (longer.size() < mostWays) longer.push_back(way + between + partWay);
             }
         }
         ways.swap(longer);
@@ -272,7 +274,7 @@ Rewriter::Texts Rewriter::rewrite(const Instruction& instruction, int& forms) {
 
 void Rewriter::add(Texts& into, int32_t type, const char* pattern, Condition c, Condition d,
                    const Texts& s, const Texts& t) {
-    if (allowed[type] == 0) return;
+    if (allowed[type] == 0 || into.size() >= mostWays) return;
     Texts ways = {""};
     for (const char* at = pattern; *at != '\0'; ++at) {
         if (*at != '%') {
@@ -288,7 +290,7 @@ void Rewriter::add(Texts& into, int32_t type, const char* pattern, Condition c, 
             Texts longer;
             for (const std::string& way : ways) {
                 for (const std::string& choice : choices) {
-                    if (longer.size() < kMostWays) longer.push_back(way + choice);
+                    if (longer.size() < mostWays) longer.push_back(way + choice);
                 }
             }
             ways.swap(longer);
@@ -299,7 +301,7 @@ void Rewriter::add(Texts& into, int32_t type, const char* pattern, Condition c, 
         std::string text = conditionText(which);
         for (std::string& way : ways) way += text;
     }
-    addAll(into, ways);
+    addAll(into, ways, mostWays);
 }
 
 Rewriter::Texts Rewriter::guard(Condition c, const Texts& s) {
@@ -319,7 +321,7 @@ Rewriter::Texts Rewriter::guardTwice(Condition c, Condition d, const Texts& s) {
     add(ways, kIfThenProvided, "IF %c THEN %s PROVIDED %d ", c, d, s, s);
     add(ways, kIfThenUnless, "IF %c THEN %s UNLESS %D ", c, d, s, s);
     Texts inner = guard(d, s);
-    if (!inner.empty()) addAll(ways, guard(c, inner));
+    if (!inner.empty()) addAll(ways, guard(c, inner), mostWays);
     return ways;
 }
 
@@ -328,8 +330,8 @@ Rewriter::Texts Rewriter::choice(Condition c, const Texts& s, const Texts& t, bo
     Texts ways;
     add(ways, kIfThenElse, "IF %c THEN %s ELSE %t", c, c, s, t);
     add(ways, kIfThenElse, "IF %C THEN %t ELSE %s", c, c, s, t);
-    if (otherwiseEnds) addAll(ways, guard(c, s));
-    if (thenEnds) addAll(ways, guard({c.operand, !c.negated}, t));
+    if (otherwiseEnds) addAll(ways, guard(c, s), mostWays);
+    if (thenEnds) addAll(ways, guard({c.operand, !c.negated}, t), mostWays);
     return ways;
 }
 
@@ -346,7 +348,7 @@ Rewriter::Texts Rewriter::loop(Condition c, const Texts& s) {
     add(ways, kWhileDoProvided, "WHILE 1 DO %s PROVIDED %c ", c, c, s, s);
     // Tested once before the first pass and after each: IF c THEN DO s WHILE c.
     Texts inner = after(c, s);
-    if (!inner.empty()) addAll(ways, guard(c, inner));
+    if (!inner.empty()) addAll(ways, guard(c, inner), mostWays);
     return ways;
 }
 

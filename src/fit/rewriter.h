@@ -51,6 +51,9 @@ public:
     // changed in the first way.
     std::vector<std::string> write(const Instruction& instruction, int& formsRewritten);
 
+    // Asks for the best way alone, which is nearly always the one taken.
+    void firstWayOnly(bool only);
+
     // Whether the instruction, or any body in it, has a type the day forbids.
     bool needsRewriting(const Instruction& instruction) const;
 
@@ -86,4 +89,5 @@ private:
     const ParseRecord& record;
     const std::vector<Renaming>& renamings;
     const uint8_t* allowed;
+    size_t mostWays;
 };
