@@ -3,6 +3,7 @@
 //   glommerax-fit SOURCE [--for YYYY-MM-DD]
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -53,7 +54,10 @@ bool parseArguments(int argc, char** argv, Request& request) {
 
 void runRequest(void* raw) {
     auto* request = static_cast<Request*>(raw);
-    FitResult result = fitProgram(request->source, request->date);
+    // The program read for the fit goes with the process: taking a long one
+    // apart would cost as much as a good part of reading it.
+    auto* session = new FitSession;
+    FitResult result = fitProgramWith(*session, request->source, request->date);
     if (!result.fitted) {
         std::fprintf(stderr, "glommerax-fit: %s: %s\n", request->source, result.refusal.c_str());
         request->status = 1;
@@ -86,5 +90,6 @@ int main(int argc, char** argv) {
     console::reserveStandardStreams();
     // Loading nests as deeply as the interpreter's loading does.
     stack_guard::runOnLargeStack(runRequest, &request);
-    return request.status;
+    std::fflush(stderr);
+    std::_Exit(request.status);
 }

@@ -375,6 +375,9 @@ bool FitSession::writeFitted(const std::string& day, bool checkEachLine, std::st
         }
         result.rewrittenForms += forms;
         fitted.append(text, copied, span.start - copied);
+        // What stands before the instruction on its line is copied as it is.
+        size_t lineStart = lineStarts[static_cast<size_t>(line - 1)];
+        changed.push_back({&instruction, fitted.size() - (span.start - lineStart)});
         fitted += chosen;
         copied = span.end;
     }
@@ -385,55 +388,48 @@ bool FitSession::writeFitted(const std::string& day, bool checkEachLine, std::st
 // Loads the fitted text under the day's rules and compares it, instruction
 // by instruction, with the source as renamed.
 bool FitSession::checkFitted(const std::string& fitted, const std::string& day, FitResult& result) {
-    size_t changed = lineChangedByPreprocessing(fitted);
-    if (changed != 0) {
-        result.refusal = "line " + std::to_string(lineOf(changed - 1)) +
+    size_t cut = lineChangedByPreprocessing(fitted);
+    if (cut != 0) {
+        auto line = std::count(fitted.begin(), fitted.begin() + static_cast<long>(cut), '\n') + 1;
+        result.refusal = "line " + std::to_string(line) +
                          ": the fitted line would not pass the preprocessor unchanged";
         return false;
     }
-    // Lines are cut and counted as the loader cuts and counts them, and
-    // each is compared and let go as soon as it is read, so that the
-    // fitted program is never held whole beside the source.
-    std::vector<char> buffer(fitted.begin(), fitted.end());
-    buffer.push_back('\0');
-    interpreter.program.deleteAll();
-    interpreter.lineNumber = 0;
-    const ListNode* source = program.head;
-    char* lineStart = buffer.data();
-    int line = 0;
-    bool same = true;
+    // A line the fit left as it was reads as it did: its names pass and its
+    // types are allowed, and a day's rules never read a line another way.
+    // Each changed line is read on its own, with the line number its
+    // instruction had, and let go at once, so that the fitted program is
+    // never held whole beside the source.
     std::string ignored;
     console::captureOutput(&ignored);
-    for (char* byte = buffer.data(); same; ++byte) {
-        if (*byte == '\r') *byte = '\0';
-        if (*byte != '\n' && *byte != '\0') continue;
-        bool lastLine = *byte == '\0' && byte == buffer.data() + fitted.size();
-        if (*byte == '\n' || lastLine) {
-            *byte = '\0';
-            ++line;
-            interpreter.lineNumber =
-                static_cast<int32_t>(static_cast<uint32_t>(interpreter.lineNumber) + 1u);
-            same = interpreter.parseLine(lineStart) && readsAsTheSource(source);
-            interpreter.program.deleteAll();
-            if (lastLine) break;
-            lineStart = byte + 1;
+    const Instruction* wrong = nullptr;
+    std::string text;
+    for (const ChangedLine& each : changed) {
+        size_t end = fitted.find('\n', each.start);
+        text.assign(fitted, each.start, end == std::string::npos ? end : end - each.start);
+        // What the parser sees of a line ends at its first carriage return.
+        size_t carriageReturn = text.find('\r');
+        if (carriageReturn != std::string::npos) text.resize(carriageReturn);
+        interpreter.lineNumber = each.instruction->line;
+        bool same = interpreter.parseLine(text.data()) && readsAsTheSource(*each.instruction);
+        interpreter.program.deleteAll();
+        if (!same) {
+            wrong = each.instruction;
+            break;
         }
     }
     console::flush();
     console::captureOutput(nullptr);
-    if (same && source == nullptr) return true;
-    result.refusal = "line " + std::to_string(line) +
+    if (wrong == nullptr) return true;
+    result.refusal = "line " + std::to_string(lineOf(record->instructionSpan(wrong).start)) +
                      ": the fitted line would not read as the source does on " + day;
     return false;
 }
 
-// The instruction the last line built, if any, against the source's next.
-bool FitSession::readsAsTheSource(const ListNode*& source) const {
+// The one instruction the line built against the source's.
+bool FitSession::readsAsTheSource(const Instruction& original) const {
     const ListNode* read = interpreter.program.head;
-    if (read == nullptr) return true;
-    if (source == nullptr || read->next != nullptr) return false;
-    const auto& original = *static_cast<const Instruction*>(source);
-    source = source->next;
+    if (read == nullptr || read->next != nullptr) return false;
     std::string want =
         behaviourOf(original, [this](const char* name) { return oldSpelling(name); });
     std::string got = behaviourOf(*static_cast<const Instruction*>(read),
@@ -479,6 +475,7 @@ FitResult FitSession::fitTo(const CalendarDate& date) {
     std::string fitted;
     for (bool checkEachLine : {false, true}) {
         fitted.clear();
+        changed.clear();
         result.refusal.clear();
         result.rewrittenForms = 0;
         if (!writeFitted(day, checkEachLine, fitted, result)) return result;
@@ -504,6 +501,10 @@ std::string changeCounts(const FitResult& result) {
 
 FitResult fitProgram(const char* sourcePath, const CalendarDate& date) {
     FitSession session;
+    return fitProgramWith(session, sourcePath, date);
+}
+
+FitResult fitProgramWith(FitSession& session, const char* sourcePath, const CalendarDate& date) {
     FitResult result;
     if (!session.prepare(sourcePath)) {
         result.loadsOnNoDay = true;

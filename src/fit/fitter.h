@@ -35,6 +35,11 @@ std::string changeCounts(const FitResult& result);
 // the next 365 to which it can be fitted.
 FitResult fitProgram(const char* sourcePath, const CalendarDate& date);
 
+class FitSession;
+// The same with a session that the caller keeps, and may let go with the
+// process rather than take apart.
+FitResult fitProgramWith(FitSession& session, const char* sourcePath, const CalendarDate& date);
+
 // One source, preprocessed and parsed once, fitted to as many days as asked.
 class FitSession {
 public:
@@ -58,7 +63,7 @@ private:
     bool chooseWay(const Instruction& instruction, const std::vector<std::string>& ways,
                    size_t lineStart, size_t lineEnd, std::string& chosen);
     bool checkFitted(const std::string& fitted, const std::string& day, FitResult& result);
-    bool readsAsTheSource(const ListNode*& source) const;
+    bool readsAsTheSource(const Instruction& original) const;
     int lineOf(size_t offset) const;
     std::string oldSpelling(const char* name) const;
 
@@ -73,4 +78,11 @@ private:
     // its folded spelling, and where each name stands with its new spelling.
     std::unordered_map<std::string, std::string> newNames;
     std::vector<Renaming> renamings;
+    // The top-level instructions whose text the fit changed, in order: only
+    // their lines need reading back.
+    struct ChangedLine {
+        const Instruction* instruction;
+        size_t start;  // in the fitted text
+    };
+    std::vector<ChangedLine> changed;
 };

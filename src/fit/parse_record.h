@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstddef>
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
 
 #include "parser/parse_observer.h"
@@ -16,6 +16,27 @@ struct Span {
     size_t end = 0;
 };
 
+// Spans by the address of what they belong to: open addressing in one
+// block, since a long program reports millions of them and asks for each
+// again.
+class SpanTable {
+public:
+    void reserve(size_t expected);
+    void put(const void* key, Span span);
+    Span get(const void* key) const;
+
+private:
+    struct Slot {
+        const void* key = nullptr;
+        Span span;
+    };
+    size_t slotOf(const void* key) const;
+    void grow();
+
+    std::vector<Slot> slots;
+    size_t used = 0;
+};
+
 class ParseRecord : public ParseObserver {
 public:
     // `expected` instructions are about to be read: room is made for them.
@@ -26,8 +47,10 @@ public:
                          const char* end) override;
     void conditionRead(const Operand* condition, const char* start, const char* end) override;
 
-    Span instructionSpan(const Instruction* instruction) const;
-    Span conditionSpan(const Operand* condition) const;
+    Span instructionSpan(const Instruction* instruction) const {
+        return instructions.get(instruction);
+    }
+    Span conditionSpan(const Operand* condition) const { return conditions.get(condition); }
 
     std::vector<Span> names;
 
@@ -37,6 +60,6 @@ private:
     }
 
     const char* base;
-    std::unordered_map<const Instruction*, Span> instructions;
-    std::unordered_map<const Operand*, Span> conditions;
+    SpanTable instructions;
+    SpanTable conditions;
 };
