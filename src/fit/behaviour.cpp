@@ -7,31 +7,14 @@
 // x <> 0, T or F when both sides are numbers.
 #include "fit/behaviour.h"
 
+#include "fit/forms_of.h"
+
 #include <vector>
 
 #include "app/instruction_type.h"
 #include "interp/instruction.h"
 
 namespace {
-
-int complementOf(int relation) {
-    switch (relation) {
-        case kGreater:
-            return kLessOrEqual;
-        case kLess:
-            return kGreaterOrEqual;
-        case kEqual:
-            return kNotEqual;
-        case kNotEqual:
-            return kEqual;
-        case kLessOrEqual:
-            return kGreater;
-        case kGreaterOrEqual:
-            return kLess;
-        default:
-            return 0;
-    }
-}
 
 bool holds(int32_t left, int relation, int32_t right) {
     switch (relation) {
@@ -64,10 +47,6 @@ std::string hexOf(const char* text) {
         hex += kDigits[byte & 15];
     }
     return hex;
-}
-
-bool isControl(int32_t type) {
-    return (type >= kIfThen && type <= kIfThenProvided) || (type >= kWhileDo && type <= kUntilDo);
 }
 
 class Reader {
@@ -125,7 +104,7 @@ private:
         bool twoParts = condition.count == 2;
         const Operand& left = twoParts ? *static_cast<const Operand*>(condition.head) : condition;
         int relation = twoParts ? condition.value : kNotEqual;
-        if (negated) relation = complementOf(relation);
+        if (negated) relation = forms_of::complementOf(relation);
         if (relation == 0) return negated ? "T" : "F";
         if (!twoParts) {
             if (left.kind == kLiteral) return holds(left.value, relation, 0) ? "T" : "F";
@@ -178,7 +157,7 @@ private:
         // Of a relation and its complement, the lower code is the one read.
         bool twoParts = instruction.first.count == 2;
         int relation = twoParts ? instruction.first.value : kNotEqual;
-        if (relation > complementOf(relation)) {
+        if (relation > forms_of::complementOf(relation)) {
             return "E" + condition(instruction.first, true) + "{" + otherwise + "}{" + then + "}";
         }
         return "E" + test + "{" + then + "}{" + otherwise + "}";
@@ -227,6 +206,6 @@ std::string behaviourOf(const Instruction& instruction, const NameSpelling& spel
     Reader reader(spelling);
     // A conditional or loop answers true at the top level whatever its body
     // does, which a bare body of the same meaning may not.
-    std::string kind = isControl(instruction.type) ? "c" : "p";
+    std::string kind = forms_of::isConditionalOrLoop(instruction.type) ? "c" : "p";
     return std::to_string(instruction.line) + "|" + kind + reader.instruction(instruction);
 }

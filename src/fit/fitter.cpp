@@ -15,6 +15,7 @@
 #include "core/console.h"
 #include "day/name_space.h"
 #include "fit/behaviour.h"
+#include "fit/forms_of.h"
 #include "fit/name_maker.h"
 #include "fit/private_text.h"
 #include "interp/instruction.h"
@@ -73,9 +74,7 @@ std::string isoDate(const CalendarDate& date) {
 }
 
 bool isBodyHolder(const Instruction& instruction, const Operand& operand) {
-    bool control = (instruction.type >= kIfThen && instruction.type <= kIfThenProvided) ||
-                   (instruction.type >= kWhileDo && instruction.type <= kUntilDo);
-    if (!control) return false;
+    if (!forms_of::isConditionalOrLoop(instruction.type)) return false;
     return &operand == &instruction.second ||
            (&operand == &instruction.third && instruction.type == kIfThenElse);
 }

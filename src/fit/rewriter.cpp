@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/interpreter.h"
+#include "fit/forms_of.h"
 #include "interp/instruction.h"
 #include "parser/char_class.h"
 
@@ -11,31 +12,6 @@ namespace {
 // Enough ways to get past a continuation that a body would steal, few
 // enough that nesting does not multiply them without end.
 constexpr size_t kMostWays = 12;
-
-const char* relationText(int32_t relation) {
-    switch (relation) {
-        case kGreater:
-            return ">";
-        case kLess:
-            return "<";
-        case kEqual:
-            return "=";
-        case kNotEqual:
-            return "<>";
-        case kLessOrEqual:
-            return "<=";
-        case kGreaterOrEqual:
-            return ">=";
-        default:
-            return "";
-    }
-}
-
-int32_t complementOf(int32_t relation) {
-    static const int32_t complements[] = {
-        0, kLessOrEqual, kGreaterOrEqual, kNotEqual, kEqual, kGreater, kLess};
-    return relation >= 1 && relation <= 6 ? complements[relation] : 0;
-}
 
 const char* leadingKeyword(int32_t type) {
     switch (type) {
@@ -58,10 +34,6 @@ const char* leadingKeyword(int32_t type) {
         default:
             return "DO";
     }
-}
-
-bool isControl(int32_t type) {
-    return (type >= kIfThen && type <= kIfThenProvided) || (type >= kWhileDo && type <= kUntilDo);
 }
 
 bool hasSecondCondition(int32_t type) {
@@ -117,9 +89,9 @@ std::string Rewriter::negatedText(const Operand& condition) const {
     if (!interpreter.parseOperand(left)) return "";
     auto at = static_cast<size_t>(interpreter.cursor - parsed);
     while (at < span.end && char_class::isBlank(parsed[at])) ++at;
-    std::string symbol = relationText(condition.value);
+    std::string symbol = forms_of::relationText(condition.value);
     if (symbol.empty() || original.compare(at, symbol.size(), symbol) != 0) return "";
-    return copy(span.start, at) + relationText(complementOf(condition.value)) +
+    return copy(span.start, at) + forms_of::relationText(forms_of::complementOf(condition.value)) +
            copy(at + symbol.size(), span.end);
 }
 
@@ -131,7 +103,7 @@ std::string Rewriter::conditionText(Condition condition) const {
 
 bool Rewriter::needsRewriting(const Instruction& instruction) const {
     if (allowed[instruction.type] == 0) return true;
-    if (!isControl(instruction.type)) return false;
+    if (!forms_of::isConditionalOrLoop(instruction.type)) return false;
     const Instruction* body = Instruction::bodyOf(instruction.second);
     if (body != nullptr && needsRewriting(*body)) return true;
     const Instruction* otherwise =
@@ -141,7 +113,7 @@ bool Rewriter::needsRewriting(const Instruction& instruction) const {
 
 std::vector<std::string> Rewriter::write(const Instruction& instruction, int& formsRewritten) {
     formsRewritten = 0;
-    if (!isControl(instruction.type)) {
+    if (!forms_of::isConditionalOrLoop(instruction.type)) {
         Span span = record.instructionSpan(&instruction);
         return {copy(span.start, span.end)};
     }
@@ -304,22 +276,47 @@ void Rewriter::add(Texts& into, int32_t type, const char* pattern, Condition c, 
     addAll(into, ways, mostWays);
 }
 
-Rewriter::Texts Rewriter::guard(Condition c, const Texts& s) {
+// The written forms of each shape, best first: %c and %d are the
+// conditions, %C and %D their complements, %s and %t the bodies.
+constexpr Rewriter::Way kGuardWays[] = {{kIfThen, "IF %c THEN %s"},
+                                        {kIfThenUnless, "IF %c THEN %s UNLESS 0 "},
+                                        {kIfThenProvided, "IF %c THEN %s PROVIDED 1 "},
+                                        {kIfThenElse, "IF %c THEN %s ELSE STOP "},
+                                        {kIfThenElse, "IF %C THEN STOP ELSE %s"},
+                                        {kIfThenProvided, "IF 1 THEN %s PROVIDED %c "},
+                                        {kIfThenUnless, "IF 1 THEN %s UNLESS %C "}};
+constexpr Rewriter::Way kGuardTwiceWays[] = {{kIfThenProvided, "IF %c THEN %s PROVIDED %d "},
+                                             {kIfThenUnless, "IF %c THEN %s UNLESS %D "}};
+constexpr Rewriter::Way kChoiceWays[] = {{kIfThenElse, "IF %c THEN %s ELSE %t"},
+                                         {kIfThenElse, "IF %C THEN %t ELSE %s"}};
+constexpr Rewriter::Way kLoopWays[] = {{kWhileDo, "WHILE %c DO %s"},
+                                       {kUnlessDo, "UNLESS %C DO %s"},
+                                       {kUntilDo, "UNTIL %C DO %s"},
+                                       {kRepeatUnless, "REPEAT %s UNLESS %C "},
+                                       {kDoUnless, "DO %s UNLESS %C "},
+                                       {kWhileDoUnless, "WHILE %c DO %s UNLESS 0 "},
+                                       {kWhileDoProvided, "WHILE %c DO %s PROVIDED 1 "},
+                                       {kWhileDoUnless, "WHILE 1 DO %s UNLESS %C "},
+                                       {kWhileDoProvided, "WHILE 1 DO %s PROVIDED %c "}};
+constexpr Rewriter::Way kLoopTwiceWays[] = {{kWhileDoProvided, "WHILE %c DO %s PROVIDED %d "},
+                                            {kWhileDoUnless, "WHILE %c DO %s UNLESS %D "}};
+constexpr Rewriter::Way kAfterWays[] = {{kDoWhile, "DO %s WHILE %c "},
+                                        {kDoUntil, "DO %s UNTIL %C "},
+                                        {kRepeatUntil, "REPEAT %s UNTIL %C "}};
+
+Rewriter::Texts Rewriter::fill(std::span<const Way> table, Condition c, Condition d, const Texts& s,
+                               const Texts& t) {
     Texts ways;
-    add(ways, kIfThen, "IF %c THEN %s", c, c, s, s);
-    add(ways, kIfThenUnless, "IF %c THEN %s UNLESS 0 ", c, c, s, s);
-    add(ways, kIfThenProvided, "IF %c THEN %s PROVIDED 1 ", c, c, s, s);
-    add(ways, kIfThenElse, "IF %c THEN %s ELSE STOP ", c, c, s, s);
-    add(ways, kIfThenElse, "IF %C THEN STOP ELSE %s", c, c, s, s);
-    add(ways, kIfThenProvided, "IF 1 THEN %s PROVIDED %c ", c, c, s, s);
-    add(ways, kIfThenUnless, "IF 1 THEN %s UNLESS %C ", c, c, s, s);
+    for (const Way& way : table) add(ways, way.type, way.pattern, c, d, s, t);
     return ways;
 }
 
+Rewriter::Texts Rewriter::guard(Condition c, const Texts& s) {
+    return fill(kGuardWays, c, c, s, s);
+}
+
 Rewriter::Texts Rewriter::guardTwice(Condition c, Condition d, const Texts& s) {
-    Texts ways;
-    add(ways, kIfThenProvided, "IF %c THEN %s PROVIDED %d ", c, d, s, s);
-    add(ways, kIfThenUnless, "IF %c THEN %s UNLESS %D ", c, d, s, s);
+    Texts ways = fill(kGuardTwiceWays, c, d, s, s);
     Texts inner = guard(d, s);
     if (!inner.empty()) addAll(ways, guard(c, inner), mostWays);
     return ways;
@@ -327,25 +324,14 @@ Rewriter::Texts Rewriter::guardTwice(Condition c, Condition d, const Texts& s) {
 
 Rewriter::Texts Rewriter::choice(Condition c, const Texts& s, const Texts& t, bool thenEnds,
                                  bool otherwiseEnds) {
-    Texts ways;
-    add(ways, kIfThenElse, "IF %c THEN %s ELSE %t", c, c, s, t);
-    add(ways, kIfThenElse, "IF %C THEN %t ELSE %s", c, c, s, t);
+    Texts ways = fill(kChoiceWays, c, c, s, t);
     if (otherwiseEnds) addAll(ways, guard(c, s), mostWays);
     if (thenEnds) addAll(ways, guard({c.operand, !c.negated}, t), mostWays);
     return ways;
 }
 
 Rewriter::Texts Rewriter::loop(Condition c, const Texts& s) {
-    Texts ways;
-    add(ways, kWhileDo, "WHILE %c DO %s", c, c, s, s);
-    add(ways, kUnlessDo, "UNLESS %C DO %s", c, c, s, s);
-    add(ways, kUntilDo, "UNTIL %C DO %s", c, c, s, s);
-    add(ways, kRepeatUnless, "REPEAT %s UNLESS %C ", c, c, s, s);
-    add(ways, kDoUnless, "DO %s UNLESS %C ", c, c, s, s);
-    add(ways, kWhileDoUnless, "WHILE %c DO %s UNLESS 0 ", c, c, s, s);
-    add(ways, kWhileDoProvided, "WHILE %c DO %s PROVIDED 1 ", c, c, s, s);
-    add(ways, kWhileDoUnless, "WHILE 1 DO %s UNLESS %C ", c, c, s, s);
-    add(ways, kWhileDoProvided, "WHILE 1 DO %s PROVIDED %c ", c, c, s, s);
+    Texts ways = fill(kLoopWays, c, c, s, s);
     // Tested once before the first pass and after each: IF c THEN DO s WHILE c.
     Texts inner = after(c, s);
     if (!inner.empty()) addAll(ways, guard(c, inner), mostWays);
@@ -353,16 +339,9 @@ Rewriter::Texts Rewriter::loop(Condition c, const Texts& s) {
 }
 
 Rewriter::Texts Rewriter::loopTwice(Condition c, Condition d, const Texts& s) {
-    Texts ways;
-    add(ways, kWhileDoProvided, "WHILE %c DO %s PROVIDED %d ", c, d, s, s);
-    add(ways, kWhileDoUnless, "WHILE %c DO %s UNLESS %D ", c, d, s, s);
-    return ways;
+    return fill(kLoopTwiceWays, c, d, s, s);
 }
 
 Rewriter::Texts Rewriter::after(Condition c, const Texts& s) {
-    Texts ways;
-    add(ways, kDoWhile, "DO %s WHILE %c ", c, c, s, s);
-    add(ways, kDoUntil, "DO %s UNTIL %C ", c, c, s, s);
-    add(ways, kRepeatUntil, "REPEAT %s UNTIL %C ", c, c, s, s);
-    return ways;
+    return fill(kAfterWays, c, c, s, s);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,12 @@ struct Renaming {
 // itself written in any of its allowed equivalents.
 class Rewriter {
 public:
+    // One written form: the type it is built with and its pattern.
+    struct Way {
+        int32_t type;
+        const char* pattern;
+    };
+
     // `original` is the text as the loader read it, `parsed` the same text
     // after the parser cut its lines (same offsets), `renamings` ordered by
     // place.
@@ -83,6 +90,8 @@ private:
     Texts after(Condition test, const Texts& body);
     void add(Texts& into, int32_t type, const char* pattern, Condition c, Condition d,
              const Texts& s, const Texts& t);
+    Texts fill(std::span<const Way> table, Condition c, Condition d, const Texts& s,
+               const Texts& t);
 
     const std::string& original;
     char* parsed;
