@@ -205,7 +205,9 @@ void FitSession::collectNames() {
     std::sort(spans.begin(), spans.end(),
               [](const Span& a, const Span& b) { return a.start < b.start; });
     for (const Span& span : spans) {
-        if (!nameSpans.empty() && nameSpans.back().start == span.start) continue;
+        // The same run read twice, or a run inside another that a failed
+        // alternative read from a digit on: the first stands.
+        if (!nameSpans.empty() && span.start < nameSpans.back().end) continue;
         if (held.count(text.substr(span.start, span.end - span.start)) == 0) continue;
         nameSpans.push_back(span);
     }

@@ -67,6 +67,7 @@ std::string Rewriter::copy(size_t start, size_t end) const {
         [](const Renaming& each, size_t place) { return each.span.start < place; });
     size_t at = start;
     for (; renaming != renamings.end() && renaming->span.start < end; ++renaming) {
+        if (renaming->span.start < at) continue;
         text.append(original, at, renaming->span.start - at);
         text += renaming->name;
         at = renaming->span.end;
