@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <unordered_set>
 
 #include "app/interpreter.h"
@@ -196,11 +197,13 @@ bool FitSession::prepare(const char* path) {
 // Only the runs that the final parse holds as names count; a failed
 // alternative may have read others, or the same run twice.
 void FitSession::collectNames() {
-    std::unordered_set<std::string> held;
+    // The texts stay in the program's operands as long as the session does.
+    std::unordered_set<std::string_view> held;
     for (const ListNode* node = program.head; node != nullptr; node = node->next) {
         forEachName(*static_cast<const Instruction*>(node),
                     [&held](const char* name) { held.insert(name); });
     }
+    std::string_view all(text);
     std::vector<Span> spans = record->names;
     std::sort(spans.begin(), spans.end(),
               [](const Span& a, const Span& b) { return a.start < b.start; });
@@ -208,7 +211,7 @@ void FitSession::collectNames() {
         // The same run read twice, or a run inside another that a failed
         // alternative read from a digit on: the first stands.
         if (!nameSpans.empty() && span.start < nameSpans.back().end) continue;
-        if (held.count(text.substr(span.start, span.end - span.start)) == 0) continue;
+        if (held.count(all.substr(span.start, span.end - span.start)) == 0) continue;
         nameSpans.push_back(span);
     }
 }
@@ -234,15 +237,19 @@ bool FitSession::renameFor(const std::string& day, FitResult& result) {
     std::vector<std::string> order;
     std::unordered_map<std::string, Group> groups;
     std::unordered_set<std::string> taken;
+    // A long program spells few names many times: each spelling is folded
+    // and filed once.
+    std::unordered_map<std::string_view, std::string> foldedOf;
+    std::string_view all(text);
     for (const Span& span : nameSpans) {
-        std::string spelling = text.substr(span.start, span.end - span.start);
-        std::string folded = foldedName(spelling);
+        std::string_view spelling = all.substr(span.start, span.end - span.start);
+        auto [known, isNewSpelling] = foldedOf.try_emplace(spelling);
+        if (!isNewSpelling) continue;
+        known->second = foldedName(std::string(spelling));
+        const std::string& folded = known->second;
         auto [group, isNew] = groups.try_emplace(folded, Group{{}, span.start});
         if (isNew) order.push_back(folded);
-        auto& spellings = group->second.spellings;
-        if (std::find(spellings.begin(), spellings.end(), spelling) == spellings.end()) {
-            spellings.push_back(spelling);
-        }
+        group->second.spellings.emplace_back(spelling);
         taken.insert(folded);
     }
     NameMaker maker(interpreter);
@@ -274,8 +281,9 @@ bool FitSession::renameFor(const std::string& day, FitResult& result) {
         newNames[folded] = name;
         ++result.renamedNames;
     }
+    if (newNames.empty()) return true;
     for (const Span& span : nameSpans) {
-        std::string folded = foldedName(text.substr(span.start, span.end - span.start));
+        const std::string& folded = foldedOf[all.substr(span.start, span.end - span.start)];
         auto renamed = newNames.find(folded);
         if (renamed == newNames.end()) continue;
         if (text.compare(span.start, span.end - span.start, renamed->second) == 0) continue;
