@@ -136,6 +136,24 @@ def load_program(target_bytes):
     return lines
 
 
+FIT_DAY = "2027-01-10"  # no lower case, neither IF-THEN nor WHILE-DO
+
+
+def fit_program(total_lines):
+    """Names and forms that the fit day rejects, on every line after a STOP:
+    loading it on its own day costs the loading alone, and fitting it to the
+    fit day renames every name and rewrites every conditional and loop."""
+    lines = [f"// fit: {total_lines} lines to fit to {FIT_DAY}. Runs on {GOTO_DAY}.", "STOP",
+             "DECLARE CELL 1 AS counter", "DECLARE CELL 2 AS total"]
+    body = ["ADD 1 TO counter", "IF counter > 5 THEN SUB 1 FROM counter",
+            "WHILE counter > 100 DO SUB 1 FROM counter", "COPY counter TO total"]
+    i = 0
+    while len(lines) < total_lines:
+        lines.append(body[i % len(body)])
+        i += 1
+    return lines
+
+
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
@@ -157,6 +175,7 @@ def main():
 
     write(folder, "load-1mb.glx", load_program(20000 if small else 1 << 20))
     write(folder, "load-16mb.glx", load_program(320000 if small else 16 << 20))
+    write(folder, "fit.glx", fit_program(20000 if small else 1000000))
 
 
 if __name__ == "__main__":

@@ -27,6 +27,7 @@ COMPARISONS = {
     "output": [("glommerax", "head", "<= 2")],
     "prep": [("glommerax", "cpp", "<= 2")],
     "load": [("glommerax-16mb", "glommerax-1mb", "<= 19.2 (16 x 1.2)")],
+    "fit": [("glommerax-fit", "glommerax-load", "<= 2")],
 }
 
 
@@ -96,6 +97,9 @@ def main():
                      f"ratio {large / small:.2f} (target <= 19.2)")
         extra.append(f"memory per loaded instruction: {per_instruction:.0f} bytes "
                      f"({lines_large} instructions in load-16mb)")
+    loaded, fitted = peak(results, "fit-load"), peak(results, "fit-fit")
+    if loaded is not None and fitted is not None:
+        extra.append(f"peak memory fit: loading {loaded / 1024:.0f} MiB, fitting {fitted / 1024:.0f} MiB")
     for line in extra:
         print(line)
 

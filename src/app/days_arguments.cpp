@@ -8,7 +8,7 @@
 #include "app/date_argument.h"
 
 const char kDaysUsage[] =
-    "usage: glommerax-days SOURCE [DAYS] [--from YYYY-MM-DD] [--first]\n"
+    "usage: glommerax-days SOURCE [DAYS] [--from YYYY-MM-DD] [--first] [--calendar]\n"
     "       glommerax-days --rules YYYY-MM-DD\n"
     "       glommerax-days --run YYYY-MM-DD [--trace-errors] SOURCE\n";
 
@@ -38,6 +38,10 @@ std::string readArgument(int argc, char** argv, int& i, DaysRequest& request) {
     }
     if (argument == "--first") {
         request.first = true;
+        return "";
+    }
+    if (argument == "--calendar") {
+        request.calendar = true;
         return "";
     }
     if (argument == "--trace-errors") {
@@ -72,14 +76,14 @@ bool spanFitsTheCalendar(const DaysRequest& request) {
 
 std::string checkRules(const DaysRequest& request) {
     if (request.source != nullptr || request.haveFrom || request.haveRun || request.first ||
-        request.traceErrors) {
+        request.calendar || request.traceErrors) {
         return "--rules takes a date and nothing else";
     }
     return "";
 }
 
 std::string checkRun(const DaysRequest& request) {
-    if (request.haveDays || request.haveFrom || request.first) {
+    if (request.haveDays || request.haveFrom || request.first || request.calendar) {
         return "--run takes a date, a SOURCE and --trace-errors, nothing else";
     }
     if (request.source == nullptr) return "--run needs a SOURCE";

@@ -18,6 +18,8 @@ struct DaysRequest {
     bool traceErrors = false;
     // The short form of a rejected day: its first message alone.
     bool first = false;
+    // Month grids in place of a line a day.
+    bool calendar = false;
     bool help = false;
 };
 

@@ -1,14 +1,17 @@
 // glommerax-days: on which of the coming days does a program load?
 //
-//   glommerax-days SOURCE [DAYS] [--from YYYY-MM-DD] [--first]
+//   glommerax-days SOURCE [DAYS] [--from YYYY-MM-DD] [--first] [--calendar]
 //   glommerax-days --rules YYYY-MM-DD
 //   glommerax-days --run YYYY-MM-DD [--trace-errors] SOURCE
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/day_check.h"
 #include "app/days_arguments.h"
+#include "app/days_calendar.h"
+#include "app/days_fit.h"
 #include "app/days_reasons.h"
 #include "app/days_run.h"
 #include "core/console.h"
@@ -18,10 +21,11 @@ namespace {
 
 const char kHelp[] =
     "For each of DAYS local dates (30 unless given, at most 36600), from today\n"
-    "or from the date after --from, tells whether SOURCE loads on that day, and\n"
-    "when it does not, every reason (--first: the first message alone). Nothing\n"
-    "of the program runs; the preprocessed file SOURCE,opp is written as\n"
-    "glommerax writes it.\n"
+    "or from the date after --from, tells whether SOURCE loads on that day, or\n"
+    "loads once glommerax-fit has fitted it to that day, and when it does not,\n"
+    "every reason (--first: the first message alone). --calendar shows the days\n"
+    "as month grids instead. Nothing of the program runs; the preprocessed file\n"
+    "SOURCE,opp is written as glommerax writes it.\n"
     "--rules prints the report that glommerax HELP prints on that date.\n"
     "--run runs SOURCE as glommerax runs it on that date; --trace-errors also\n"
     "writes each run-time message to standard error with its line.\n";
@@ -35,42 +39,49 @@ void printDate(const CalendarDate& date) {
                    kWeekdays[date.dayOfWeek]);
 }
 
-// The loader's message holds a line break of its own; each verdict stays on
-// one line.
-void printOnOneLine(const std::string& text) {
-    for (char c : text) console::writeByte(c == '\n' ? ' ' : c);
+// The long form: a rejection's reasons as written, one a line, and why the
+// fit does not help either.
+void printDayWithReasons(const Request& request, const CalendarDate& date,
+                         const DayJudgement& judgement) {
+    console::print("  %s\n", headlineOf(judgement).c_str());
+    if (judgement.mark == DayMark::Loads) return;
+    for (const std::string& reason : reasonsOfRejection(request.source, date)) {
+        console::print("    %s\n", reason.c_str());
+    }
+    std::string refusal = fitRefusalOf(judgement);
+    if (!refusal.empty()) console::print("    %s\n", refusal.c_str());
 }
 
-void printVerdict(const Request& request, const CalendarDate& date, const DayVerdict& verdict) {
-    if (verdict.loads) {
-        console::writeText("  loads\n");
-        return;
+void printDay(const Request& request, const CalendarDate& date, const DayJudgement& judgement) {
+    printDate(date);
+    if (request.first) {
+        console::print("  %s\n", oneLineVerdictOf(judgement).c_str());
+    } else {
+        printDayWithReasons(request, date, judgement);
     }
-    if (!request.first) {
-        console::writeText("  rejected:\n");
-        for (const std::string& reason : reasonsOfRejection(request.source, date)) {
-            console::print("    %s\n", reason.c_str());
-        }
-        return;
-    }
-    console::writeText("  rejected");
-    if (!verdict.firstMessage.empty()) {
-        console::writeText(": ");
-        printOnOneLine(verdict.firstMessage);
-    }
-    console::writeByte('\n');
 }
 
 void reportDays(const Request& request) {
+    DayJudge judge(request.source);
+    std::vector<MarkedDay> marked;
     long loadingDays = 0;
+    long fittedDays = 0;
     for (long day = 0; day < request.days; ++day) {
         CalendarDate date = addDays(request.from, static_cast<int>(day));
-        DayVerdict verdict = checkProgramOn(request.source, date);
-        printDate(date);
-        printVerdict(request, date, verdict);
-        if (verdict.loads) ++loadingDays;
+        DayJudgement judgement = judge.judge(date);
+        if (request.calendar) {
+            marked.push_back({date, judgement.mark});
+        } else {
+            printDay(request, date, judgement);
+        }
+        if (judgement.mark == DayMark::Loads) ++loadingDays;
+        if (judgement.mark == DayMark::LoadsOnceFitted) ++fittedDays;
     }
-    console::print("%ld of %ld days load %s\n", loadingDays, request.days, request.source);
+    if (request.calendar) {
+        console::writeText(calendarOf(marked, standardOutputWantsColour()).c_str());
+    }
+    console::print("%s\n",
+                   summaryOf(loadingDays, fittedDays, request.days, request.source).c_str());
 }
 
 void runRequest(void* raw) {

@@ -6,6 +6,7 @@
 #include "core/stack_guard.h"
 #include "interp/instruction.h"
 #include "parser/forms.h"
+#include "parser/parse_observer.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ Instruction* Interpreter::parseInstruction(NodeList* list) {
     // Bodies point the target list at their own lists and leave it there,
     // so the new instruction is taken from the list of this call.
     auto* instruction = static_cast<Instruction*>(list->tail);
+    if (observer != nullptr) observer->instructionRead(instruction, start, cursor);
     if (allowed[instruction->type] != 0) return instruction;
     console::print("ERROR, instructions of type %s are not allowed today.",
                    instructionTypeName(instruction->type));

@@ -64,6 +64,7 @@ bool Interpreter::parseCondition(Operand& condition) {
     if (relation == 0) {
         condition.copyFrom(*left);
         delete left;
+        if (observer != nullptr) observer->conditionRead(&condition, start, cursor);
         return true;
     }
     auto* right = new Operand;
@@ -76,5 +77,6 @@ bool Interpreter::parseCondition(Operand& condition) {
     condition.value = relation;
     condition.append(left);
     condition.append(right);
+    if (observer != nullptr) observer->conditionRead(&condition, start, cursor);
     return true;
 }

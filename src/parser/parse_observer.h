@@ -12,6 +12,9 @@ class Operand;
 // alternative is tried, so a form that then fails may have reported names
 // that the final parse does not hold; an observer that needs only the
 // final parse compares positions with what was built.
+class Instruction;
+class Operand;
+
 class ParseObserver {
 public:
     virtual ~ParseObserver() = default;
@@ -31,4 +34,13 @@ public:
 
     // An operand is about to be read into `operand` from `start`.
     virtual void operandStarts(const Operand& /*operand*/, const char* /*start*/) {}
+
+    // An instruction was read from start (its line label included) to end,
+    // before the day's table judges its type.
+    virtual void instructionRead(const Instruction* /*instruction*/, const char* /*start*/,
+                                 const char* /*end*/) {}
+
+    // A condition was read into the given operand from start to end.
+    virtual void conditionRead(const Operand* /*condition*/, const char* /*start*/,
+                               const char* /*end*/) {}
 };

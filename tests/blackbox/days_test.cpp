@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const char kUsage[] =
-    "usage: glommerax-days SOURCE [DAYS] [--from YYYY-MM-DD] [--first]\n"
+    "usage: glommerax-days SOURCE [DAYS] [--from YYYY-MM-DD] [--first] [--calendar]\n"
     "       glommerax-days --rules YYYY-MM-DD\n"
     "       glommerax-days --run YYYY-MM-DD [--trace-errors] SOURCE\n";
 
@@ -64,13 +64,18 @@ bool endsWith(const std::string& text, const std::string& suffix) {
 struct Verdict {
     std::string date;
     bool loads = false;
+    bool fitted = false;
     std::string message;
 };
 
-// One verdict line: the date, its weekday, then "loads" or "rejected: ...".
+// One verdict line: the date, its weekday, then "loads", "loads once fitted
+// (...), rejected as written: ..." or "rejected: ...; not even once fitted: ...".
 bool parseVerdict(const std::string& line, Verdict& verdict) {
     static const std::string kLoads = "  loads";
+    static const std::string kFitted = "  loads once fitted (";
+    static const std::string kAsWritten = "), rejected as written: ";
     static const std::string kRejected = "  rejected: ";
+    static const std::string kNotFitted = "; not even once fitted: ";
     if (line.size() < 14 || line[10] != ' ') return false;
     verdict.date = line.substr(0, 10);
     std::string rest = line.substr(14);
@@ -78,8 +83,17 @@ bool parseVerdict(const std::string& line, Verdict& verdict) {
         verdict.loads = true;
         return true;
     }
+    if (rest.compare(0, kFitted.size(), kFitted) == 0) {
+        size_t asWritten = rest.find(kAsWritten);
+        if (asWritten == std::string::npos) return false;
+        verdict.fitted = true;
+        verdict.message = rest.substr(asWritten + kAsWritten.size());
+        return !verdict.message.empty();
+    }
     if (rest.compare(0, kRejected.size(), kRejected) != 0) return false;
-    verdict.message = rest.substr(kRejected.size());
+    size_t notFitted = rest.rfind(kNotFitted);
+    if (notFitted == std::string::npos) return false;
+    verdict.message = rest.substr(kRejected.size(), notFitted - kRejected.size());
     return !verdict.message.empty();
 }
 
@@ -109,6 +123,7 @@ TEST_P(DaysAgreeWithTheInterpreter, OnSixtyConsecutiveDays) {
     CalendarDate first;
     ASSERT_TRUE(dateFromYmd(2025, 12, 20, first));
     int loadingDays = 0;
+    int fittedDays = 0;
     for (int day = 0; day < kDays; ++day) {
         Verdict verdict;
         ASSERT_TRUE(parseVerdict(lines[day], verdict)) << lines[day];
@@ -116,6 +131,7 @@ TEST_P(DaysAgreeWithTheInterpreter, OnSixtyConsecutiveDays) {
         std::string output = runInterpreter({c.example}, verdict.date, work.path()).standardOutput;
         bool interpreterLoads = !endsWith(output, std::string("UNABLE TO READ FILE ") + c.example);
         EXPECT_EQ(verdict.loads, interpreterLoads) << verdict.date << ": " << output;
+        fittedDays += verdict.fitted ? 1 : 0;
         if (verdict.loads) {
             ++loadingDays;
         } else {
@@ -126,7 +142,8 @@ TEST_P(DaysAgreeWithTheInterpreter, OnSixtyConsecutiveDays) {
     EXPECT_EQ(loadingDays > 0, c.loadsOnSomeDays);
     EXPECT_EQ(loadingDays < kDays, c.rejectedOnSomeDays);
     EXPECT_EQ(lines[kDays], std::to_string(loadingDays) + " of " + std::to_string(kDays) +
-                                " days load " + c.example);
+                                " days load " + c.example + ", " + std::to_string(fittedDays) +
+                                " more once fitted");
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, DaysAgreeWithTheInterpreter,
@@ -148,7 +165,8 @@ TEST_P(EveryDayExample, LoadsOnEveryDayOfMoreThanAYear) {
     ProcessResult days = runDays({GetParam(), "400", "--from", "2023-12-01"}, work.path());
     std::vector<std::string> lines = linesOf(days.standardOutput);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), std::string("400 of 400 days load ") + GetParam());
+    EXPECT_EQ(lines.back(),
+              std::string("400 of 400 days load ") + GetParam() + ", 0 more once fitted");
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, EveryDayExample,
@@ -261,8 +279,10 @@ TEST(DaysSpan, ReachesTheLastDayOfTheCalendar) {
     work.write("prog.glx", "WRITE INTEGER 1\n");
     ProcessResult result = runDays({"prog.glx", "2", "--from", "9999-12-30"}, work.path());
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(result.standardOutput,
-              "9999-12-30 Thu  loads\n9999-12-31 Fri  loads\n2 of 2 days load prog.glx\n");
+    EXPECT_EQ(
+        result.standardOutput,
+        "9999-12-30 Thu  loads\n9999-12-31 Fri  loads\n2 of 2 days load prog.glx, 0 more once "
+        "fitted\n");
 }
 
 // A rejected day lists every reason, each where it stands; --first keeps

@@ -46,6 +46,17 @@ TEST_F(Install, PutsGlommeraxDaysInBin) {
         << result.standardOutput;
 }
 
+TEST_F(Install, PutsGlommeraxFitInBinWithItsManPage) {
+    ProcessResult result = runInstalled("glommerax-fit", "--help");
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.standardOutput.rfind("usage: glommerax-fit SOURCE", 0), 0u)
+        << result.standardOutput;
+    fs::path page = fs::path(prefix.path()) / "share" / "man" / "man1" / "glommerax-fit.1";
+    ASSERT_TRUE(fs::exists(page));
+    EXPECT_EQ(readWholeFile(page.string()),
+              readWholeFile(sourceDirectory() + std::string("/docs/glommerax-fit.1")));
+}
+
 TEST_F(Install, PutsTheManPageInSection1) {
     fs::path page = fs::path(prefix.path()) / "share" / "man" / "man1" / "glommerax.1";
     ASSERT_TRUE(fs::exists(page));

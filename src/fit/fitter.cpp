@@ -1,0 +1,537 @@
+// Fitting: the source is preprocessed once and parsed with every rule off,
+// which gives the program as any day that takes it would read it (a day's
+// rules only ever make a line fail, never read it otherwise). For a day, the
+// names it rejects get new spellings and the forms it forbids are written in
+// allowed ones; the result is then loaded under the day's rules and must
+// read back instruction for instruction as the source does.
+#include "fit/fitter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <unordered_set>
+
+#include "app/interpreter.h"
+#include "app/process.h"
+#include "core/console.h"
+#include "day/name_space.h"
+#include "fit/behaviour.h"
+#include "fit/forms_of.h"
+#include "fit/name_maker.h"
+#include "fit/private_text.h"
+#include "interp/instruction.h"
+#include "prep/preprocessor.h"
+
+namespace {
+
+constexpr int kDaysAhead = 365;
+constexpr int kNearestDaysShown = 3;
+constexpr const char kEntryMessage[] = "UNABLE TO READ FILE ";
+
+// The identifier rules and the allowed table of a day, kept while the
+// interpreter parses with every rule off.
+struct DayRules {
+    int32_t minNameLength, maxNameLength;
+    int8_t lowNameChar, highNameChar;
+    int32_t countedChar, countResidue, countModulus;
+    uint8_t allowed[kInstructionTypeCount];
+
+    static DayRules current() {
+        DayRules rules{};
+        rules.minNameLength = interpreter.minNameLength;
+        rules.maxNameLength = interpreter.maxNameLength;
+        rules.lowNameChar = interpreter.lowNameChar;
+        rules.highNameChar = interpreter.highNameChar;
+        rules.countedChar = interpreter.countedChar;
+        rules.countResidue = interpreter.countResidue;
+        rules.countModulus = interpreter.countModulus;
+        std::memcpy(rules.allowed, interpreter.allowed, sizeof rules.allowed);
+        return rules;
+    }
+
+    static DayRules none() {
+        DayRules rules{-1, -1, 0, 0, 0, 0, 0, {}};
+        std::memset(rules.allowed, 1, sizeof rules.allowed);
+        return rules;
+    }
+
+    void apply() const {
+        interpreter.minNameLength = minNameLength;
+        interpreter.maxNameLength = maxNameLength;
+        interpreter.lowNameChar = lowNameChar;
+        interpreter.highNameChar = highNameChar;
+        interpreter.countedChar = countedChar;
+        interpreter.countResidue = countResidue;
+        interpreter.countModulus = countModulus;
+        std::memcpy(interpreter.allowed, allowed, sizeof allowed);
+    }
+};
+
+std::string isoDate(const CalendarDate& date) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.yearsSince1900 + 1900, date.month,
+                  date.dayOfMonth);
+    return text;
+}
+
+bool isBodyHolder(const Instruction& instruction, const Operand& operand) {
+    if (!forms_of::isConditionalOrLoop(instruction.type)) return false;
+    return &operand == &instruction.second ||
+           (&operand == &instruction.third && instruction.type == kIfThenElse);
+}
+
+template <typename Visit>
+void forEachInstruction(const Instruction& instruction, const Visit& visit) {
+    visit(instruction);
+    for (const Operand* holder : {&instruction.second, &instruction.third}) {
+        const Instruction* body =
+            isBodyHolder(instruction, *holder) ? Instruction::bodyOf(*holder) : nullptr;
+        if (body != nullptr) forEachInstruction(*body, visit);
+    }
+}
+
+template <typename Visit>
+void forEachName(const Instruction& instruction, const Visit& visit) {
+    auto operandNames = [&visit](const Operand& operand) {
+        if (operand.kind == kName || operand.kind == kNameIndirect) visit(operand.text.text());
+        if (operand.count == 2) {
+            for (const ListNode* child = operand.head; child != nullptr; child = child->next) {
+                const auto* side = static_cast<const Operand*>(child);
+                if (side->kind == kName || side->kind == kNameIndirect) visit(side->text.text());
+            }
+        }
+    };
+    for (const Operand* operand : {&instruction.first, &instruction.second, &instruction.third}) {
+        if (isBodyHolder(instruction, *operand)) {
+            const Instruction* body = Instruction::bodyOf(*operand);
+            if (body != nullptr) forEachName(*body, visit);
+        } else if (instruction.type == kDeclaration && operand == &instruction.second) {
+            if (operand->text.text() != nullptr) visit(operand->text.text());
+        } else {
+            operandNames(*operand);
+        }
+    }
+}
+
+bool passesQuietly(const std::string& name) {
+    std::string ignored;
+    console::captureOutput(&ignored);
+    bool passes = interpreter.validateIdentifier(name.c_str());
+    console::flush();
+    console::captureOutput(nullptr);
+    return passes;
+}
+
+// The fitted text is loaded as glommerax loads it: preprocessed again. It
+// passes through unchanged when it holds no directive and no line that the
+// preprocessor would cut into pieces.
+size_t lineChangedByPreprocessing(const std::string& fitted) {
+    size_t lineStart = 0;
+    for (size_t at = 0; at <= fitted.size(); ++at) {
+        bool lineEnd = at == fitted.size() || fitted[at] == '\n';
+        if (!lineEnd) continue;
+        size_t length = at - lineStart + (at < fitted.size() ? 1 : 0);
+        if (length > static_cast<size_t>(Preprocessor::kLineCapacity - 1)) return lineStart + 1;
+        lineStart = at + 1;
+    }
+    size_t directive = fitted.find("##");
+    return directive == std::string::npos ? 0 : directive + 1;
+}
+
+std::string commentSafe(const std::string& path) {
+    std::string safe;
+    for (char byte : path) {
+        bool plain = static_cast<unsigned char>(byte) >= 0x20 && byte != '#' && byte != 0x7F;
+        safe.push_back(plain ? byte : '?');
+    }
+    return safe;
+}
+
+void moveProgram(NodeList& from, NodeList& to) {
+    to.takeAll(&from);
+    for (ListNode* node = to.head; node != nullptr; node = node->next) {
+        static_cast<Instruction*>(node)->owner = &to;
+    }
+}
+
+}  // namespace
+
+FitSession::~FitSession() {
+    program.deleteAll();
+    delete record;
+}
+
+bool FitSession::prepare(const char* path) {
+    sourcePath = path;
+    std::string messages;
+    if (!readPreprocessedText(path, text, messages)) {
+        failure = messages + kEntryMessage + sourcePath;
+        return false;
+    }
+    parsed.assign(text.begin(), text.end());
+    parsed.push_back('\0');
+    // About one instruction a line: lines are counted before they are read.
+    size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    record = new ParseRecord(parsed.data(), lines);
+    DayRules::none().apply();
+    interpreter.program.deleteAll();
+    console::captureOutput(&messages);
+    interpreter.observer = record;
+    bool loads = interpreter.parseProgramText(parsed.data());
+    interpreter.observer = nullptr;
+    console::flush();
+    console::captureOutput(nullptr);
+    moveProgram(interpreter.program, program);
+    if (!loads) {
+        failure = messages + kEntryMessage + sourcePath;
+        return false;
+    }
+    lineStarts.push_back(0);
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '\n') lineStarts.push_back(at + 1);
+    }
+    collectNames();
+    return true;
+}
+
+// Only the runs that the final parse holds as names count; a failed
+// alternative may have read others, or the same run twice.
+void FitSession::collectNames() {
+    // The texts stay in the program's operands as long as the session does.
+    std::unordered_set<std::string_view> held;
+    for (const ListNode* node = program.head; node != nullptr; node = node->next) {
+        forEachName(*static_cast<const Instruction*>(node),
+                    [&held](const char* name) { held.insert(name); });
+    }
+    std::string_view all(text);
+    std::vector<Span> spans = record->names;
+    std::sort(spans.begin(), spans.end(),
+              [](const Span& a, const Span& b) { return a.start < b.start; });
+    for (const Span& span : spans) {
+        // The same run read twice, or a run inside another that a failed
+        // alternative read from a digit on: the first stands.
+        if (!nameSpans.empty() && span.start < nameSpans.back().end) continue;
+        if (held.count(all.substr(span.start, span.end - span.start)) == 0) continue;
+        nameSpans.push_back(span);
+    }
+}
+
+int FitSession::lineOf(size_t offset) const {
+    auto after = std::upper_bound(lineStarts.begin(), lineStarts.end(), offset);
+    return static_cast<int>(after - lineStarts.begin());
+}
+
+std::string FitSession::oldSpelling(const char* name) const {
+    std::string folded = foldedName(name != nullptr ? name : "");
+    auto renamed = newNames.find(folded);
+    return renamed == newNames.end() ? folded : foldedName(renamed->second);
+}
+
+// Every spelling of a name becomes one: a spelling of it that the day takes,
+// or else a new name. A name whose spellings all pass stays as it is.
+bool FitSession::renameFor(const std::string& day, FitResult& result) {
+    struct Group {
+        std::vector<std::string> spellings;
+        size_t firstPlace;
+    };
+    std::vector<std::string> order;
+    std::unordered_map<std::string, Group> groups;
+    std::unordered_set<std::string> taken;
+    // A long program spells few names many times: each spelling is folded
+    // and filed once.
+    std::unordered_map<std::string_view, std::string> foldedOf;
+    std::string_view all(text);
+    for (const Span& span : nameSpans) {
+        std::string_view spelling = all.substr(span.start, span.end - span.start);
+        auto [known, isNewSpelling] = foldedOf.try_emplace(spelling);
+        if (!isNewSpelling) continue;
+        known->second = foldedName(std::string(spelling));
+        const std::string& folded = known->second;
+        auto [group, isNew] = groups.try_emplace(folded, Group{{}, span.start});
+        if (isNew) order.push_back(folded);
+        group->second.spellings.emplace_back(spelling);
+        taken.insert(folded);
+    }
+    NameMaker maker(interpreter);
+    for (const std::string& folded : order) {
+        const Group& group = groups[folded];
+        const std::string* passing = nullptr;
+        bool allPass = true;
+        for (const std::string& spelling : group.spellings) {
+            if (passesQuietly(spelling)) {
+                if (passing == nullptr) passing = &spelling;
+            } else {
+                allPass = false;
+            }
+        }
+        if (allPass) continue;
+        // Another spelling of the same name is no clash: DEPTH for depth.
+        taken.erase(folded);
+        std::string name = passing != nullptr ? *passing : maker.make(group.spellings[0], taken);
+        taken.insert(folded);
+        if (name.empty()) {
+            std::string why = whyNoNamePasses(interpreter);
+            result.refusal = "line " + std::to_string(lineOf(group.firstPlace)) + ": the name \"" +
+                             group.spellings[0] + "\" breaks the rules of " + day;
+            result.refusal += why.empty() ? ", and no other name free in the program meets them"
+                                          : ", and no name can meet them: " + why;
+            return false;
+        }
+        taken.insert(foldedName(name));
+        newNames[folded] = name;
+        ++result.renamedNames;
+    }
+    if (newNames.empty()) return true;
+    for (const Span& span : nameSpans) {
+        const std::string& folded = foldedOf[all.substr(span.start, span.end - span.start)];
+        auto renamed = newNames.find(folded);
+        if (renamed == newNames.end()) continue;
+        if (text.compare(span.start, span.end - span.start, renamed->second) == 0) continue;
+        renamings.push_back({span, renamed->second});
+    }
+    return true;
+}
+
+bool FitSession::chooseWay(const Instruction& instruction, const std::vector<std::string>& ways,
+                           size_t lineStart, size_t lineEnd, std::string& chosen) {
+    Span span = record->instructionSpan(&instruction);
+    std::string before = text.substr(lineStart, span.start - lineStart);
+    std::string after = text.substr(span.end, lineEnd - span.end);
+    std::string expected =
+        behaviourOf(instruction, [this](const char* name) { return oldSpelling(name); });
+    for (const std::string& way : ways) {
+        std::string line = before + way + after;
+        // What the parser sees of the line: up to a carriage return, and
+        // without its comment.
+        std::vector<char> buffer(line.begin(), line.end());
+        buffer.push_back('\0');
+        char* seen = buffer.data();
+        char* end = std::strpbrk(seen, "\r");
+        if (end != nullptr) *end = '\0';
+        char* comment = std::strstr(seen, "//");
+        if (comment != nullptr) *comment = '\0';
+        interpreter.cursor = seen;
+        interpreter.skipBlanks();
+        interpreter.lineNumber = instruction.line;
+        interpreter.parseDepth = 0;
+        NodeList scratch;
+        std::string ignored;
+        console::captureOutput(&ignored);
+        Instruction* read = interpreter.parseInstruction(&scratch);
+        console::flush();
+        console::captureOutput(nullptr);
+        bool same = read != nullptr && behaviourOf(*read, [](const char* name) {
+                                           return foldedName(name);
+                                       }) == expected;
+        scratch.deleteAll();
+        if (same) {
+            chosen = way;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Each line is written the best way; with `checkEachLine`, every other way
+// is tried too until the line reads back as it must.
+bool FitSession::writeFitted(const std::string& day, bool checkEachLine, std::string& fitted,
+                             FitResult& result) {
+    DayRules rules = DayRules::current();
+    Rewriter rewriter(text, parsed.data(), *record, renamings, rules.allowed);
+    rewriter.firstWayOnly(!checkEachLine);
+    size_t copied = 0;
+    auto renamedWithin = [this](const Span& span) {
+        auto first = std::lower_bound(
+            renamings.begin(), renamings.end(), span.start,
+            [](const Renaming& each, size_t place) { return each.span.start < place; });
+        return first != renamings.end() && first->span.start < span.end;
+    };
+    for (const ListNode* node = program.head; node != nullptr; node = node->next) {
+        const auto& instruction = *static_cast<const Instruction*>(node);
+        Span span = record->instructionSpan(&instruction);
+        bool rewrite = rewriter.needsRewriting(instruction);
+        if (!rewrite && !renamedWithin(span)) continue;
+        int line = lineOf(span.start);
+        DayRules::none().apply();
+        int forms = 0;
+        std::vector<std::string> ways = rewriter.write(instruction, forms);
+        std::string chosen;
+        bool found = false;
+        if (!ways.empty() && (!rewrite || !checkEachLine)) {
+            chosen = ways[0];
+            found = true;
+        } else if (!ways.empty()) {
+            rules.apply();
+            size_t lineStart = lineStarts[static_cast<size_t>(line - 1)];
+            size_t lineEnd = static_cast<size_t>(line) < lineStarts.size()
+                                 ? lineStarts[static_cast<size_t>(line)] - 1
+                                 : text.size();
+            found = chooseWay(instruction, ways, lineStart, lineEnd, chosen);
+        }
+        rules.apply();
+        if (!found) {
+            const Instruction* unfitted = rewriter.unfitted;
+            if (unfitted == nullptr) {
+                forEachInstruction(instruction, [&](const Instruction& each) {
+                    if (unfitted == nullptr && rules.allowed[each.type] == 0) unfitted = &each;
+                });
+            }
+            int32_t type = unfitted != nullptr ? unfitted->type : instruction.type;
+            result.refusal = "line " + std::to_string(line) + ": " + instructionTypeName(type) +
+                             " is not allowed on " + day +
+                             ", and no form allowed then does exactly what it does";
+            return false;
+        }
+        result.rewrittenForms += forms;
+        fitted.append(text, copied, span.start - copied);
+        // What stands before the instruction on its line is copied as it is.
+        size_t lineStart = lineStarts[static_cast<size_t>(line - 1)];
+        changed.push_back({&instruction, fitted.size() - (span.start - lineStart)});
+        fitted += chosen;
+        copied = span.end;
+    }
+    fitted.append(text, copied, std::string::npos);
+    return true;
+}
+
+// Loads the fitted text under the day's rules and compares it, instruction
+// by instruction, with the source as renamed.
+bool FitSession::checkFitted(const std::string& fitted, const std::string& day, FitResult& result) {
+    size_t cut = lineChangedByPreprocessing(fitted);
+    if (cut != 0) {
+        auto line = std::count(fitted.begin(), fitted.begin() + static_cast<long>(cut), '\n') + 1;
+        result.refusal = "line " + std::to_string(line) +
+                         ": the fitted line would not pass the preprocessor unchanged";
+        return false;
+    }
+    // A line the fit left as it was reads as it did: its names pass and its
+    // types are allowed, and a day's rules never read a line another way.
+    // Each changed line is read on its own, with the line number its
+    // instruction had, and let go at once, so that the fitted program is
+    // never held whole beside the source.
+    std::string ignored;
+    console::captureOutput(&ignored);
+    const Instruction* wrong = nullptr;
+    std::string text;
+    for (const ChangedLine& each : changed) {
+        size_t end = fitted.find('\n', each.start);
+        text.assign(fitted, each.start, end == std::string::npos ? end : end - each.start);
+        // What the parser sees of a line ends at its first carriage return.
+        size_t carriageReturn = text.find('\r');
+        if (carriageReturn != std::string::npos) text.resize(carriageReturn);
+        interpreter.lineNumber = each.instruction->line;
+        bool same = interpreter.parseLine(text.data()) && readsAsTheSource(*each.instruction);
+        interpreter.program.deleteAll();
+        if (!same) {
+            wrong = each.instruction;
+            break;
+        }
+    }
+    console::flush();
+    console::captureOutput(nullptr);
+    if (wrong == nullptr) return true;
+    result.refusal = "line " + std::to_string(lineOf(record->instructionSpan(wrong).start)) +
+                     ": the fitted line would not read as the source does on " + day;
+    return false;
+}
+
+// The one instruction the line built against the source's.
+bool FitSession::readsAsTheSource(const Instruction& original) const {
+    const ListNode* read = interpreter.program.head;
+    if (read == nullptr || read->next != nullptr) return false;
+    std::string want =
+        behaviourOf(original, [this](const char* name) { return oldSpelling(name); });
+    std::string got = behaviourOf(*static_cast<const Instruction*>(read),
+                                  [](const char* name) { return foldedName(name); });
+    return want == got;
+}
+
+FitResult FitSession::fitTo(const CalendarDate& date) {
+    FitResult result;
+    newNames.clear();
+    renamings.clear();
+    startUp(date);
+    std::string day = isoDate(date);
+    // GOTO and GOSUB, DIV and MOD do different things: neither stands in
+    // for the other.
+    for (const ListNode* node = program.head; node != nullptr && result.refusal.empty();
+         node = node->next) {
+        forEachInstruction(*static_cast<const Instruction*>(node), [&](const Instruction& each) {
+            bool exclusive =
+                each.type == kGoto || each.type == kGosub || each.type == kDiv || each.type == kMod;
+            if (!result.refusal.empty() || !exclusive || interpreter.allowed[each.type] != 0)
+                return;
+            result.refusal = "line " +
+                             std::to_string(lineOf(record->instructionSpan(&each).start)) + ": " +
+                             instructionTypeName(each.type) + " is not allowed on " + day +
+                             ", and nothing else does what it does";
+        });
+    }
+    if (!result.refusal.empty() || !renameFor(day, result)) return result;
+    DayRules rules = DayRules::current();
+    Rewriter probe(text, parsed.data(), *record, renamings, rules.allowed);
+    bool anyForm = false;
+    for (const ListNode* node = program.head; node != nullptr && !anyForm; node = node->next) {
+        anyForm = probe.needsRewriting(*static_cast<const Instruction*>(node));
+    }
+    if (renamings.empty() && !anyForm) {
+        result.fitted = result.loadsAsWritten = readWholeFile(sourcePath.c_str(), result.program);
+        if (!result.fitted) result.refusal = "unable to read " + sourcePath;
+        return result;
+    }
+    // The best way of every line nearly always reads back right; only when
+    // the whole does not are the other ways of each line tried.
+    std::string fitted;
+    for (bool checkEachLine : {false, true}) {
+        fitted.clear();
+        changed.clear();
+        result.refusal.clear();
+        result.rewrittenForms = 0;
+        if (!writeFitted(day, checkEachLine, fitted, result)) return result;
+        if (!fitted.empty() && fitted.back() != '\n') fitted += '\n';
+        fitted += "// fitted from " + commentSafe(sourcePath) + " for " + day +
+                  "; macros, includes and conditions were expanded with the environment of the "
+                  "fit\n";
+        if (checkFitted(fitted, day, result)) break;
+    }
+    if (!result.refusal.empty()) return result;
+    result.fitted = true;
+    result.program = std::move(fitted);
+    return result;
+}
+
+std::string changeCounts(const FitResult& result) {
+    auto counted = [](int count, const char* what, const char* done) {
+        return std::to_string(count) + " " + what + (count == 1 ? " " : "s ") + done;
+    };
+    return counted(result.renamedNames, "name", "renamed") + ", " +
+           counted(result.rewrittenForms, "form", "rewritten");
+}
+
+FitResult fitProgram(const char* sourcePath, const CalendarDate& date) {
+    FitSession session;
+    return fitProgramWith(session, sourcePath, date);
+}
+
+FitResult fitProgramWith(FitSession& session, const char* sourcePath, const CalendarDate& date) {
+    FitResult result;
+    if (!session.prepare(sourcePath)) {
+        result.loadsOnNoDay = true;
+        result.refusal = "it does not load on any day: " + session.failure;
+    } else {
+        result = session.fitTo(date);
+        if (result.fitted) return result;
+    }
+    std::string nearest;
+    int found = 0;
+    for (int ahead = 1; ahead <= kDaysAhead && found < kNearestDaysShown && !result.loadsOnNoDay;
+         ++ahead) {
+        CalendarDate later = addDays(date, ahead);
+        if (!session.fitTo(later).fitted) continue;
+        nearest += (found == 0 ? "" : ", ") + isoDate(later);
+        ++found;
+    }
+    result.refusal += found == 0 ? "\nno day of the next 365 lets it be fitted"
+                                 : "\nnearest days it can be fitted to: " + nearest;
+    return result;
+}

@@ -1,0 +1,348 @@
+#include "fit/rewriter.h"
+
+#include <algorithm>
+
+#include "app/interpreter.h"
+#include "fit/forms_of.h"
+#include "interp/instruction.h"
+#include "parser/char_class.h"
+
+namespace {
+
+// Enough ways to get past a continuation that a body would steal, few
+// enough that nesting does not multiply them without end.
+constexpr size_t kMostWays = 12;
+
+const char* leadingKeyword(int32_t type) {
+    switch (type) {
+        case kIfThen:
+        case kIfThenElse:
+        case kIfThenUnless:
+        case kIfThenProvided:
+            return "IF";
+        case kWhileDo:
+        case kWhileDoUnless:
+        case kWhileDoProvided:
+            return "WHILE";
+        case kUnlessDo:
+            return "UNLESS";
+        case kUntilDo:
+            return "UNTIL";
+        case kRepeatUntil:
+        case kRepeatUnless:
+            return "REPEAT";
+        default:
+            return "DO";
+    }
+}
+
+bool hasSecondCondition(int32_t type) {
+    return type == kIfThenUnless || type == kIfThenProvided || type == kWhileDoUnless ||
+           type == kWhileDoProvided;
+}
+
+bool endsInBody(const Operand& holder) {
+    const Instruction* body = Instruction::bodyOf(holder);
+    return body != nullptr && (body->type == kStop || body->type == kReturn);
+}
+
+void addAll(std::vector<std::string>& into, const std::vector<std::string>& ways, size_t most) {
+    for (const std::string& way : ways) {
+        if (into.size() < most) into.push_back(way);
+    }
+}
+
+}  // namespace
+
+Rewriter::Rewriter(const std::string& original, char* parsed, const ParseRecord& record,
+                   const std::vector<Renaming>& renamings, const uint8_t* allowed)
+    : original(original), parsed(parsed), record(record), renamings(renamings), allowed(allowed) {}
+
+void Rewriter::firstWayOnly(bool only) { mostWays = only ? 1 : kMostWays; }
+
+std::string Rewriter::copy(size_t start, size_t end) const {
+    std::string text;
+    auto renaming = std::lower_bound(
+        renamings.begin(), renamings.end(), start,
+        [](const Renaming& each, size_t place) { return each.span.start < place; });
+    size_t at = start;
+    for (; renaming != renamings.end() && renaming->span.start < end; ++renaming) {
+        if (renaming->span.start < at) continue;
+        text.append(original, at, renaming->span.start - at);
+        text += renaming->name;
+        at = renaming->span.end;
+    }
+    if (at < end) text.append(original, at, end - at);
+    return text;
+}
+
+// A relation turns into its complement in place; a plain operand x is
+// compared with 0. The relation is found by reading the left operand again.
+std::string Rewriter::negatedText(const Operand& condition) const {
+    Span span = record.conditionSpan(&condition);
+    if (condition.count != 2) {
+        std::string text = copy(span.start, span.end);
+        if (!text.empty() && char_class::isIdentifierChar(text.back())) text += ' ';
+        return text + "= 0 ";
+    }
+    interpreter.cursor = parsed + span.start;
+    Operand left;
+    if (!interpreter.parseOperand(left)) return "";
+    auto at = static_cast<size_t>(interpreter.cursor - parsed);
+    while (at < span.end && char_class::isBlank(parsed[at])) ++at;
+    std::string symbol = forms_of::relationText(condition.value);
+    if (symbol.empty() || original.compare(at, symbol.size(), symbol) != 0) return "";
+    return copy(span.start, at) + forms_of::relationText(forms_of::complementOf(condition.value)) +
+           copy(at + symbol.size(), span.end);
+}
+
+std::string Rewriter::conditionText(Condition condition) const {
+    if (condition.negated) return negatedText(*condition.operand);
+    Span span = record.conditionSpan(condition.operand);
+    return copy(span.start, span.end);
+}
+
+bool Rewriter::needsRewriting(const Instruction& instruction) const {
+    if (allowed[instruction.type] == 0) return true;
+    if (!forms_of::isConditionalOrLoop(instruction.type)) return false;
+    const Instruction* body = Instruction::bodyOf(instruction.second);
+    if (body != nullptr && needsRewriting(*body)) return true;
+    const Instruction* otherwise =
+        instruction.type == kIfThenElse ? Instruction::bodyOf(instruction.third) : nullptr;
+    return otherwise != nullptr && needsRewriting(*otherwise);
+}
+
+std::vector<std::string> Rewriter::write(const Instruction& instruction, int& formsRewritten) {
+    formsRewritten = 0;
+    if (!forms_of::isConditionalOrLoop(instruction.type)) {
+        Span span = record.instructionSpan(&instruction);
+        return {copy(span.start, span.end)};
+    }
+    return allowed[instruction.type] != 0 ? keep(instruction, formsRewritten)
+                                          : rewrite(instruction, formsRewritten);
+}
+
+Rewriter::Texts Rewriter::bodies(const Operand& holder, int& forms) {
+    const Instruction* body = Instruction::bodyOf(holder);
+    if (body == nullptr) return {};
+    int nested = 0;
+    Texts ways = write(*body, nested);
+    forms += nested;
+    return ways;
+}
+
+// The form stays; its bodies may change. Each part is put back where it
+// stood, with the keywords and blanks between the parts as they were.
+Rewriter::Texts Rewriter::keep(const Instruction& instruction, int& forms) {
+    struct Part {
+        Span span;
+        Texts ways;
+    };
+    std::vector<Part> parts;
+    auto addCondition = [&](const Operand& condition) {
+        Span span = record.conditionSpan(&condition);
+        parts.push_back({span, {copy(span.start, span.end)}});
+    };
+    auto addBody = [&](const Operand& holder) {
+        parts.push_back(
+            {record.instructionSpan(Instruction::bodyOf(holder)), bodies(holder, forms)});
+    };
+    addCondition(instruction.first);
+    if (hasSecondCondition(instruction.type)) addCondition(instruction.third);
+    addBody(instruction.second);
+    if (instruction.type == kIfThenElse) addBody(instruction.third);
+    std::sort(parts.begin(), parts.end(),
+              [](const Part& a, const Part& b) { return a.span.start < b.span.start; });
+    Span whole = record.instructionSpan(&instruction);
+    Texts ways = {""};
+    size_t at = whole.start;
+    for (const Part& part : parts) {
+        if (part.ways.empty()) return {};
+        Texts longer;
+        std::string between = copy(at, part.span.start);
+        for (const std::string& way : ways) {
+            for (const std::string& partWay : part.ways) {
+                if (longer.size() < mostWays) longer.push_back(way + between + partWay);
+            }
+        }
+        ways.swap(longer);
+        at = part.span.end;
+    }
+    for (std::string& way : ways) way += copy(at, whole.end);
+    return ways;
+}
+
+Rewriter::Texts Rewriter::rewrite(const Instruction& instruction, int& forms) {
+    Texts body = bodies(instruction.second, forms);
+    if (body.empty()) return {};
+    Condition c{&instruction.first, false};
+    Condition notC{&instruction.first, true};
+    Condition d{&instruction.third, false};
+    Condition notD{&instruction.third, true};
+    Texts ways;
+    switch (instruction.type) {
+        case kIfThen:
+            ways = guard(c, body);
+            break;
+        case kIfThenUnless:
+            ways = guardTwice(c, notD, body);
+            break;
+        case kIfThenProvided:
+            ways = guardTwice(c, d, body);
+            break;
+        case kIfThenElse: {
+            Texts otherwise = bodies(instruction.third, forms);
+            if (otherwise.empty()) return {};
+            ways = choice(c, body, otherwise, endsInBody(instruction.second),
+                          endsInBody(instruction.third));
+            break;
+        }
+        case kWhileDo:
+            ways = loop(c, body);
+            break;
+        case kWhileDoUnless:
+            ways = loopTwice(c, notD, body);
+            break;
+        case kWhileDoProvided:
+            ways = loopTwice(c, d, body);
+            break;
+        case kDoWhile:
+            ways = after(c, body);
+            break;
+        case kDoUntil:
+        case kRepeatUntil:
+            ways = after(notC, body);
+            break;
+        default:
+            ways = loop(notC, body);
+            break;
+    }
+    if (ways.empty()) {
+        if (unfitted == nullptr) unfitted = &instruction;
+        return {};
+    }
+    ++forms;
+    // The line label, if any, and the blanks before the keyword stay.
+    Span whole = record.instructionSpan(&instruction);
+    Span first = record.conditionSpan(&instruction.first);
+    Span firstBody = record.instructionSpan(Instruction::bodyOf(instruction.second));
+    size_t firstPart = std::min(first.start, firstBody.start);
+    std::string lead = original.substr(whole.start, firstPart - whole.start);
+    size_t keywordEnd = lead.find_last_not_of(" \t");
+    std::string keyword = leadingKeyword(instruction.type);
+    std::string label = keywordEnd == std::string::npos || keywordEnd + 1 < keyword.size()
+                            ? std::string()
+                            : lead.substr(0, keywordEnd + 1 - keyword.size());
+    size_t lastPart = std::max(
+        {first.end, firstBody.end,
+         hasSecondCondition(instruction.type) ? record.conditionSpan(&instruction.third).end
+                                              : size_t{0},
+         instruction.type == kIfThenElse
+             ? record.instructionSpan(Instruction::bodyOf(instruction.third)).end
+             : size_t{0}});
+    std::string tail = copy(lastPart, whole.end);
+    for (std::string& way : ways) way = label + way + tail;
+    return ways;
+}
+
+void Rewriter::add(Texts& into, int32_t type, const char* pattern, Condition c, Condition d,
+                   const Texts& s, const Texts& t) {
+    if (allowed[type] == 0 || into.size() >= mostWays) return;
+    Texts ways = {""};
+    for (const char* at = pattern; *at != '\0'; ++at) {
+        if (*at != '%') {
+            // A part that already ends in a blank needs no second one.
+            for (std::string& way : ways) {
+                if (*at != ' ' || way.empty() || !char_class::isBlank(way.back())) way += *at;
+            }
+            continue;
+        }
+        char part = *++at;
+        if (part == 's' || part == 't') {
+            const Texts& choices = part == 's' ? s : t;
+            Texts longer;
+            for (const std::string& way : ways) {
+                for (const std::string& choice : choices) {
+                    if (longer.size() < mostWays) longer.push_back(way + choice);
+                }
+            }
+            ways.swap(longer);
+            continue;
+        }
+        Condition which = part == 'c' || part == 'C' ? c : d;
+        if (part == 'C' || part == 'D') which.negated = !which.negated;
+        std::string text = conditionText(which);
+        for (std::string& way : ways) way += text;
+    }
+    addAll(into, ways, mostWays);
+}
+
+// The written forms of each shape, best first: %c and %d are the
+// conditions, %C and %D their complements, %s and %t the bodies.
+constexpr Rewriter::Way kGuardWays[] = {{kIfThen, "IF %c THEN %s"},
+                                        {kIfThenUnless, "IF %c THEN %s UNLESS 0 "},
+                                        {kIfThenProvided, "IF %c THEN %s PROVIDED 1 "},
+                                        {kIfThenElse, "IF %c THEN %s ELSE STOP "},
+                                        {kIfThenElse, "IF %C THEN STOP ELSE %s"},
+                                        {kIfThenProvided, "IF 1 THEN %s PROVIDED %c "},
+                                        {kIfThenUnless, "IF 1 THEN %s UNLESS %C "}};
+constexpr Rewriter::Way kGuardTwiceWays[] = {{kIfThenProvided, "IF %c THEN %s PROVIDED %d "},
+                                             {kIfThenUnless, "IF %c THEN %s UNLESS %D "}};
+constexpr Rewriter::Way kChoiceWays[] = {{kIfThenElse, "IF %c THEN %s ELSE %t"},
+                                         {kIfThenElse, "IF %C THEN %t ELSE %s"}};
+constexpr Rewriter::Way kLoopWays[] = {{kWhileDo, "WHILE %c DO %s"},
+                                       {kUnlessDo, "UNLESS %C DO %s"},
+                                       {kUntilDo, "UNTIL %C DO %s"},
+                                       {kRepeatUnless, "REPEAT %s UNLESS %C "},
+                                       {kDoUnless, "DO %s UNLESS %C "},
+                                       {kWhileDoUnless, "WHILE %c DO %s UNLESS 0 "},
+                                       {kWhileDoProvided, "WHILE %c DO %s PROVIDED 1 "},
+                                       {kWhileDoUnless, "WHILE 1 DO %s UNLESS %C "},
+                                       {kWhileDoProvided, "WHILE 1 DO %s PROVIDED %c "}};
+constexpr Rewriter::Way kLoopTwiceWays[] = {{kWhileDoProvided, "WHILE %c DO %s PROVIDED %d "},
+                                            {kWhileDoUnless, "WHILE %c DO %s UNLESS %D "}};
+constexpr Rewriter::Way kAfterWays[] = {{kDoWhile, "DO %s WHILE %c "},
+                                        {kDoUntil, "DO %s UNTIL %C "},
+                                        {kRepeatUntil, "REPEAT %s UNTIL %C "}};
+
+Rewriter::Texts Rewriter::fill(std::span<const Way> table, Condition c, Condition d, const Texts& s,
+                               const Texts& t) {
+    Texts ways;
+    for (const Way& way : table) add(ways, way.type, way.pattern, c, d, s, t);
+    return ways;
+}
+
+Rewriter::Texts Rewriter::guard(Condition c, const Texts& s) {
+    return fill(kGuardWays, c, c, s, s);
+}
+
+Rewriter::Texts Rewriter::guardTwice(Condition c, Condition d, const Texts& s) {
+    Texts ways = fill(kGuardTwiceWays, c, d, s, s);
+    Texts inner = guard(d, s);
+    if (!inner.empty()) addAll(ways, guard(c, inner), mostWays);
+    return ways;
+}
+
+Rewriter::Texts Rewriter::choice(Condition c, const Texts& s, const Texts& t, bool thenEnds,
+                                 bool otherwiseEnds) {
+    Texts ways = fill(kChoiceWays, c, c, s, t);
+    if (otherwiseEnds) addAll(ways, guard(c, s), mostWays);
+    if (thenEnds) addAll(ways, guard({c.operand, !c.negated}, t), mostWays);
+    return ways;
+}
+
+Rewriter::Texts Rewriter::loop(Condition c, const Texts& s) {
+    Texts ways = fill(kLoopWays, c, c, s, s);
+    // Tested once before the first pass and after each: IF c THEN DO s WHILE c.
+    Texts inner = after(c, s);
+    if (!inner.empty()) addAll(ways, guard(c, inner), mostWays);
+    return ways;
+}
+
+Rewriter::Texts Rewriter::loopTwice(Condition c, Condition d, const Texts& s) {
+    return fill(kLoopTwiceWays, c, d, s, s);
+}
+
+Rewriter::Texts Rewriter::after(Condition c, const Texts& s) {
+    return fill(kAfterWays, c, c, s, s);
+}

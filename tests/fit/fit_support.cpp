@@ -1,0 +1,43 @@
+#include "fit/fit_support.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "app/interpreter.h"
+#include "app/process.h"
+#include "core/console.h"
+#include "support/interpreter_state.h"
+
+namespace fit_support {
+
+CalendarDate dateOf(int year, int month, int day) {
+    CalendarDate date;
+    dateFromYmd(year, month, day, date);
+    return date;
+}
+
+std::string isoDate(const CalendarDate& date) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.yearsSince1900 + 1900, date.month,
+                  date.dayOfMonth);
+    return text;
+}
+
+std::string runText(const std::string& text, const std::string& input, const CalendarDate* day) {
+    resetInterpreterState();
+    if (day != nullptr) startUp(*day);
+    std::vector<char> buffer(text.begin(), text.end());
+    buffer.push_back('\0');
+    std::string printed;
+    {
+        CapturedOutput output;
+        console::provideInput(input);
+        bool loaded = interpreter.parseProgramText(buffer.data());
+        if (loaded) interpreter.runProgram();
+        printed = loaded ? output.take() : "not loaded: " + output.take();
+    }
+    resetInterpreterState();
+    return printed;
+}
+
+}  // namespace fit_support

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "day/calendar_date.h"
+
+namespace fit_support {
+
+CalendarDate dateOf(int year, int month, int day);
+std::string isoDate(const CalendarDate& date);
+
+// Loads the program text in-process, as the loader parses it, and runs it
+// with the given input: on the day's rules, or with every rule off when no
+// day is given. Answers what it printed, or "not loaded: " and the messages.
+std::string runText(const std::string& text, const std::string& input,
+                    const CalendarDate* day = nullptr);
+
+}  // namespace fit_support
