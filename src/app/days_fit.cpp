@@ -37,7 +37,8 @@ DayJudgement DayJudge::judge(const CalendarDate& date) {
 std::string oneLineVerdictOf(const DayJudgement& judgement) {
     if (judgement.mark == DayMark::Loads) return "loads";
     std::string asWritten = onOneLine(judgement.verdict.firstMessage);
-    if (judgement.mark == DayMark::LoadsOnceFitted) return fittedHeadline(judgement) + ": " + asWritten;
+    if (judgement.mark == DayMark::LoadsOnceFitted)
+        return fittedHeadline(judgement) + ": " + asWritten;
     std::string text = "rejected";
     if (!asWritten.empty()) text += ": " + asWritten;
     // A program that loads on no day says so once, in its rejection.

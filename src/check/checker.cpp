@@ -21,6 +21,7 @@
 #include "check/source_map.h"
 #include "core/console.h"
 #include "day/name_space.h"
+#include "fit/fitter.h"
 #include "interp/instruction.h"
 #include "parser/char_class.h"
 #include "prep/macro.h"
@@ -452,13 +453,19 @@ void Checker::checkJump(const Instruction& jump) {
 
 // A fit renames names and rewrites the conditionals and loops; it cannot
 // give a day the jump or the division it lacks, nor mend a line that does
-// not parse.
+// not parse. Where that leaves a chance, the fitter itself is asked, so the
+// note is made only where it would print a program. It loads on its own, so
+// it is asked once the check's own program is gone.
 void Checker::addNotes() {
     if (nameErrors + otherErrors == 0 || unfittableErrors != 0) return;
+    startUp(date);
     if (!whyNoNamePasses(interpreter).empty()) return;
-    Diagnostic note = at(firstError.line, firstError.offset, Severity::Note,
-                         "glommerax-fit " + sourcePath + " --for " + isoDate(date) +
-                             " may rewrite the program so that it loads on that day");
+    FitResult fit = fitProgram(sourcePath.c_str(), date);
+    if (!fit.fitted || fit.loadsAsWritten) return;
+    Diagnostic note =
+        at(firstError.line, firstError.offset, Severity::Note,
+           "glommerax-fit " + sourcePath + " --for " + isoDate(date) +
+               " rewrites the program so that it loads on that day (" + changeCounts(fit) + ")");
     found.push_back({SIZE_MAX, 0, found.size(), note});
 }
 
@@ -501,9 +508,9 @@ std::vector<Diagnostic> Checker::run() {
     }
     for (const Instruction* jump : jumps) checkJump(*jump);
     reportUndeclaredNames();
-    addNotes();
     if (preprocessed) compareWithTheInterpreter();
     interpreter.program.deleteAll();
+    addNotes();
     std::stable_sort(found.begin(), found.end(), [](const Keyed& a, const Keyed& b) {
         if (a.line != b.line) return a.line < b.line;
         if (a.column != b.column) return a.column < b.column;

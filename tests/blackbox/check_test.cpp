@@ -128,8 +128,8 @@ const CheckCase kCases[] = {
        "DO-WHILE, DO-UNLESS"},
       {"prog.glx", 3, 4, "error", kRow20010127},
       {"prog.glx", 1, 19, "note",
-       "glommerax-fit prog.glx --for 2001-01-27 may rewrite the program so that it loads on "
-       "that day"}}},
+       "glommerax-fit prog.glx --for 2001-01-27 rewrites the program so that it loads on "
+       "that day (2 names renamed, 1 form rewritten)"}}},
     {"NoNameCanPass",
      "2026-12-22",
      {{"prog.glx", "DECLARE CELL 1 AS row\nADD 1 TO CELL 1\n"}},
@@ -199,8 +199,8 @@ const CheckCase kCases[] = {
            kLoops20200405},
       {"prog.glx", 1, 60, "warning", std::string("STOP") + kBodyStop},
       {"prog.glx", 1, 20, "note",
-       "glommerax-fit prog.glx --for 2020-04-05 may rewrite the program so that it loads on "
-       "that day"}}},
+       "glommerax-fit prog.glx --for 2020-04-05 rewrites the program so that it loads on "
+       "that day (0 names renamed, 1 form rewritten)"}}},
     {"Unreadable", "2020-04-05", {{"other.glx", ""}}, {}},
     {"Clean",
      "2020-04-05",
@@ -312,8 +312,9 @@ TEST(CheckOptions, NoWarningsKeepsErrorsAndNotes) {
               std::string("prog.glx:1:20: error: instructions of type IF-THEN-ELSE are not "
                           "allowed on 2020-04-05") +
                   kLoops20200405 +
-                  "\nprog.glx:1:20: note: glommerax-fit prog.glx --for 2020-04-05 may rewrite "
-                  "the program so that it loads on that day\n");
+                  "\nprog.glx:1:20: note: glommerax-fit prog.glx --for 2020-04-05 rewrites "
+                  "the program so that it loads on that day (0 names renamed, 1 form "
+                  "rewritten)\n");
     result = runCheck({"fine.glx", "--for", "2020-04-05"}, work);
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.standardOutput, "");

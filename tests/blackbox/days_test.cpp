@@ -263,6 +263,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{"RunOnNoDay", {"--run", "2020-13-01", "prog.glx"}, "no such date 2020-13-01"},
         BadArguments{"RunWithDays",
                      {"--run", "2020-01-01", "prog.glx", "3"},
+                     "--run takes a date, a SOURCE and --trace-errors, nothing else"},
+        BadArguments{"RulesAsCalendar",
+                     {"--rules", "2020-01-01", "--calendar"},
+                     "--rules takes a date and nothing else"},
+        BadArguments{"RunAsCalendar",
+                     {"--run", "2020-01-01", "--calendar", "prog.glx"},
                      "--run takes a date, a SOURCE and --trace-errors, nothing else"}),
     [](const ::testing::TestParamInfo<BadArguments>& info) { return info.param.name; });
 
@@ -293,20 +299,45 @@ TEST(DaysReasons, AreEveryReasonOfARejectedDay) {
     ProcessResult all = runDays({"prog.glx", "2", "--from", "2020-04-04"}, work.path());
     EXPECT_EQ(all.exitStatus, 0);
     EXPECT_EQ(all.standardOutput,
-              "2020-04-04 Sat  rejected:\n"
+              "2020-04-04 Sat  loads once fitted (1 name renamed, 1 form rewritten), rejected as "
+              "written:\n"
               "    prog.glx:1:19: the name \"row\" breaks the rules of 2020-04-04: its characters "
               "must be in ASCII range 40-78 ('(' .. 'N'), and 'r', 'o', 'w' are not\n"
               "    prog.glx:3:1: instructions of type IF-THEN are not allowed on 2020-04-04; of "
               "the conditionals and loops the day allows IF-THEN-UNLESS\n"
               "2020-04-05 Sun  loads\n"
-              "1 of 2 days load prog.glx\n");
+              "1 of 2 days load prog.glx, 1 more once fitted\n");
     ProcessResult first =
         runDays({"prog.glx", "2", "--from", "2020-04-04", "--first"}, work.path());
     EXPECT_EQ(first.standardOutput,
-              "2020-04-04 Sat  rejected: ERROR, \"row\" is not a valid name; characters must be "
-              "in ASCII range 40-78.\n"
+              "2020-04-04 Sat  loads once fitted (1 name renamed, 1 form rewritten), rejected as "
+              "written: ERROR, \"row\" is not a valid name; characters must be in ASCII range "
+              "40-78.\n"
               "2020-04-05 Sun  loads\n"
-              "1 of 2 days load prog.glx\n");
+              "1 of 2 days load prog.glx, 1 more once fitted\n");
+}
+
+// A day on which not even the fit helps says why under its reasons, or after
+// the first message in the short form.
+TEST(DaysReasons, EndWithWhyNotEvenTheFitHelps) {
+    TemporaryFolder work;
+    work.write("jump.glx", "WRITE INTEGER 1\nGOTO 1\n");
+    const std::string kRefusal =
+        "not even once fitted: line 2: GOTO is not allowed on 2024-08-02, and nothing else does "
+        "what it does\n";
+    ProcessResult all = runDays({"jump.glx", "1", "--from", "2024-08-02"}, work.path());
+    EXPECT_EQ(all.standardOutput,
+              "2024-08-02 Fri  rejected:\n"
+              "    jump.glx:2:1: instructions of type GOTO are not allowed on 2024-08-02; the day "
+              "allows GOSUB instead\n"
+              "    " +
+                  kRefusal + "0 of 1 days load jump.glx, 0 more once fitted\n");
+    ProcessResult first =
+        runDays({"jump.glx", "1", "--from", "2024-08-02", "--first"}, work.path());
+    EXPECT_EQ(
+        first.standardOutput,
+        "2024-08-02 Fri  rejected: ERROR, instructions of type GOTO are not allowed today.; " +
+            kRefusal + "0 of 1 days load jump.glx, 0 more once fitted\n");
 }
 
 TEST(DaysUnreadableSource, IsReportedOnceWithStatusOne) {

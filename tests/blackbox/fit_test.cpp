@@ -201,8 +201,8 @@ TEST(DaysKnowTheFitter, AndAgreeWithItDayByDay) {
     TemporaryFolder work;
     fs::copy_file(fs::path(sourceDirectory()) / "examples" / "loops.glx",
                   fs::path(work.file("loops.glx")));
-    ProcessResult days =
-        runTool(GLOMMERAX_DAYS_BINARY, {"loops.glx", "40", "--from", "2027-01-01"}, work.path());
+    ProcessResult days = runTool(
+        GLOMMERAX_DAYS_BINARY, {"loops.glx", "40", "--from", "2027-01-01", "--first"}, work.path());
     ASSERT_EQ(days.exitStatus, 0);
     std::vector<std::string> lines = linesOf(days.standardOutput);
     ASSERT_EQ(lines.size(), 41u);
