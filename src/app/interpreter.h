@@ -12,6 +12,7 @@
 class Instruction;
 class Operand;
 class ParseObserver;
+class RunErrorObserver;
 
 // The process-wide interpreter state: the parser's position, the line number
 // and target list that new instructions take, the program, the day's rules,
@@ -93,6 +94,9 @@ public:
     // Told of what the parser reads, for the companion tools; none in the
     // interpreter.
     ParseObserver* observer = nullptr;
+    // Told of every message a running program prints, with its line; none
+    // in the interpreter.
+    RunErrorObserver* runErrorObserver = nullptr;
 };
 
 extern Interpreter interpreter;

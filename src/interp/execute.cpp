@@ -44,7 +44,7 @@ NOINLINE bool executeGoto(const Instruction& jump) {
 }
 
 NOINLINE bool executeGosub(const Instruction& jump) {
-    return execution::callSubroutine(jumpTarget(jump.second));
+    return execution::callSubroutine(jumpTarget(jump.second), jump);
 }
 
 // Truncates toward zero. The one quotient that does not fit, the smallest
@@ -69,46 +69,46 @@ int32_t nand(int32_t left, int32_t right) { return left == -1 || right == -1 ? 0
 // that the commonest instructions do no more than their own work.
 NOINLINE bool executeAdd(const Instruction& arithmetic) {
     int32_t* target = arithmetic.second.addressOf();
-    if (target == nullptr) return fail(kArithmeticTargetMessage);
+    if (target == nullptr) return fail(kArithmeticTargetMessage, arithmetic);
     *target = toSigned(toUnsigned(*target) + toUnsigned(arithmetic.first.evaluate()));
     return true;
 }
 
 NOINLINE bool executeSub(const Instruction& arithmetic) {
     int32_t* target = arithmetic.second.addressOf();
-    if (target == nullptr) return fail(kArithmeticTargetMessage);
+    if (target == nullptr) return fail(kArithmeticTargetMessage, arithmetic);
     *target = toSigned(toUnsigned(*target) - toUnsigned(arithmetic.first.evaluate()));
     return true;
 }
 
 NOINLINE bool executeMul(const Instruction& arithmetic) {
     int32_t* target = arithmetic.second.addressOf();
-    if (target == nullptr) return fail(kArithmeticTargetMessage);
+    if (target == nullptr) return fail(kArithmeticTargetMessage, arithmetic);
     *target = toSigned(toUnsigned(*target) * toUnsigned(arithmetic.first.evaluate()));
     return true;
 }
 
 NOINLINE bool executeDiv(const Instruction& arithmetic) {
     int32_t* target = arithmetic.second.addressOf();
-    if (target == nullptr) return fail(kArithmeticTargetMessage);
+    if (target == nullptr) return fail(kArithmeticTargetMessage, arithmetic);
     int32_t divisor = arithmetic.first.evaluate();
-    if (divisor == 0) return fail(kDivisionMessage);
+    if (divisor == 0) return fail(kDivisionMessage, arithmetic);
     *target = quotient(*target, divisor);
     return true;
 }
 
 NOINLINE bool executeMod(const Instruction& arithmetic) {
     int32_t* target = arithmetic.second.addressOf();
-    if (target == nullptr) return fail(kArithmeticTargetMessage);
+    if (target == nullptr) return fail(kArithmeticTargetMessage, arithmetic);
     int32_t divisor = arithmetic.first.evaluate();
-    if (divisor == 0) return fail(kModuloMessage);
+    if (divisor == 0) return fail(kModuloMessage, arithmetic);
     *target = remainder(*target, divisor);
     return true;
 }
 
 NOINLINE bool executeNand(const Instruction& arithmetic) {
     int32_t* target = arithmetic.second.addressOf();
-    if (target == nullptr) return fail(kNandTargetMessage);
+    if (target == nullptr) return fail(kNandTargetMessage, arithmetic);
     *target = nand(*target, arithmetic.first.evaluate());
     return true;
 }
@@ -123,11 +123,11 @@ bool isStringLiteral(const Operand& operand) {
 
 // One character per cell, as a signed byte, going up through the cell
 // numbers and wrapping from the largest to the smallest; no terminator.
-bool storeString(const char* text, int32_t firstCell) {
+bool storeString(const Instruction& copy, const char* text, int32_t firstCell) {
     uint32_t number = toUnsigned(firstCell);
     for (const char* character = text; *character != '\0'; ++character, ++number) {
         int32_t* cell = cells.at(toSigned(number));
-        if (cell == nullptr) return fail(kArithmeticTargetMessage);
+        if (cell == nullptr) return fail(kArithmeticTargetMessage, copy);
         *cell = static_cast<int8_t>(static_cast<unsigned char>(*character));
     }
     return true;
@@ -136,13 +136,13 @@ bool storeString(const char* text, int32_t firstCell) {
 NOINLINE bool executeCopy(const Instruction& copy) {
     if (!isStringLiteral(copy.first)) {
         int32_t* target = copy.second.addressOf();
-        if (target == nullptr) return fail(kArithmeticTargetMessage);
+        if (target == nullptr) return fail(kArithmeticTargetMessage, copy);
         *target = copy.first.evaluate();
         return true;
     }
     int32_t firstCell = 0;
-    if (!copy.second.cellNumberOf(firstCell)) return fail(kArithmeticTargetMessage);
-    return storeString(copy.first.text.text(), firstCell);
+    if (!copy.second.cellNumberOf(firstCell)) return fail(kArithmeticTargetMessage, copy);
+    return storeString(copy, copy.first.text.text(), firstCell);
 }
 
 NOINLINE bool executeWrite(const Instruction& write) {
@@ -159,7 +159,7 @@ NOINLINE bool executeWrite(const Instruction& write) {
 // Input that holds no number leaves the cell alone and the bytes unread.
 NOINLINE bool executeRead(const Instruction& read) {
     int32_t* target = read.first.addressOf();
-    if (target == nullptr) return fail(kReadTargetMessage);
+    if (target == nullptr) return fail(kReadTargetMessage, read);
     if (read.third.value == kCharData) {
         *target = console::readByte();
         return true;
@@ -250,9 +250,9 @@ bool execution::mayCall() {
 
 // The subroutine is a nested run loop from its target; when it ends the
 // run loop hands back the position of the GOSUB.
-bool execution::callSubroutine(Instruction* target) {
+bool execution::callSubroutine(Instruction* target, const Instruction& caller) {
     if (target == nullptr) return true;
-    if (!mayCall()) return fail(kNestedTooDeeplyMessage);
+    if (!mayCall()) return fail(kNestedTooDeeplyMessage, caller);
     ++interpreter.runDepth;
     interpreter.runFrom(target);
     --interpreter.runDepth;

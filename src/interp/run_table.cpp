@@ -233,7 +233,7 @@ void RunTable::runFrom(Instruction* start) {
     arithmetic_##operation##_##target##_##source : {                                        \
         int32_t* cell = targetCell<target>(entry->firstCell);                               \
         if (cell == nullptr) {                                                              \
-            execution::fail(execution::kArithmeticTargetMessage);                           \
+            execution::fail(execution::kArithmeticTargetMessage, *entry->instruction);      \
             goto ended;                                                                     \
         }                                                                                   \
         *cell = static_cast<int32_t>(OperationOf<operation>::Type::apply(                   \
@@ -243,16 +243,16 @@ void RunTable::runFrom(Instruction* start) {
         GLOMMERAX_DISPATCH();                                                               \
     }
 
-#define GLOMMERAX_COPY_SHAPE(unused, target, source)                   \
-    copy_##target##_##source : {                                       \
-        int32_t* cell = targetCell<target>(entry->firstCell);          \
-        if (cell == nullptr) {                                         \
-            execution::fail(execution::kArithmeticTargetMessage);      \
-            goto ended;                                                \
-        }                                                              \
-        *cell = sourceValue<source>(entry->second, entry->secondCell); \
-        ++entry;                                                       \
-        GLOMMERAX_DISPATCH();                                          \
+#define GLOMMERAX_COPY_SHAPE(unused, target, source)                                   \
+    copy_##target##_##source : {                                                       \
+        int32_t* cell = targetCell<target>(entry->firstCell);                          \
+        if (cell == nullptr) {                                                         \
+            execution::fail(execution::kArithmeticTargetMessage, *entry->instruction); \
+            goto ended;                                                                \
+        }                                                                              \
+        *cell = sourceValue<source>(entry->second, entry->secondCell);                 \
+        ++entry;                                                                       \
+        GLOMMERAX_DISPATCH();                                                          \
     }
 
 #define GLOMMERAX_HOLDS(relation, left, right)                 \
@@ -264,7 +264,8 @@ void RunTable::runFrom(Instruction* start) {
         ++entry;                                                                          \
     }                                                                                     \
     else if (!stack_guard::hasRoom()) {                                                   \
-        console::writeText(execution::kNestedTooDeeplyMessage);                           \
+        execution::fail(execution::kNestedTooDeeplyMessage,                               \
+                        *Instruction::bodyOf(entry->instruction->second));                \
         ++entry;                                                                          \
     }                                                                                     \
     else {                                                                                \
@@ -277,10 +278,12 @@ void RunTable::runFrom(Instruction* start) {
 #define GLOMMERAX_IF_GOSUB_SHAPE(relation, left, right)                                   \
     ifGosub_##relation##_##left##_##right : if (GLOMMERAX_HOLDS(relation, left, right)) { \
         if (!stack_guard::hasRoom()) {                                                    \
-            console::writeText(execution::kNestedTooDeeplyMessage);                       \
+            execution::fail(execution::kNestedTooDeeplyMessage,                           \
+                            *Instruction::bodyOf(entry->instruction->second));            \
         } else if (entry->after != kRestart) {                                            \
             if (!execution::mayCall()) {                                                  \
-                console::writeText(execution::kNestedTooDeeplyMessage);                   \
+                execution::fail(execution::kNestedTooDeeplyMessage,                       \
+                                *Instruction::bodyOf(entry->instruction->second));        \
             } else {                                                                      \
                 call(entry, start, entry->after - 1);                                     \
                 GLOMMERAX_DISPATCH();                                                     \
@@ -366,7 +369,7 @@ callLine:
         GLOMMERAX_DISPATCH();
     }
     if (!execution::mayCall()) {
-        execution::fail(execution::kNestedTooDeeplyMessage);
+        execution::fail(execution::kNestedTooDeeplyMessage, *entry->instruction);
         goto ended;
     }
     call(entry, start, entry->after - 1);

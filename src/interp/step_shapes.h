@@ -68,7 +68,7 @@ struct Mul {
 template <class Operation, Target target, Source source>
 bool arithmetic(const Instruction& instruction) {
     int32_t* cell = place<target>(instruction.second);
-    if (cell == nullptr) return execution::fail(execution::kArithmeticTargetMessage);
+    if (cell == nullptr) return execution::fail(execution::kArithmeticTargetMessage, instruction);
     uint32_t result = Operation::apply(static_cast<uint32_t>(*cell),
                                        static_cast<uint32_t>(fetch<source>(instruction.first)));
     *cell = static_cast<int32_t>(result);
@@ -78,7 +78,7 @@ bool arithmetic(const Instruction& instruction) {
 template <Target target, Source source>
 bool copyValue(const Instruction& instruction) {
     int32_t* cell = place<target>(instruction.second);
-    if (cell == nullptr) return execution::fail(execution::kArithmeticTargetMessage);
+    if (cell == nullptr) return execution::fail(execution::kArithmeticTargetMessage, instruction);
     *cell = fetch<source>(instruction.first);
     return true;
 }

@@ -66,7 +66,7 @@ bool jumpToResolved(const Instruction& instruction) {
 }
 
 bool callResolved(const Instruction& instruction) {
-    return execution::callSubroutine(instruction.jumpTo);
+    return execution::callSubroutine(instruction.jumpTo, instruction);
 }
 
 // IF a relation b THEN GOTO a literal line: the body's jump is done here,
@@ -75,7 +75,7 @@ template <int32_t relation, Source left, Source right>
 bool ifThenJump(const Instruction& instruction) {
     if (!compares<relation, left, right>(instruction)) return true;
     if (!stack_guard::hasRoom()) {
-        console::writeText(kNestedTooDeeplyMessage);
+        fail(kNestedTooDeeplyMessage, *Instruction::bodyOf(instruction.second));
         return true;
     }
     interpreter.current = instruction.jumpTo;
