@@ -8,6 +8,7 @@
 #include "core/text_node.h"
 #include "prep/cond_node.h"
 #include "prep/include_path.h"
+#include "prep/line_reader.h"
 #include "prep/macro.h"
 
 namespace {
@@ -16,7 +17,7 @@ int32_t plusOne(int32_t value) { return static_cast<int32_t>(static_cast<uint32_
 
 }  // namespace
 
-Preprocessor::Preprocessor() {
+Preprocessor::Preprocessor() : pending(new char[kPendingCapacity]) {
     inputLine = new char[kWorkBufferSize]();
     outputLine = inputLine + kLineCapacity;
     // The line feed is written to the file after the line, so the text may
@@ -37,6 +38,7 @@ bool Preprocessor::preprocessFile(const char* sourcePath, const char* outputPath
         return false;
     }
     bool processed = processFile(sourcePath);
+    handOnOutput(this);
     // A write that failed (a full disk) would leave a shorter program behind,
     // which the loader would read and run as if it were the whole.
     bool written = std::ferror(outputFile) == 0;
@@ -61,7 +63,8 @@ bool Preprocessor::processFile(const char* path) {
     openBraceCount = 0;
     closeBraceCount = 0;
     bool processed = true;
-    while (processed && std::fgets(inputLine, kLineCapacity, file) != nullptr) {
+    LineReader reader(file, handOnOutput, this);
+    while (processed && reader.next(inputLine, kLineCapacity)) {
         sourceLine = plusOne(sourceLine);
         size_t length = std::strlen(inputLine);
         if (length > 0 && inputLine[length - 1] == '\n') inputLine[length - 1] = '\0';
@@ -69,7 +72,7 @@ bool Preprocessor::processFile(const char* path) {
     }
     // A folder opens like a file but cannot be read, and would pass for an
     // empty source; so would a file whose reading fails part-way for a short one.
-    bool unreadable = std::ferror(file) != 0;
+    bool unreadable = reader.failed();
     std::fclose(file);
     if (unreadable) {
         console::print("*** ERROR, unable to open file %s for reading", path);
@@ -88,9 +91,24 @@ bool Preprocessor::writeOutputLine() {
         return false;
     }
     outputSize += length;
-    std::fputs(outputLine, outputFile);
-    std::fputc('\n', outputFile);
+    // The line feed takes the place of the NUL, which the output half of the
+    // work buffer always has room for.
+    outputLine[length - 1] = '\n';
+    if (length > kPendingCapacity - pendingLength) handOnOutput(this);
+    std::memcpy(pending.get() + pendingLength, outputLine, length);
+    pendingLength += length;
     return true;
+}
+
+// Lines are gathered and written in large blocks: writing each through
+// stdio cost more than processing it.
+void Preprocessor::handOnOutput(void* raw) {
+    auto* preprocessor = static_cast<Preprocessor*>(raw);
+    if (preprocessor->pendingLength == 0) return;
+    std::fwrite(preprocessor->pending.get(), 1, preprocessor->pendingLength,
+                preprocessor->outputFile);
+    std::fflush(preprocessor->outputFile);
+    preprocessor->pendingLength = 0;
 }
 
 // A pass that expanded a call makes its output the line and scans it again,
