@@ -35,7 +35,9 @@ public:
     bool parseLine(char* line);
 
     // Scanning and identifier rules (parser/scanner.cpp).
-    void skipBlanks();
+    void skipBlanks() {
+        while (*cursor == ' ' || *cursor == '\t') ++cursor;
+    }
     // The grammar tries keyword after keyword at the same place, and nearly
     // every try fails at its first byte; that test is made here, inline.
     bool matchKeyword(const char* keyword) {
@@ -56,6 +58,7 @@ public:
     // Instruction grammar (parser/grammar.cpp).
     Instruction* parseInstruction(NodeList* list);
     bool parseLineLabel();
+    bool parseFormOfFirstWord();
     bool parseControl();
     bool parseJump();
     bool parseIf();

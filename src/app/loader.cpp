@@ -89,24 +89,25 @@ bool Interpreter::loadProgram(const char* sourcePath) {
     return complete && parseProgramText(text.data());
 }
 
+// A carriage return ends what the parser sees of its line, but not the
+// line: only a line feed, or the text's end, does that.
 bool Interpreter::parseProgramText(char* text) {
     lineNumber = 0;
-    char* lineStart = text;
-    for (char* byte = text;; ++byte) {
-        if (*byte == '\r') {
-            *byte = '\0';
-        } else if (*byte == '\n' || *byte == '\0') {
-            bool lastLine = *byte == '\0';
-            *byte = '\0';
-            lineNumber = static_cast<int32_t>(static_cast<uint32_t>(lineNumber) + 1u);
-            if (!parseLine(lineStart)) {
-                console::print("ERROR in line %ld : user lacks knowledge, probably\n>> \"%s\"",
-                               static_cast<long>(lineNumber), lineStart);
-                return false;
-            }
-            if (lastLine) return true;
-            lineStart = byte + 1;
+    for (char* lineStart = text;;) {
+        char* lineEnd = strchrnul(lineStart, '\n');
+        bool lastLine = *lineEnd == '\0';
+        *lineEnd = '\0';
+        char* carriageReturn = static_cast<char*>(
+            std::memchr(lineStart, '\r', static_cast<size_t>(lineEnd - lineStart)));
+        if (carriageReturn != nullptr) *carriageReturn = '\0';
+        lineNumber = static_cast<int32_t>(static_cast<uint32_t>(lineNumber) + 1u);
+        if (!parseLine(lineStart)) {
+            console::print("ERROR in line %ld : user lacks knowledge, probably\n>> \"%s\"",
+                           static_cast<long>(lineNumber), lineStart);
+            return false;
         }
+        if (lastLine) return true;
+        lineStart = lineEnd + 1;
     }
 }
 

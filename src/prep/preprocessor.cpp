@@ -297,7 +297,7 @@ bool Preprocessor::copyPlainRun(char*& read, char*& write) {
     uint32_t closed = 0;
     for (; length < room; ++length) {
         char byte = start[length];
-        if (byte == '\0' || byte == '#' || macroIndex.mayCallAt(start + length)) break;
+        if (macroIndex.endsPlainText(byte)) break;
         opened += byte == '{' ? 1u : 0u;
         closed += byte == '}' ? 1u : 0u;
     }
