@@ -99,6 +99,64 @@ bool whileDo(const Instruction& instruction) {
     return true;
 }
 
+// WHILE a cell compares with a number DO ADD, SUB or MUL a number TO a
+// cell: the commonest counting loop, run as one loop of its own. The body's
+// cell is found once, since a cell that has memory stays where it is; the
+// tested cell is read at every pass, since it may be the body's. The stack
+// has as much room at every pass as at the first; where it has none, or
+// the cell no memory, the general loop prints what it prints at each pass.
+template <int32_t relation, class Operation>
+bool whileCounting(const Instruction& instruction) {
+    const Instruction* body = Instruction::bodyOf(instruction.second);
+    int32_t* target = stack_guard::hasRoom() ? body->second.addressOfCell() : nullptr;
+    if (target == nullptr) return whileDo<relation, kFromCell, kFromLiteral>(instruction);
+    const int32_t tested = instruction.left->value;
+    const int32_t limit = instruction.right->value;
+    const auto amount = static_cast<uint32_t>(body->first.value);
+    while (!GLOMMERAX_BUDGET_SPENT() && holds<relation>(cells.read(tested), limit)) {
+        *target = static_cast<int32_t>(Operation::apply(static_cast<uint32_t>(*target), amount));
+    }
+    return true;
+}
+
+template <class Operation>
+Instruction::Step countingFor(int32_t relation) {
+    switch (relation) {
+        case kGreater:
+            return &whileCounting<kGreater, Operation>;
+        case kLess:
+            return &whileCounting<kLess, Operation>;
+        case kEqual:
+            return &whileCounting<kEqual, Operation>;
+        case kNotEqual:
+            return &whileCounting<kNotEqual, Operation>;
+        case kLessOrEqual:
+            return &whileCounting<kLessOrEqual, Operation>;
+        case kGreaterOrEqual:
+            return &whileCounting<kGreaterOrEqual, Operation>;
+        default:
+            return nullptr;
+    }
+}
+
+// The counting loop's step, or none when the loop is not one.
+Instruction::Step countingStep(const Instruction& loop, const Instruction* body) {
+    if (loop.left->kind != kCell || loop.right->kind != kLiteral || body == nullptr ||
+        body->second.kind != kCell || body->first.kind != kLiteral) {
+        return nullptr;
+    }
+    switch (body->type) {
+        case kAdd:
+            return countingFor<Add>(loop.first.value);
+        case kSub:
+            return countingFor<Sub>(loop.first.value);
+        case kMul:
+            return countingFor<Mul>(loop.first.value);
+        default:
+            return nullptr;
+    }
+}
+
 // The step of a shape for one relation and the kinds of its two sides: a
 // cell, a name or anything on the left, a literal or anything on the right.
 template <template <int32_t, Source, Source> class Shape, Source left, Source right>
@@ -260,6 +318,7 @@ Instruction::Step conditionalStep(Instruction& instruction) {
             }
             return forSides<IfThen>(condition.value, left, right);
         case kWhileDo:
+            if (Instruction::Step counting = countingStep(instruction, body)) return counting;
             return forSides<WhileDo>(condition.value, left, right);
         default:
             return nullptr;
