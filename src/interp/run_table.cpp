@@ -173,6 +173,9 @@ RunTable::Entry RunTable::entryFor(Instruction& instruction) {
 // target.
 void RunTable::build(const NodeList& program) {
     entries.clear();
+    // Room for the whole table at once: growing it by doubling held the old
+    // table and the new one together, half again its size at the peak.
+    entries.reserve(static_cast<size_t>(program.count) + 1);
     pagesGiven = 0;
     uint32_t position = 0;
     for (ListNode* node = program.head; node != nullptr; node = node->next) {

@@ -99,59 +99,76 @@ bool whileDo(const Instruction& instruction) {
     return true;
 }
 
-// WHILE a cell compares with a number DO ADD, SUB or MUL a number TO a
-// cell: the commonest counting loop, run as one loop of its own. The body's
-// cell is found once, since a cell that has memory stays where it is; the
-// tested cell is read at every pass, since it may be the body's. The stack
-// has as much room at every pass as at the first; where it has none, or
-// the cell no memory, the general loop prints what it prints at each pass.
-template <int32_t relation, class Operation>
+// WHILE a cell or a name compares with a number DO ADD, SUB or MUL a
+// number TO a cell or a name: the commonest counting loop, run as one loop
+// of its own. Nothing in it can change a binding, so the body's cell is
+// found once where it stays the same; what is tested is read at every
+// pass, since it may be that cell. The stack has as much room at every pass
+// as at the first. Where it has none, or the target is no steady cell, the
+// general loop does what it does at every pass.
+template <int32_t relation, class Operation, Source tested>
 bool whileCounting(const Instruction& instruction) {
     const Instruction* body = Instruction::bodyOf(instruction.second);
-    int32_t* target = stack_guard::hasRoom() ? body->second.addressOfCell() : nullptr;
-    if (target == nullptr) return whileDo<relation, kFromCell, kFromLiteral>(instruction);
-    const int32_t tested = instruction.left->value;
+    int32_t* cell = stack_guard::hasRoom() ? body->second.steadyCell() : nullptr;
+    if (cell == nullptr) return whileDo<relation, tested, kFromLiteral>(instruction);
+    // The numbers are taken out of the operands first: a store through the
+    // cell could otherwise be taken to change them, and they would be read
+    // again at every pass.
+    const Operand& left = *instruction.left;
+    const int32_t testedCell = left.value;
     const int32_t limit = instruction.right->value;
     const auto amount = static_cast<uint32_t>(body->first.value);
-    while (!GLOMMERAX_BUDGET_SPENT() && holds<relation>(cells.read(tested), limit)) {
-        *target = static_cast<int32_t>(Operation::apply(static_cast<uint32_t>(*target), amount));
+    auto value = [&] {
+        if constexpr (tested == kFromCell) return cells.read(testedCell);
+        return fetch<tested>(left);
+    };
+    while (!GLOMMERAX_BUDGET_SPENT() && holds<relation>(value(), limit)) {
+        *cell = static_cast<int32_t>(Operation::apply(static_cast<uint32_t>(*cell), amount));
     }
     return true;
 }
 
-template <class Operation>
+template <class Operation, Source tested>
 Instruction::Step countingFor(int32_t relation) {
     switch (relation) {
         case kGreater:
-            return &whileCounting<kGreater, Operation>;
+            return &whileCounting<kGreater, Operation, tested>;
         case kLess:
-            return &whileCounting<kLess, Operation>;
+            return &whileCounting<kLess, Operation, tested>;
         case kEqual:
-            return &whileCounting<kEqual, Operation>;
+            return &whileCounting<kEqual, Operation, tested>;
         case kNotEqual:
-            return &whileCounting<kNotEqual, Operation>;
+            return &whileCounting<kNotEqual, Operation, tested>;
         case kLessOrEqual:
-            return &whileCounting<kLessOrEqual, Operation>;
+            return &whileCounting<kLessOrEqual, Operation, tested>;
         case kGreaterOrEqual:
-            return &whileCounting<kGreaterOrEqual, Operation>;
+            return &whileCounting<kGreaterOrEqual, Operation, tested>;
         default:
             return nullptr;
     }
 }
 
+template <class Operation>
+Instruction::Step countingTested(const Instruction& loop) {
+    if (loop.left->kind == kCell) return countingFor<Operation, kFromCell>(loop.first.value);
+    return countingFor<Operation, kFromName>(loop.first.value);
+}
+
+bool isCellOrName(const Operand& operand) { return operand.kind == kCell || operand.kind == kName; }
+
 // The counting loop's step, or none when the loop is not one.
 Instruction::Step countingStep(const Instruction& loop, const Instruction* body) {
-    if (loop.left->kind != kCell || loop.right->kind != kLiteral || body == nullptr ||
-        body->second.kind != kCell || body->first.kind != kLiteral) {
+    if (!isCellOrName(*loop.left) || loop.right->kind != kLiteral || body == nullptr ||
+        !isCellOrName(body->second) || body->first.kind != kLiteral) {
         return nullptr;
     }
     switch (body->type) {
         case kAdd:
-            return countingFor<Add>(loop.first.value);
+            return countingTested<Add>(loop);
         case kSub:
-            return countingFor<Sub>(loop.first.value);
+            return countingTested<Sub>(loop);
         case kMul:
-            return countingFor<Mul>(loop.first.value);
+            return countingTested<Mul>(loop);
         default:
             return nullptr;
     }
