@@ -6,9 +6,9 @@
 #include <cstring>
 #include <new>
 
-LineReader::LineReader(std::FILE* file, void (*beforeReading)(void*), void* context)
+LineReader::LineReader(std::FILE* file, void (*beforeFirstRead)(void*), void* context)
     : descriptor(fileno(file)),
-      beforeReading(beforeReading),
+      beforeFirstRead(beforeFirstRead),
       context(context),
       block(new (std::nothrow) char[kBlockSize]) {
     if (block == nullptr) atEnd = readFailed = true;
@@ -44,15 +44,21 @@ void LineReader::refill() {
     std::memmove(block.get(), block.get() + start, rest);
     start = 0;
     end = rest;
-    beforeReading(context);
-    ssize_t got;
-    do {
-        got = read(descriptor, block.get() + end, kBlockSize - end);
-    } while (got < 0 && errno == EINTR);
+    if (beforeFirstRead != nullptr && !readBefore) beforeFirstRead(context);
+    readBefore = true;
+    ssize_t got = readMore();
     if (got <= 0) {
         atEnd = true;
         readFailed = got < 0;
         return;
     }
     end += static_cast<size_t>(got);
+}
+
+ssize_t LineReader::readMore() {
+    ssize_t got;
+    do {
+        got = read(descriptor, block.get() + end, kBlockSize - end);
+    } while (got < 0 && errno == EINTR);
+    return got;
 }

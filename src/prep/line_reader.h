@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <memory>
 
+#include <sys/types.h>
+
 // Reads a file one line at a time as fgets does, but from large blocks: a
 // line of at most `capacity` - 1 bytes, stopping after its line feed, with
 // a NUL behind it; a longer line comes in pieces of that length. Going
@@ -12,11 +14,11 @@
 // The reader reads the file itself, not through the stream, and takes the
 // end of the file to be where a read finds nothing more: a file that grows
 // while it is read (the preprocessor's own output, included by its source)
-// is read on as far as it has grown. Before each read it calls
-// `beforeReading`, which hands on what has been written so far.
+// is read on as far as it has grown. `beforeFirstRead`, when given, is
+// called before the file is first read.
 class LineReader {
 public:
-    LineReader(std::FILE* file, void (*beforeReading)(void*), void* context);
+    LineReader(std::FILE* file, void (*beforeFirstRead)(void*), void* context);
 
     // False at the end of the file, or when reading failed.
     bool next(char* line, size_t capacity);
@@ -26,13 +28,15 @@ private:
     static constexpr size_t kBlockSize = size_t{64} << 10;
 
     void refill();
+    ssize_t readMore();
 
     int descriptor;
-    void (*beforeReading)(void*);
+    void (*beforeFirstRead)(void*);
     void* context;
     std::unique_ptr<char[]> block;
     size_t start = 0;
     size_t end = 0;
     bool atEnd = false;
     bool readFailed = false;
+    bool readBefore = false;
 };

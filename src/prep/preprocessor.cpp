@@ -1,5 +1,9 @@
 #include "prep/preprocessor.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -17,7 +21,7 @@ int32_t plusOne(int32_t value) { return static_cast<int32_t>(static_cast<uint32_
 
 }  // namespace
 
-Preprocessor::Preprocessor() : pending(new char[kPendingCapacity]) {
+Preprocessor::Preprocessor() {
     inputLine = new char[kWorkBufferSize]();
     outputLine = inputLine + kLineCapacity;
     // The line feed is written to the file after the line, so the text may
@@ -32,16 +36,16 @@ bool Preprocessor::preprocessFile(const char* sourcePath, const char* outputPath
     skipDepth = 0;
     includeDepth = 0;
     outputSize = 0;
-    outputFile = std::fopen(outputPath, "wt");
-    if (outputFile == nullptr) {
+    if (!openOutput(outputPath)) {
         console::print("*** ERROR, unable to open file %s for writing", outputPath);
         return false;
     }
     bool processed = processFile(sourcePath);
-    handOnOutput(this);
+    std::fflush(outputFile);
+    cutOutputTo(static_cast<off_t>(outputSize));
     // A write that failed (a full disk) would leave a shorter program behind,
     // which the loader would read and run as if it were the whole.
-    bool written = std::ferror(outputFile) == 0;
+    bool written = std::ferror(outputFile) == 0 && !outputCutFailed;
     written = std::fclose(outputFile) == 0 && written;
     outputFile = nullptr;
     if (processed && !written) {
@@ -49,6 +53,41 @@ bool Preprocessor::preprocessFile(const char* sourcePath, const char* outputPath
         return false;
     }
     return processed;
+}
+
+// The output file is opened as "wt" would, but its old contents are written
+// over instead of cut away first: cutting a file that has contents cost
+// more than the whole run of a small program. What is left of them behind
+// the new text is cut off at the end, and before the output file itself is
+// first read (a source that includes it), so that it never shows.
+bool Preprocessor::openOutput(const char* outputPath) {
+    int descriptor = open(outputPath, O_WRONLY | O_CREAT, 0666);
+    if (descriptor < 0) return false;
+    struct stat status {};
+    outputIsRegular = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    outputDevice = status.st_dev;
+    outputInode = status.st_ino;
+    outputCutFailed = false;
+    outputFile = fdopen(descriptor, "w");
+    if (outputFile == nullptr) close(descriptor);
+    return outputFile != nullptr;
+}
+
+void Preprocessor::cutOutputTo(off_t length) {
+    if (outputIsRegular && ftruncate(fileno(outputFile), length) != 0) outputCutFailed = true;
+}
+
+bool Preprocessor::isOutputFile(std::FILE* file) const {
+    struct stat status {};
+    return outputIsRegular && fstat(fileno(file), &status) == 0 && status.st_dev == outputDevice &&
+           status.st_ino == outputInode;
+}
+
+// What the stream has handed to the system so far is what the file holds.
+void Preprocessor::cutOutputToWhatItShows(void* raw) {
+    auto* preprocessor = static_cast<Preprocessor*>(raw);
+    off_t shown = lseek(fileno(preprocessor->outputFile), 0, SEEK_CUR);
+    if (shown >= 0) preprocessor->cutOutputTo(shown);
 }
 
 // Every line read yields one output line. A line longer than the input half
@@ -63,7 +102,7 @@ bool Preprocessor::processFile(const char* path) {
     openBraceCount = 0;
     closeBraceCount = 0;
     bool processed = true;
-    LineReader reader(file, handOnOutput, this);
+    LineReader reader(file, isOutputFile(file) ? cutOutputToWhatItShows : nullptr, this);
     while (processed && reader.next(inputLine, kLineCapacity)) {
         sourceLine = plusOne(sourceLine);
         size_t length = std::strlen(inputLine);
@@ -92,23 +131,10 @@ bool Preprocessor::writeOutputLine() {
     }
     outputSize += length;
     // The line feed takes the place of the NUL, which the output half of the
-    // work buffer always has room for.
+    // work buffer always has room for, so the line goes out in one write.
     outputLine[length - 1] = '\n';
-    if (length > kPendingCapacity - pendingLength) handOnOutput(this);
-    std::memcpy(pending.get() + pendingLength, outputLine, length);
-    pendingLength += length;
+    std::fwrite(outputLine, 1, length, outputFile);
     return true;
-}
-
-// Lines are gathered and written in large blocks: writing each through
-// stdio cost more than processing it.
-void Preprocessor::handOnOutput(void* raw) {
-    auto* preprocessor = static_cast<Preprocessor*>(raw);
-    if (preprocessor->pendingLength == 0) return;
-    std::fwrite(preprocessor->pending.get(), 1, preprocessor->pendingLength,
-                preprocessor->outputFile);
-    std::fflush(preprocessor->outputFile);
-    preprocessor->pendingLength = 0;
 }
 
 // A pass that expanded a call makes its output the line and scans it again,

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <sys/types.h>
 #include <cstddef>
 #include <cstdint>
+
 #include <cstdio>
-#include <memory>
 
 #include "core/node_list.h"
 #include "prep/macro_index.h"
@@ -70,8 +71,10 @@ private:
     bool copyPlainRun(char*& read, char*& write);
     bool writeOutputLine();
     LineState failLineTooLong();
-    // Writes the lines gathered so far to the output file.
-    static void handOnOutput(void* preprocessor);
+    bool openOutput(const char* outputPath);
+    void cutOutputTo(off_t length);
+    static void cutOutputToWhatItShows(void* preprocessor);
+    bool isOutputFile(std::FILE* file) const;
 
     // The processed text of a line stops here, so that its line feed and NUL
     // still fit into the output half of the work buffer.
@@ -80,10 +83,11 @@ private:
     bool lineTooLong = false;
     int32_t includeDepth = 0;
     size_t outputSize = 0;
-    // Processed lines not yet written; a line always fits.
-    static constexpr size_t kPendingCapacity = size_t{64} << 10;
-    std::unique_ptr<char[]> pending;
-    size_t pendingLength = 0;
+    // The output file as the system knows it, to tell it among the files read.
+    bool outputIsRegular = false;
+    bool outputCutFailed = false;
+    uint64_t outputDevice = 0;
+    uint64_t outputInode = 0;
     // The macros by name, so that finding the one called at a position does
     // not try them all.
     MacroIndex macroIndex;

@@ -10,8 +10,6 @@
 
 namespace {
 
-void nothingToHandOn(void*) {}
-
 // Every piece the reader gives for a file, each as the NUL-terminated text
 // it wrote.
 std::vector<std::string> piecesOf(const std::string& content, size_t capacity) {
@@ -20,7 +18,7 @@ std::vector<std::string> piecesOf(const std::string& content, size_t capacity) {
     std::FILE* file = std::fopen(work.file("text").c_str(), "rt");
     EXPECT_NE(file, nullptr);
     std::vector<std::string> pieces;
-    LineReader reader(file, nothingToHandOn, nullptr);
+    LineReader reader(file, nullptr, nullptr);
     std::vector<char> line(capacity);
     while (reader.next(line.data(), capacity)) pieces.emplace_back(line.data());
     EXPECT_FALSE(reader.failed());
@@ -69,15 +67,14 @@ TEST(LineReader, TellsThatAFolderCannotBeRead) {
     TemporaryFolder work;
     std::FILE* folder = std::fopen(work.path().c_str(), "rt");
     ASSERT_NE(folder, nullptr);
-    LineReader reader(folder, nothingToHandOn, nullptr);
+    LineReader reader(folder, nullptr, nullptr);
     char line[16];
     EXPECT_FALSE(reader.next(line, sizeof line));
     EXPECT_TRUE(reader.failed());
     std::fclose(folder);
 }
 
-// What is written to the file while it is read is read on, once the reader
-// has handed on what was gathered.
+// What is written to the file while it is read is read on.
 TEST(LineReader, ReadsOnAsFarAsTheFileHasGrown) {
     TemporaryFolder work;
     work.write("text", "a\n");
@@ -85,23 +82,43 @@ TEST(LineReader, ReadsOnAsFarAsTheFileHasGrown) {
     std::FILE* appender = std::fopen(work.file("text").c_str(), "at");
     ASSERT_NE(file, nullptr);
     ASSERT_NE(appender, nullptr);
-    int handedOn = 0;
-    struct Growth {
+    LineReader reader(file, nullptr, nullptr);
+    char line[16];
+    ASSERT_TRUE(reader.next(line, sizeof line));
+    EXPECT_STREQ(line, "a\n");
+    std::fputs("b\n", appender);
+    std::fflush(appender);
+    ASSERT_TRUE(reader.next(line, sizeof line));
+    EXPECT_STREQ(line, "b\n");
+    EXPECT_FALSE(reader.next(line, sizeof line));
+    std::fclose(appender);
+    std::fclose(file);
+}
+
+// The reader's caller may change the file once, before it is first read.
+TEST(LineReader, CallsBackOnceBeforeTheFirstRead) {
+    TemporaryFolder work;
+    work.write("text", "a\n");
+    std::FILE* file = std::fopen(work.file("text").c_str(), "rt");
+    std::FILE* appender = std::fopen(work.file("text").c_str(), "at");
+    ASSERT_NE(file, nullptr);
+    ASSERT_NE(appender, nullptr);
+    struct Calls {
         std::FILE* appender;
-        int* handedOn;
-    } growth{appender, &handedOn};
-    auto growOnce = [](void* raw) {
-        auto* growth = static_cast<Growth*>(raw);
-        if (++*growth->handedOn == 2) {
-            std::fputs("b\n", growth->appender);
-            std::fflush(growth->appender);
-        }
+        int count = 0;
+    } calls{appender};
+    auto appendOnce = [](void* raw) {
+        auto* calls = static_cast<Calls*>(raw);
+        ++calls->count;
+        std::fputs("z\n", calls->appender);
+        std::fflush(calls->appender);
     };
-    LineReader reader(file, growOnce, &growth);
+    LineReader reader(file, appendOnce, &calls);
     char line[16];
     std::vector<std::string> pieces;
     while (reader.next(line, sizeof line)) pieces.emplace_back(line);
-    EXPECT_EQ(pieces, (std::vector<std::string>{"a\n", "b\n"}));
+    EXPECT_EQ(pieces, (std::vector<std::string>{"a\n", "z\n"}));
+    EXPECT_EQ(calls.count, 1);
     std::fclose(appender);
     std::fclose(file);
 }
