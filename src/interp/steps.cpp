@@ -114,13 +114,15 @@ bool whileCounting(const Instruction& instruction) {
     // The numbers are taken out of the operands first: a store through the
     // cell could otherwise be taken to change them, and they would be read
     // again at every pass.
+    // A name for a cell is as steady as the target: its cell is found once.
     const Operand& left = *instruction.left;
     const int32_t testedCell = left.value;
+    const int32_t* testedName = tested == kFromName ? left.steadyCell() : nullptr;
     const int32_t limit = instruction.right->value;
     const auto amount = static_cast<uint32_t>(body->first.value);
     auto value = [&] {
         if constexpr (tested == kFromCell) return cells.read(testedCell);
-        return fetch<tested>(left);
+        return testedName != nullptr ? *testedName : fetch<tested>(left);
     };
     while (!GLOMMERAX_BUDGET_SPENT() && holds<relation>(value(), limit)) {
         *cell = static_cast<int32_t>(Operation::apply(static_cast<uint32_t>(*cell), amount));

@@ -120,6 +120,12 @@ INSTANTIATE_TEST_SUITE_P(
              at(3, when(kWhileDo, cmp(cell(6), kLess, lit(2)), op(kAdd, lit(1), name("slot")))),
              at(4, writeInt(cell(5))), at(5, writeInt(cell(6)))},
             "6 2 "},
+        DecodedCase{
+            "CountingLoopTestsANameThroughAnIndirectCell",
+            {at(1, op(kCopy, lit(7), cell(5))), at(2, declare(cellIndirect(5), "tested")),
+             at(3, when(kWhileDo, cmp(name("tested"), kLess, lit(3)), op(kAdd, lit(1), cell(7)))),
+             at(4, writeInt(cell(7)))},
+            "3 "},
         DecodedCase{"WriteCharFromEachKind",
                     {at(1, op(kCopy, lit(66), cell(1))), at(2, declare(cell(1), "letter")),
                      at(3, write(kCharData, lit(321))), at(4, write(kCharData, cell(1))),
