@@ -74,53 +74,61 @@ TEST(LineReader, TellsThatAFolderCannotBeRead) {
     std::fclose(folder);
 }
 
-// What is written to the file while it is read is read on.
-TEST(LineReader, ReadsOnAsFarAsTheFileHasGrown) {
+// A file holding "a\n", open for reading and, apart, for appending to it.
+class GrowingFile : public ::testing::Test {
+public:
+    void append(const char* text) const {
+        std::fputs(text, appender);
+        std::fflush(appender);
+    }
+
+protected:
+    void SetUp() override {
+        work.write("text", "a\n");
+        file = std::fopen(work.file("text").c_str(), "rt");
+        appender = std::fopen(work.file("text").c_str(), "at");
+        ASSERT_NE(file, nullptr);
+        ASSERT_NE(appender, nullptr);
+    }
+    void TearDown() override {
+        if (appender != nullptr) std::fclose(appender);
+        if (file != nullptr) std::fclose(file);
+    }
     TemporaryFolder work;
-    work.write("text", "a\n");
-    std::FILE* file = std::fopen(work.file("text").c_str(), "rt");
-    std::FILE* appender = std::fopen(work.file("text").c_str(), "at");
-    ASSERT_NE(file, nullptr);
-    ASSERT_NE(appender, nullptr);
+    std::FILE* file = nullptr;
+    std::FILE* appender = nullptr;
+};
+
+// What is written to the file while it is read is read on.
+TEST_F(GrowingFile, IsReadOnAsFarAsItHasGrown) {
     LineReader reader(file, nullptr, nullptr);
     char line[16];
     ASSERT_TRUE(reader.next(line, sizeof line));
     EXPECT_STREQ(line, "a\n");
-    std::fputs("b\n", appender);
-    std::fflush(appender);
+    append("b\n");
     ASSERT_TRUE(reader.next(line, sizeof line));
     EXPECT_STREQ(line, "b\n");
     EXPECT_FALSE(reader.next(line, sizeof line));
-    std::fclose(appender);
-    std::fclose(file);
 }
 
 // The reader's caller may change the file once, before it is first read.
-TEST(LineReader, CallsBackOnceBeforeTheFirstRead) {
-    TemporaryFolder work;
-    work.write("text", "a\n");
-    std::FILE* file = std::fopen(work.file("text").c_str(), "rt");
-    std::FILE* appender = std::fopen(work.file("text").c_str(), "at");
-    ASSERT_NE(file, nullptr);
-    ASSERT_NE(appender, nullptr);
-    struct Calls {
-        std::FILE* appender;
-        int count = 0;
-    } calls{appender};
+TEST_F(GrowingFile, IsHandedToTheCallerOnceBeforeTheFirstRead) {
+    int calls = 0;
+    struct Context {
+        const GrowingFile* test;
+        int* calls;
+    } context{this, &calls};
     auto appendOnce = [](void* raw) {
-        auto* calls = static_cast<Calls*>(raw);
-        ++calls->count;
-        std::fputs("z\n", calls->appender);
-        std::fflush(calls->appender);
+        auto* context = static_cast<Context*>(raw);
+        ++*context->calls;
+        context->test->append("z\n");
     };
-    LineReader reader(file, appendOnce, &calls);
+    LineReader reader(file, appendOnce, &context);
     char line[16];
     std::vector<std::string> pieces;
     while (reader.next(line, sizeof line)) pieces.emplace_back(line);
     EXPECT_EQ(pieces, (std::vector<std::string>{"a\n", "z\n"}));
-    EXPECT_EQ(calls.count, 1);
-    std::fclose(appender);
-    std::fclose(file);
+    EXPECT_EQ(calls, 1);
 }
 
 }  // namespace
