@@ -154,6 +154,18 @@ def fit_program(total_lines):
     return lines
 
 
+def million_programs(count):
+    """`count` lines that add 1 to a cell, then one that writes it, and the
+    same as Lua statements on a table: what loading a large program costs."""
+    glx = [f"// million: {count} ADD lines. Runs on {GOTO_DAY}."]
+    glx += ["ADD 1 TO CELL 1"] * count
+    glx.append("WRITE INTEGER CELL 1")
+    lua = [f"-- million: {count} statements that add 1 to a table entry", "local c = {0}"]
+    lua += ["c[1] = c[1] + 1"] * count
+    lua.append('io.write(c[1], " ")')
+    return glx, lua
+
+
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
@@ -176,6 +188,10 @@ def main():
     write(folder, "load-1mb.glx", load_program(20000 if small else 1 << 20))
     write(folder, "load-16mb.glx", load_program(320000 if small else 16 << 20))
     write(folder, "fit.glx", fit_program(20000 if small else 1000000))
+
+    glx, lua = million_programs(1000 if small else 1000000)
+    write(folder, "million.glx", glx)
+    write(folder, "million.lua", lua)
 
 
 if __name__ == "__main__":

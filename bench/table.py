@@ -16,9 +16,15 @@ import sys
 
 # Which command each ratio is taken against, and the target it is read by.
 COMPARISONS = {
+    "start": [("glommerax", "lua", "<= 1.0")],
     "count": [("glommerax", "lua-table", "<= 0.33"), ("glommerax", "lua-local", "< 1.0"),
+              ("glommerax", "luajit-joff-table", "<= 0.5"),
+              ("glommerax", "luajit-joff-local", "<= 0.5"),
+              ("glommerax", "luajit-table", "(JIT on, for the record)"),
               ("glommerax", "python", "<= 0.1")],
-    "sieve": [("glommerax", "lua-table", "<= 0.33"), ("glommerax", "python", "<= 0.1")],
+    "sieve": [("glommerax", "lua-table", "<= 0.33"), ("glommerax", "luajit-joff", "<= 0.5"),
+              ("glommerax", "luajit", "(JIT on, for the record)"),
+              ("glommerax", "python", "<= 0.1")],
     "jump": [("glommerax-10000", "glommerax-10", "<= 1.2"),
              ("glommerax-10", "lua", "")],
     "names": [("glommerax-name", "glommerax-count", "<= 1.5"),
@@ -28,6 +34,7 @@ COMPARISONS = {
     "prep": [("glommerax", "cpp", "<= 2")],
     "load": [("glommerax-16mb", "glommerax-1mb", "<= 19.2 (16 x 1.2)")],
     "fit": [("glommerax-fit", "glommerax-load", "<= 2")],
+    "million": [("glommerax", "lua", "<= 1.0"), ("glommerax", "luajit", "(for the record)")],
 }
 
 
@@ -71,15 +78,15 @@ def main():
             if mine in times and other in times:
                 ratio = times[mine] / times[other]
                 label = f"{mine} / {other}"
-                print(f"{'':<9} {'':<22} {'':>10}   {label:<26} {ratio:>7.2f} {target}")
+                print(f"{'':<9} {'':<22} {'':>10}   {label:<32} {ratio:>7.2f} {target}")
         if name == "jump" and "glommerax-10000-load" in times:
             loop = times["glommerax-10000"] - times["glommerax-10000-load"]
-            print(f"{'':<9} {'':<22} {'':>10}   {'10000 less its loading':<26} "
+            print(f"{'':<9} {'':<22} {'':>10}   {'10000 less its loading':<32} "
                   f"{loop / times['glommerax-10']:>7.2f} (of glommerax-10)")
         if name == "recurse" and "lua-300000" in times and "glommerax" in times:
             mine = times["glommerax"] / 1000000
             lua = times["lua-300000"] / 300000
-            print(f"{'':<9} {'':<22} {'':>10}   {'per level, glommerax / lua':<26} "
+            print(f"{'':<9} {'':<22} {'':>10}   {'per level, glommerax / lua':<32} "
                   f"{mine / lua:>7.2f} ({mine * 1e9:.0f} ns vs {lua * 1e9:.0f} ns)")
         print()
 
@@ -100,6 +107,13 @@ def main():
     loaded, fitted = peak(results, "fit-load"), peak(results, "fit-fit")
     if loaded is not None and fitted is not None:
         extra.append(f"peak memory fit: loading {loaded / 1024:.0f} MiB, fitting {fitted / 1024:.0f} MiB")
+    million = {side: peak(results, "million-" + side) for side in ("glommerax", "lua", "luajit")}
+    if million["glommerax"] is not None:
+        instructions = count_lines(os.path.join(work, "million.glx"), "ADD") + 1
+        extra.append(f"peak memory million: glommerax {million['glommerax'] / 1024:.0f} MiB "
+                     f"({million['glommerax'] * 1024 / instructions:.0f} bytes per instruction, "
+                     f"target <= 128), lua {million['lua'] / 1024:.0f} MiB, "
+                     f"luajit {million['luajit'] / 1024:.0f} MiB")
     for line in extra:
         print(line)
 

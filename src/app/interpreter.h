@@ -35,7 +35,9 @@ public:
     bool parseLine(char* line);
 
     // Scanning and identifier rules (parser/scanner.cpp).
-    void skipBlanks();
+    void skipBlanks() {
+        while (*cursor == ' ' || *cursor == '\t') ++cursor;
+    }
     // The grammar tries keyword after keyword at the same place, and nearly
     // every try fails at its first byte; that test is made here, inline.
     bool matchKeyword(const char* keyword) {
@@ -56,6 +58,7 @@ public:
     // Instruction grammar (parser/grammar.cpp).
     Instruction* parseInstruction(NodeList* list);
     bool parseLineLabel();
+    bool parseFormOfFirstWord();
     bool parseControl();
     bool parseJump();
     bool parseIf();
@@ -94,8 +97,8 @@ public:
     // Told of what the parser reads, for the companion tools; none in the
     // interpreter.
     ParseObserver* observer = nullptr;
-    // Told of every run-time message with its line (interp/run_error.h);
-    // none in the interpreter.
+    // Told of every message a running program prints, with its line; none
+    // in the interpreter.
     RunErrorObserver* runErrorObserver = nullptr;
 };
 

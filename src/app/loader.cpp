@@ -1,8 +1,12 @@
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "app/interpreter.h"
+#include "app/program_text.h"
 #include "core/console.h"
 #include "prep/preprocessor.h"
 
@@ -23,23 +27,51 @@ void formOutputPath(TextNode& outputPath, const char* sourcePath) {
     if (lastStop != nullptr) *lastStop = ',';
 }
 
-// Reads the file whole; a chunk holding a NUL byte contributes only the bytes
-// before it. False when the text would pass the bound.
-bool readProgramText(std::FILE* file, std::string& text) {
+bool reportTooLarge() {
+    console::print("ERROR, the preprocessed program is larger than %ld bytes",
+                   static_cast<long>(kMaxProgramText - 1));
+    return false;
+}
+
+// Reads the file piece by piece; a piece holding a NUL byte contributes only
+// the bytes before it. False when the text would pass the bound.
+bool readProgramTextByPieces(std::FILE* file, std::string& text) {
     char chunk[kReadChunk];
     while (std::fgets(chunk, sizeof chunk, file) != nullptr) {
         size_t length = std::strlen(chunk);
-        if (text.size() + length >= kMaxProgramText) {
-            console::print("ERROR, the preprocessed program is larger than %ld bytes",
-                           static_cast<long>(kMaxProgramText - 1));
-            return false;
-        }
+        if (text.size() + length >= kMaxProgramText) return reportTooLarge();
         text.append(chunk, length);
     }
     return true;
 }
 
 }  // namespace
+
+// Reads the file whole in as few reads as its size allows, up to one byte
+// past the bound. Only a file holding a NUL byte, which no preprocessed
+// program does, is read again by pieces, whose NULs cut them short.
+bool readProgramText(std::FILE* file, std::string& text) {
+    struct stat status {};
+    size_t expected = fstat(fileno(file), &status) == 0 && status.st_size > 0
+                          ? static_cast<size_t>(status.st_size)
+                          : 0;
+    size_t length = 0;
+    text.resize(std::min(expected + 1, kMaxProgramText));
+    for (;;) {
+        length += std::fread(text.data() + length, 1, text.size() - length, file);
+        if (length < text.size() || text.size() == kMaxProgramText) break;
+        text.resize(std::min(text.size() * 2, kMaxProgramText));
+    }
+    text.resize(length);
+    if (std::ferror(file) != 0) return true;
+    if (std::memchr(text.data(), '\0', length) != nullptr) {
+        text.clear();
+        std::rewind(file);
+        return readProgramTextByPieces(file, text);
+    }
+    if (length >= kMaxProgramText) return reportTooLarge();
+    return true;
+}
 
 bool Interpreter::loadProgram(const char* sourcePath) {
     TextNode outputPath;
@@ -57,24 +89,25 @@ bool Interpreter::loadProgram(const char* sourcePath) {
     return complete && parseProgramText(text.data());
 }
 
+// A carriage return ends what the parser sees of its line, but not the
+// line: only a line feed, or the text's end, does that.
 bool Interpreter::parseProgramText(char* text) {
     lineNumber = 0;
-    char* lineStart = text;
-    for (char* byte = text;; ++byte) {
-        if (*byte == '\r') {
-            *byte = '\0';
-        } else if (*byte == '\n' || *byte == '\0') {
-            bool lastLine = *byte == '\0';
-            *byte = '\0';
-            lineNumber = static_cast<int32_t>(static_cast<uint32_t>(lineNumber) + 1u);
-            if (!parseLine(lineStart)) {
-                console::print("ERROR in line %ld : user lacks knowledge, probably\n>> \"%s\"",
-                               static_cast<long>(lineNumber), lineStart);
-                return false;
-            }
-            if (lastLine) return true;
-            lineStart = byte + 1;
+    for (char* lineStart = text;;) {
+        char* lineEnd = strchrnul(lineStart, '\n');
+        bool lastLine = *lineEnd == '\0';
+        *lineEnd = '\0';
+        char* carriageReturn = static_cast<char*>(
+            std::memchr(lineStart, '\r', static_cast<size_t>(lineEnd - lineStart)));
+        if (carriageReturn != nullptr) *carriageReturn = '\0';
+        lineNumber = static_cast<int32_t>(static_cast<uint32_t>(lineNumber) + 1u);
+        if (!parseLine(lineStart)) {
+            console::print("ERROR in line %ld : user lacks knowledge, probably\n>> \"%s\"",
+                           static_cast<long>(lineNumber), lineStart);
+            return false;
         }
+        if (lastLine) return true;
+        lineStart = lineEnd + 1;
     }
 }
 

@@ -7,6 +7,20 @@
 #include <malloc.h>
 #include <pthread.h>
 #include <sys/mman.h>
+#include <ucontext.h>
+
+// A sanitizer follows a thread's stack, and is misled by a switch to another
+// stack on the same thread; its builds run the work on a thread of its own.
+#if defined(__SANITIZE_ADDRESS__)
+#define GLOMMERAX_SWITCH_STACKS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GLOMMERAX_SWITCH_STACKS 0
+#endif
+#endif
+#ifndef GLOMMERAX_SWITCH_STACKS
+#define GLOMMERAX_SWITCH_STACKS 1
+#endif
 
 namespace stack_guard {
 
@@ -25,6 +39,8 @@ struct Task {
     void (*work)(void*);
     void* argument;
 };
+
+#if !GLOMMERAX_SWITCH_STACKS
 
 void* runTask(void* raw) {
     auto* task = static_cast<Task*>(raw);
@@ -46,6 +62,49 @@ bool runOnThreadWithStack(Task& task, size_t size) {
     if (started) pthread_join(thread, nullptr);
     munmap(stack, size);
     return started;
+}
+
+#endif
+
+#if GLOMMERAX_SWITCH_STACKS
+
+// The task of the one switch under way: the work's entry takes no pointer.
+Task* switchedTask = nullptr;
+
+void runSwitchedTask() { switchedTask->work(switchedTask->argument); }
+
+// The work runs on the calling thread, on a stack of its own: starting a
+// thread and waiting for it made a small program wait for the scheduler,
+// which on a busy machine took longer than the whole program.
+bool runOnOwnStack(Task& task, size_t size) {
+    void* stack = mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
+    if (stack == MAP_FAILED) return false;
+    ucontext_t caller{};
+    ucontext_t worker{};
+    bool switched = getcontext(&worker) == 0;
+    if (switched) {
+        worker.uc_stack.ss_sp = stack;
+        worker.uc_stack.ss_size = size;
+        worker.uc_link = &caller;
+        makecontext(&worker, runSwitchedTask, 0);
+        switchedTask = &task;
+        lowestSafeAddress = reinterpret_cast<uintptr_t>(stack) + kGuardMargin;
+        switched = swapcontext(&caller, &worker) == 0;
+        switchedTask = nullptr;
+    }
+    munmap(stack, size);
+    return switched;
+}
+
+#endif
+
+bool runWithStack(Task& task, size_t size) {
+#if GLOMMERAX_SWITCH_STACKS
+    return runOnOwnStack(task, size);
+#else
+    return runOnThreadWithStack(task, size);
+#endif
 }
 
 }  // namespace
@@ -70,7 +129,7 @@ void runOnLargeStack(void (*work)(void*), void* argument) {
     Task task{work, argument};
     bool ran = false;
     for (size_t size : kLargeStackSizes) {
-        if ((ran = runOnThreadWithStack(task, size))) break;
+        if ((ran = runWithStack(task, size))) break;
     }
     if (!ran) {
         armForCurrentThread(kGuardMargin);

@@ -34,9 +34,11 @@ inline bool hasRoom() {
 // Arms the guard for the calling thread, keeping `margin` bytes in reserve.
 void armForCurrentThread(size_t margin);
 
-// Runs `work` on a thread with a large stack (reserved, used only as far as
-// it is touched) and the guard armed for it; on the calling thread if no such
-// thread can be made. Answers when `work` has returned.
+// Runs `work` on a large stack (reserved, used only as far as it is
+// touched) with the guard armed for it: on the calling thread, switched to
+// that stack, or on a thread of its own in sanitizer builds; on the calling
+// thread's own stack if no such stack can be had. Answers when `work` has
+// returned.
 void runOnLargeStack(void (*work)(void*), void* argument);
 
 }  // namespace stack_guard

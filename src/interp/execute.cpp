@@ -123,11 +123,11 @@ bool isStringLiteral(const Operand& operand) {
 
 // One character per cell, as a signed byte, going up through the cell
 // numbers and wrapping from the largest to the smallest; no terminator.
-bool storeString(const char* text, int32_t firstCell, const Instruction& origin) {
+bool storeString(const Instruction& copy, const char* text, int32_t firstCell) {
     uint32_t number = toUnsigned(firstCell);
     for (const char* character = text; *character != '\0'; ++character, ++number) {
         int32_t* cell = cells.at(toSigned(number));
-        if (cell == nullptr) return fail(kArithmeticTargetMessage, origin);
+        if (cell == nullptr) return fail(kArithmeticTargetMessage, copy);
         *cell = static_cast<int8_t>(static_cast<unsigned char>(*character));
     }
     return true;
@@ -142,7 +142,7 @@ NOINLINE bool executeCopy(const Instruction& copy) {
     }
     int32_t firstCell = 0;
     if (!copy.second.cellNumberOf(firstCell)) return fail(kArithmeticTargetMessage, copy);
-    return storeString(copy.first.text.text(), firstCell, copy);
+    return storeString(copy, copy.first.text.text(), firstCell);
 }
 
 NOINLINE bool executeWrite(const Instruction& write) {

@@ -22,12 +22,15 @@ inline constexpr char kNestedTooDeeplyMessage[] = "ERROR, SUBROUTINES NESTED TOO
 bool mayCall();
 
 // GOSUB by a nested run loop from its target, which ends the innermost run
-// when no level may start; a missing target does nothing.
+// when no level may start; a missing target does nothing. The GOSUB is the
+// caller, which a refusal names.
 bool callSubroutine(Instruction* target, const Instruction& caller);
 
-// Failures are rare; their printing stays out of the handlers' way.
-__attribute__((cold, noinline)) inline bool fail(const char* message, const Instruction& at) {
-    reportRunError(message, at);
+// Failures are rare; their printing stays out of the handlers' way. The
+// instruction is the one that failed.
+__attribute__((cold, noinline)) inline bool fail(const char* message,
+                                                 const Instruction& instruction) {
+    reportRunError(message, instruction);
     return false;
 }
 
@@ -36,7 +39,7 @@ __attribute__((cold, noinline)) inline bool fail(const char* message, const Inst
 inline void runBody(const Instruction* instruction) {
     if (instruction == nullptr) return;
     if (!stack_guard::hasRoom()) {
-        reportRunError(kNestedTooDeeplyMessage, *instruction);
+        fail(kNestedTooDeeplyMessage, *instruction);
         return;
     }
     instruction->step(*instruction);

@@ -85,6 +85,13 @@ public:
         return keepEndCell(cells.at(value));
     }
 
+    // The cell a cell operand or a plain name designates, where it stays
+    // that cell until a binding changes (no INDIRECT on the way); else none.
+    int32_t* steadyCell() const {
+        int32_t* cell = kind == kCell ? addressOfCell() : addressOfPlainName();
+        return endCellSeenAt == bindingChanges ? cell : nullptr;
+    }
+
     // The number of the cell the operand designates; false when it has none.
     bool cellNumberOf(int32_t& number) const;
 

@@ -173,6 +173,9 @@ RunTable::Entry RunTable::entryFor(Instruction& instruction) {
 // target.
 void RunTable::build(const NodeList& program) {
     entries.clear();
+    // Room for the whole table at once: growing it by doubling held the old
+    // table and the new one together, half again its size at the peak.
+    entries.reserve(static_cast<size_t>(program.count) + 1);
     pagesGiven = 0;
     uint32_t position = 0;
     for (ListNode* node = program.head; node != nullptr; node = node->next) {
@@ -264,7 +267,8 @@ void RunTable::runFrom(Instruction* start) {
         ++entry;                                                                          \
     }                                                                                     \
     else if (!stack_guard::hasRoom()) {                                                   \
-        reportRunError(execution::kNestedTooDeeplyMessage, *entry->instruction);          \
+        execution::fail(execution::kNestedTooDeeplyMessage,                               \
+                        *Instruction::bodyOf(entry->instruction->second));                \
         ++entry;                                                                          \
     }                                                                                     \
     else {                                                                                \
@@ -277,10 +281,12 @@ void RunTable::runFrom(Instruction* start) {
 #define GLOMMERAX_IF_GOSUB_SHAPE(relation, left, right)                                   \
     ifGosub_##relation##_##left##_##right : if (GLOMMERAX_HOLDS(relation, left, right)) { \
         if (!stack_guard::hasRoom()) {                                                    \
-            reportRunError(execution::kNestedTooDeeplyMessage, *entry->instruction);      \
+            execution::fail(execution::kNestedTooDeeplyMessage,                           \
+                            *Instruction::bodyOf(entry->instruction->second));            \
         } else if (entry->after != kRestart) {                                            \
             if (!execution::mayCall()) {                                                  \
-                reportRunError(execution::kNestedTooDeeplyMessage, *entry->instruction);  \
+                execution::fail(execution::kNestedTooDeeplyMessage,                       \
+                                *Instruction::bodyOf(entry->instruction->second));        \
             } else {                                                                      \
                 call(entry, start, entry->after - 1);                                     \
                 GLOMMERAX_DISPATCH();                                                     \

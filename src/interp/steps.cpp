@@ -75,7 +75,7 @@ template <int32_t relation, Source left, Source right>
 bool ifThenJump(const Instruction& instruction) {
     if (!compares<relation, left, right>(instruction)) return true;
     if (!stack_guard::hasRoom()) {
-        reportRunError(kNestedTooDeeplyMessage, instruction);
+        fail(kNestedTooDeeplyMessage, *Instruction::bodyOf(instruction.second));
         return true;
     }
     interpreter.current = instruction.jumpTo;
@@ -97,6 +97,83 @@ bool whileDo(const Instruction& instruction) {
         execution::runBody(body);
     }
     return true;
+}
+
+// WHILE a cell or a name compares with a number DO ADD, SUB or MUL a
+// number TO a cell or a name: the commonest counting loop, run as one loop
+// of its own. Nothing in it can change a binding, so the body's cell is
+// found once where it stays the same; what is tested is read at every
+// pass, since it may be that cell. The stack has as much room at every pass
+// as at the first. Where it has none, or the target is no steady cell, the
+// general loop does what it does at every pass.
+template <int32_t relation, class Operation, Source tested>
+bool whileCounting(const Instruction& instruction) {
+    const Instruction* body = Instruction::bodyOf(instruction.second);
+    int32_t* cell = stack_guard::hasRoom() ? body->second.steadyCell() : nullptr;
+    if (cell == nullptr) return whileDo<relation, tested, kFromLiteral>(instruction);
+    // The numbers are taken out of the operands first: a store through the
+    // cell could otherwise be taken to change them, and they would be read
+    // again at every pass.
+    // A name for a cell is as steady as the target: its cell is found once.
+    const Operand& left = *instruction.left;
+    const int32_t testedCell = left.value;
+    const int32_t* testedName = tested == kFromName ? left.steadyCell() : nullptr;
+    const int32_t limit = instruction.right->value;
+    const auto amount = static_cast<uint32_t>(body->first.value);
+    auto value = [&] {
+        if constexpr (tested == kFromCell) return cells.read(testedCell);
+        return testedName != nullptr ? *testedName : fetch<tested>(left);
+    };
+    while (!GLOMMERAX_BUDGET_SPENT() && holds<relation>(value(), limit)) {
+        *cell = static_cast<int32_t>(Operation::apply(static_cast<uint32_t>(*cell), amount));
+    }
+    return true;
+}
+
+template <class Operation, Source tested>
+Instruction::Step countingFor(int32_t relation) {
+    switch (relation) {
+        case kGreater:
+            return &whileCounting<kGreater, Operation, tested>;
+        case kLess:
+            return &whileCounting<kLess, Operation, tested>;
+        case kEqual:
+            return &whileCounting<kEqual, Operation, tested>;
+        case kNotEqual:
+            return &whileCounting<kNotEqual, Operation, tested>;
+        case kLessOrEqual:
+            return &whileCounting<kLessOrEqual, Operation, tested>;
+        case kGreaterOrEqual:
+            return &whileCounting<kGreaterOrEqual, Operation, tested>;
+        default:
+            return nullptr;
+    }
+}
+
+template <class Operation>
+Instruction::Step countingTested(const Instruction& loop) {
+    if (loop.left->kind == kCell) return countingFor<Operation, kFromCell>(loop.first.value);
+    return countingFor<Operation, kFromName>(loop.first.value);
+}
+
+bool isCellOrName(const Operand& operand) { return operand.kind == kCell || operand.kind == kName; }
+
+// The counting loop's step, or none when the loop is not one.
+Instruction::Step countingStep(const Instruction& loop, const Instruction* body) {
+    if (!isCellOrName(*loop.left) || loop.right->kind != kLiteral || body == nullptr ||
+        !isCellOrName(body->second) || body->first.kind != kLiteral) {
+        return nullptr;
+    }
+    switch (body->type) {
+        case kAdd:
+            return countingTested<Add>(loop);
+        case kSub:
+            return countingTested<Sub>(loop);
+        case kMul:
+            return countingTested<Mul>(loop);
+        default:
+            return nullptr;
+    }
 }
 
 // The step of a shape for one relation and the kinds of its two sides: a
@@ -260,6 +337,7 @@ Instruction::Step conditionalStep(Instruction& instruction) {
             }
             return forSides<IfThen>(condition.value, left, right);
         case kWhileDo:
+            if (Instruction::Step counting = countingStep(instruction, body)) return counting;
             return forSides<WhileDo>(condition.value, left, right);
         default:
             return nullptr;

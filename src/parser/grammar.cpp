@@ -5,6 +5,7 @@
 #include "core/console.h"
 #include "core/stack_guard.h"
 #include "interp/instruction.h"
+#include "parser/char_class.h"
 #include "parser/forms.h"
 #include "parser/parse_observer.h"
 
@@ -13,6 +14,36 @@ namespace {
 // Deeper nesting than this is not a program anyone writes; the bound keeps
 // the recursion, and the destruction of what it built, within the stack.
 constexpr int32_t kMaxBodyDepth = 10000;
+
+// Every form begins with a keyword of its own, and a keyword matches only
+// as a whole word, so the word at the cursor picks the one family that can
+// match there. Trying the families in turn, each turning the line down form
+// by form, cost more than parsing the form that matched.
+struct FormStart {
+    const char* keyword;
+    bool (Interpreter::*family)();
+};
+
+constexpr FormStart kFormStarts[] = {
+    {"ADD", &Interpreter::parseArithmetic},    {"SUB", &Interpreter::parseArithmetic},
+    {"MOD", &Interpreter::parseArithmetic},    {"DIV", &Interpreter::parseArithmetic},
+    {"MUL", &Interpreter::parseArithmetic},    {"NAND", &Interpreter::parseArithmetic},
+    {"COPY", &Interpreter::parseArithmetic},   {"STOP", &Interpreter::parseJump},
+    {"RETURN", &Interpreter::parseJump},       {"GOTO", &Interpreter::parseJump},
+    {"GOSUB", &Interpreter::parseJump},        {"IF", &Interpreter::parseIf},
+    {"WHILE", &Interpreter::parseLoop},        {"DO", &Interpreter::parseLoop},
+    {"REPEAT", &Interpreter::parseLoop},       {"UNTIL", &Interpreter::parseLoop},
+    {"UNLESS", &Interpreter::parseLoop},       {"READ", &Interpreter::parseInputOutput},
+    {"WRITE", &Interpreter::parseInputOutput}, {"DECLARE", &Interpreter::parseDeclaration},
+};
+
+// Whether the text starts with the keyword as a whole word.
+bool startsWithKeyword(const char* text, const char* keyword) {
+    for (; *keyword != '\0'; ++keyword, ++text) {
+        if (*text != *keyword) return false;
+    }
+    return !char_class::isIdentifierChar(*text);
+}
 
 }  // namespace
 
@@ -50,7 +81,7 @@ Instruction* Interpreter::parseInstruction(NodeList* list) {
     char* start = cursor;
     targetList = list;
     parseLineLabel();
-    if (!parseControl() && !parseArithmetic() && !parseInputOutput() && !parseDeclaration()) {
+    if (!parseFormOfFirstWord()) {
         cursor = start;
         return nullptr;
     }
@@ -64,6 +95,17 @@ Instruction* Interpreter::parseInstruction(NodeList* list) {
     delete instruction;
     cursor = start;
     return nullptr;
+}
+
+bool Interpreter::parseFormOfFirstWord() {
+    const char* word = cursor;
+    while (char_class::isBlank(*word)) ++word;
+    for (const FormStart& form : kFormStarts) {
+        if (form.keyword[0] == *word && startsWithKeyword(word, form.keyword)) {
+            return (this->*form.family)();
+        }
+    }
+    return false;
 }
 
 // The label takes effect at once and stays, even when the rest of the line

@@ -8,13 +8,8 @@
 #include "parser/char_class.h"
 #include "parser/parse_observer.h"
 
-using char_class::isBlank;
 using char_class::isDigit;
 using char_class::isIdentifierChar;
-
-void Interpreter::skipBlanks() {
-    while (isBlank(*cursor)) ++cursor;
-}
 
 // Keywords are case-sensitive and match only where no identifier character
 // follows, so STOP does not match inside STOPPED and ">=" not in front of "5".

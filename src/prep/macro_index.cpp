@@ -4,12 +4,17 @@
 
 #include "prep/macro.h"
 
-MacroIndex::MacroIndex() : nodes(1) {}
+MacroIndex::MacroIndex() : nodes(1) {
+    stops[static_cast<unsigned char>('#')] = kEndsText;
+    stops[0] = kEndsText;
+}
 
 void MacroIndex::add(const Macro* macro) {
     const char* name = macro->name.text();
     if (name == nullptr) return;
     uint32_t definition = definitions++;
+    unsigned char first = name[0] != '\0' ? static_cast<unsigned char>(name[0]) : '(';
+    stops[first] |= kStartsCall;
     uint32_t node = 0;
     const char* at = name;
     while (*at != '\0') {

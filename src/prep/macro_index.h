@@ -27,9 +27,12 @@ public:
     // False where no call can start, told by one look: most characters of
     // a line start no name, and are copied without a search.
     bool mayCallAt(const char* text) const {
-        char first = *text;
-        return rootChildren[static_cast<unsigned char>(first)] != 0 ||
-               (first == '(' && nodes[0].macro != nullptr);
+        return (stops[static_cast<unsigned char>(*text)] & kStartsCall) != 0;
+    }
+    // Whether plain text, which is copied as it stands, ends before this
+    // character: a call may start at it, or a directive, or the line ends.
+    bool endsPlainText(char character) const {
+        return stops[static_cast<unsigned char>(character)] != 0;
     }
 
 private:
@@ -53,5 +56,11 @@ private:
     // The root's children by character: most positions of a line start no
     // name at all, and are passed at the cost of one look.
     uint32_t rootChildren[256] = {};
+    // What each character may start, told by one look: a call (the first
+    // character of a name, or '(' once the macro with no name is defined),
+    // or the end of plain text ('#', the line's NUL).
+    static constexpr uint8_t kStartsCall = 1;
+    static constexpr uint8_t kEndsText = 2;
+    uint8_t stops[256] = {};
     uint32_t definitions = 0;
 };

@@ -1,5 +1,9 @@
 #include "prep/preprocessor.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -8,6 +12,7 @@
 #include "core/text_node.h"
 #include "prep/cond_node.h"
 #include "prep/include_path.h"
+#include "prep/line_reader.h"
 #include "prep/macro.h"
 #include "prep/preprocess_observer.h"
 
@@ -32,15 +37,16 @@ bool Preprocessor::preprocessFile(const char* sourcePath, const char* outputPath
     skipDepth = 0;
     includeDepth = 0;
     outputSize = 0;
-    outputFile = std::fopen(outputPath, "wt");
-    if (outputFile == nullptr) {
+    if (!openOutput(outputPath)) {
         console::print("*** ERROR, unable to open file %s for writing", outputPath);
         return false;
     }
     bool processed = processFile(sourcePath);
+    std::fflush(outputFile);
+    cutOutputTo(static_cast<off_t>(outputSize));
     // A write that failed (a full disk) would leave a shorter program behind,
     // which the loader would read and run as if it were the whole.
-    bool written = std::ferror(outputFile) == 0;
+    bool written = std::ferror(outputFile) == 0 && !outputCutFailed;
     written = std::fclose(outputFile) == 0 && written;
     outputFile = nullptr;
     if (processed && !written) {
@@ -48,6 +54,41 @@ bool Preprocessor::preprocessFile(const char* sourcePath, const char* outputPath
         return false;
     }
     return processed;
+}
+
+// The output file is opened as "wt" would, but its old contents are written
+// over instead of cut away first: cutting a file that has contents cost
+// more than the whole run of a small program. What is left of them behind
+// the new text is cut off at the end, and before the output file itself is
+// first read (a source that includes it), so that it never shows.
+bool Preprocessor::openOutput(const char* outputPath) {
+    int descriptor = open(outputPath, O_WRONLY | O_CREAT, 0666);
+    if (descriptor < 0) return false;
+    struct stat status {};
+    outputIsRegular = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    outputDevice = status.st_dev;
+    outputInode = status.st_ino;
+    outputCutFailed = false;
+    outputFile = fdopen(descriptor, "w");
+    if (outputFile == nullptr) close(descriptor);
+    return outputFile != nullptr;
+}
+
+void Preprocessor::cutOutputTo(off_t length) {
+    if (outputIsRegular && ftruncate(fileno(outputFile), length) != 0) outputCutFailed = true;
+}
+
+bool Preprocessor::isOutputFile(std::FILE* file) const {
+    struct stat status {};
+    return outputIsRegular && fstat(fileno(file), &status) == 0 && status.st_dev == outputDevice &&
+           status.st_ino == outputInode;
+}
+
+// What the stream has handed to the system so far is what the file holds.
+void Preprocessor::cutOutputToWhatItShows(void* raw) {
+    auto* preprocessor = static_cast<Preprocessor*>(raw);
+    off_t shown = lseek(fileno(preprocessor->outputFile), 0, SEEK_CUR);
+    if (shown >= 0) preprocessor->cutOutputTo(shown);
 }
 
 // Every line read yields one output line. A line longer than the input half
@@ -63,7 +104,8 @@ bool Preprocessor::processFile(const char* path) {
     openBraceCount = 0;
     closeBraceCount = 0;
     bool processed = true;
-    while (processed && std::fgets(inputLine, kLineCapacity, file) != nullptr) {
+    LineReader reader(file, isOutputFile(file) ? cutOutputToWhatItShows : nullptr, this);
+    while (processed && reader.next(inputLine, kLineCapacity)) {
         sourceLine = plusOne(sourceLine);
         size_t length = std::strlen(inputLine);
         if (length > 0 && inputLine[length - 1] == '\n') inputLine[length - 1] = '\0';
@@ -72,7 +114,7 @@ bool Preprocessor::processFile(const char* path) {
     }
     // A folder opens like a file but cannot be read, and would pass for an
     // empty source; so would a file whose reading fails part-way for a short one.
-    bool unreadable = std::ferror(file) != 0;
+    bool unreadable = reader.failed();
     std::fclose(file);
     if (unreadable) {
         console::print("*** ERROR, unable to open file %s for reading", path);
@@ -92,8 +134,10 @@ bool Preprocessor::writeOutputLine() {
         return false;
     }
     outputSize += length;
-    std::fputs(outputLine, outputFile);
-    std::fputc('\n', outputFile);
+    // The line feed takes the place of the NUL, which the output half of the
+    // work buffer always has room for, so the line goes out in one write.
+    outputLine[length - 1] = '\n';
+    std::fwrite(outputLine, 1, length, outputFile);
     if (observer != nullptr) observer->lineWritten();
     return true;
 }
@@ -284,7 +328,7 @@ bool Preprocessor::copyPlainRun(char*& read, char*& write) {
     uint32_t closed = 0;
     for (; length < room; ++length) {
         char byte = start[length];
-        if (byte == '\0' || byte == '#' || macroIndex.mayCallAt(start + length)) break;
+        if (macroIndex.endsPlainText(byte)) break;
         opened += byte == '{' ? 1u : 0u;
         closed += byte == '}' ? 1u : 0u;
     }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <sys/types.h>
 #include <cstddef>
 #include <cstdint>
+
 #include <cstdio>
 
 #include "core/node_list.h"
@@ -73,6 +75,10 @@ private:
     bool copyPlainRun(char*& read, char*& write);
     bool writeOutputLine();
     LineState failLineTooLong();
+    bool openOutput(const char* outputPath);
+    void cutOutputTo(off_t length);
+    static void cutOutputToWhatItShows(void* preprocessor);
+    bool isOutputFile(std::FILE* file) const;
 
     // The processed text of a line stops here, so that its line feed and NUL
     // still fit into the output half of the work buffer.
@@ -81,6 +87,11 @@ private:
     bool lineTooLong = false;
     int32_t includeDepth = 0;
     size_t outputSize = 0;
+    // The output file as the system knows it, to tell it among the files read.
+    bool outputIsRegular = false;
+    bool outputCutFailed = false;
+    uint64_t outputDevice = 0;
+    uint64_t outputInode = 0;
     // The macros by name, so that finding the one called at a position does
     // not try them all.
     MacroIndex macroIndex;

@@ -1,7 +1,6 @@
 #include "core/stack_guard.h"
 
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -13,13 +12,12 @@ struct StackSeen {
     bool hadRoom = false;
 };
 
+// The work may run on a thread of its own or on the caller's, switched to a
+// stack of its own; either way the guard knows how far down it may go.
 void lookAtTheStack(void* raw) {
     auto* seen = static_cast<StackSeen*>(raw);
-    pthread_attr_t attributes;
-    if (pthread_getattr_np(pthread_self(), &attributes) != 0) return;
-    void* low = nullptr;
-    pthread_attr_getstack(&attributes, &low, &seen->size);
-    pthread_attr_destroy(&attributes);
+    auto frame = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    seen->size = frame - stack_guard::lowestSafeAddress;
     seen->hadRoom = stack_guard::hasRoom();
 }
 
@@ -30,7 +28,8 @@ TEST(LargeStack, IsLargeButBoundedSinceAProgramCanUseAllOfIt) {
     StackSeen seen;
     stack_guard::runOnLargeStack(lookAtTheStack, &seen);
     EXPECT_TRUE(seen.hadRoom);
-    EXPECT_GE(seen.size, size_t{256} << 20);
+    // What lies above the frame and the guard's margin below it are no room.
+    EXPECT_GE(seen.size, (size_t{256} << 20) - (size_t{2} << 20));
     EXPECT_LE(seen.size, size_t{1} << 30);
 }
 

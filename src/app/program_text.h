@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// Reads the preprocessed program back whole, as it was read a piece of at
+// most 1023 bytes at a time: a piece holding a NUL byte contributes only
+// the bytes before it. False, after a message, when the text would pass the
+// loader's bound.
+bool readProgramText(std::FILE* file, std::string& text);

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+
+#include <sys/types.h>
+
+// Reads a file one line at a time as fgets does, but from large blocks: a
+// line of at most `capacity` - 1 bytes, stopping after its line feed, with
+// a NUL behind it; a longer line comes in pieces of that length. Going
+// through stdio line by line cost more than the processing of a short line.
+//
+// The reader reads the file itself, not through the stream, and takes the
+// end of the file to be where a read finds nothing more: a file that grows
+// while it is read (the preprocessor's own output, included by its source)
+// is read on as far as it has grown. `beforeFirstRead`, when given, is
+// called before the file is first read.
+class LineReader {
+public:
+    LineReader(std::FILE* file, void (*beforeFirstRead)(void*), void* context);
+
+    // False at the end of the file, or when reading failed.
+    bool next(char* line, size_t capacity);
+    bool failed() const { return readFailed; }
+
+private:
+    static constexpr size_t kBlockSize = size_t{64} << 10;
+
+    void refill();
+    ssize_t readMore();
+
+    int descriptor;
+    void (*beforeFirstRead)(void*);
+    void* context;
+    std::unique_ptr<char[]> block;
+    size_t start = 0;
+    size_t end = 0;
+    bool atEnd = false;
+    bool readFailed = false;
+    bool readBefore = false;
+};
