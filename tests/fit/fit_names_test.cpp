@@ -2,8 +2,8 @@
 // can of the old name, and every spelling of one name becomes one new name.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "app/interpreter.h"
@@ -26,12 +26,20 @@ protected:
 };
 
 // The names a fitted program declares, in the order of its DECLAREs.
+// The name is what follows the line's last " AS " after its DECLARE, up to
+// a blank.
 std::vector<std::string> declaredNames(const std::string& program) {
     std::vector<std::string> names;
-    std::regex declaration(R"(DECLARE [^\n]* AS (\S+))");
-    for (std::sregex_iterator at(program.begin(), program.end(), declaration), end; at != end;
-         ++at) {
-        names.push_back((*at)[1].str());
+    std::istringstream lines(program);
+    for (std::string line; std::getline(lines, line);) {
+        size_t declare = line.find("DECLARE ");
+        if (declare == std::string::npos) continue;
+        size_t as = line.rfind(" AS ");
+        if (as == std::string::npos || as < declare + 7) continue;
+        size_t start = as + 4;
+        size_t end = line.find_first_of(" \t\r", start);
+        std::string name = line.substr(start, end == std::string::npos ? end : end - start);
+        if (!name.empty()) names.push_back(name);
     }
     return names;
 }
