@@ -16,6 +16,7 @@
 #include "core/console.h"
 #include "day/name_space.h"
 #include "fit/behaviour.h"
+#include "fit/fitted_lines.h"
 #include "fit/forms_of.h"
 #include "fit/name_maker.h"
 #include "fit/private_text.h"
@@ -216,6 +217,15 @@ void FitSession::collectNames() {
     }
 }
 
+// The whole line as the source spells it, without its line feed.
+std::string_view FitSession::lineText(int line) const {
+    size_t start = lineStarts[static_cast<size_t>(line - 1)];
+    size_t end = static_cast<size_t>(line) < lineStarts.size()
+                     ? lineStarts[static_cast<size_t>(line)] - 1
+                     : text.size();
+    return std::string_view(text).substr(start, end - start);
+}
+
 int FitSession::lineOf(size_t offset) const {
     auto after = std::upper_bound(lineStarts.begin(), lineStarts.end(), offset);
     return static_cast<int>(after - lineStarts.begin());
@@ -346,12 +356,25 @@ bool FitSession::writeFitted(const std::string& day, bool checkEachLine, std::st
             [](const Renaming& each, size_t place) { return each.span.start < place; });
         return first != renamings.end() && first->span.start < span.end;
     };
+    FittedLines fittedLines;
     for (const ListNode* node = program.head; node != nullptr; node = node->next) {
         const auto& instruction = *static_cast<const Instruction*>(node);
         Span span = record->instructionSpan(&instruction);
         bool rewrite = rewriter.needsRewriting(instruction);
         if (!rewrite && !renamedWithin(span)) continue;
         int line = lineOf(span.start);
+        std::string_view sourceLine = lineText(line);
+        if (const FittedLines::Fitted* seen = fittedLines.find(sourceLine)) {
+            fitted.append(text, copied, span.start - copied);
+            // Room first: the copy is read from the same buffer.
+            if (fitted.capacity() < fitted.size() + seen->length) {
+                fitted.reserve(2 * (fitted.size() + seen->length));
+            }
+            fitted.append(fitted.data() + seen->start, seen->length);
+            result.rewrittenForms += seen->forms;
+            copied = span.end;
+            continue;
+        }
         DayRules::none().apply();
         int forms = 0;
         std::vector<std::string> ways = rewriter.write(instruction, forms);
@@ -386,8 +409,11 @@ bool FitSession::writeFitted(const std::string& day, bool checkEachLine, std::st
         fitted.append(text, copied, span.start - copied);
         // What stands before the instruction on its line is copied as it is.
         size_t lineStart = lineStarts[static_cast<size_t>(line - 1)];
-        changed.push_back({&instruction, fitted.size() - (span.start - lineStart)});
+        size_t fittedLineStart = fitted.size() - (span.start - lineStart);
+        changed.push_back({&instruction, fittedLineStart});
         fitted += chosen;
+        fittedLines.remember(sourceLine, std::string_view(fitted).substr(fittedLineStart),
+                             {fitted.size() - chosen.size(), chosen.size(), forms});
         copied = span.end;
     }
     fitted.append(text, copied, std::string::npos);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -65,6 +66,7 @@ private:
     bool checkFitted(const std::string& fitted, const std::string& day, FitResult& result);
     bool readsAsTheSource(const Instruction& original) const;
     int lineOf(size_t offset) const;
+    std::string_view lineText(int line) const;
     std::string oldSpelling(const char* name) const;
 
     std::string sourcePath;
