@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -74,7 +75,15 @@ private:
     std::vector<char> parsed;
     ParseRecord* record = nullptr;
     NodeList program;
+    // Every place a name is spelled, in the order of the text, with the
+    // number of its spelling; each spelling with its first place.
+    struct Spelling {
+        std::string_view text;
+        size_t firstPlace;
+    };
     std::vector<Span> nameSpans;
+    std::vector<uint32_t> spellingOfSpan;
+    std::vector<Spelling> spellings;
     std::vector<size_t> lineStarts;
     // For the day being fitted: the new spelling of each renamed name, by
     // its folded spelling, and where each name stands with its new spelling.
