@@ -139,16 +139,21 @@ def load_program(target_bytes):
 FIT_DAY = "2027-01-10"  # no lower case, neither IF-THEN nor WHILE-DO
 
 
-def fit_program(total_lines):
+def fit_program(total_lines, distinct=False):
     """Names and forms that the fit day rejects, on every line after a STOP:
     loading it on its own day costs the loading alone, and fitting it to the
-    fit day renames every name and rewrites every conditional and loop."""
+    fit day renames every name and rewrites every conditional and loop. The
+    four kinds of line repeat, as lines of a real program do; with
+    `distinct`, every line spells a number of its own, so that no line is
+    spelled like another and every one is fitted and read back on its own."""
     lines = [f"// fit: {total_lines} lines to fit to {FIT_DAY}. Runs on {GOTO_DAY}.", "STOP",
              "DECLARE CELL 1 AS counter", "DECLARE CELL 2 AS total"]
-    body = ["ADD 1 TO counter", "IF counter > 5 THEN SUB 1 FROM counter",
-            "WHILE counter > 100 DO SUB 1 FROM counter", "COPY counter TO total"]
     i = 0
     while len(lines) < total_lines:
+        n = i // 4 + 5 if distinct else 5
+        body = [f"ADD {n - 4} TO counter", f"IF counter > {n} THEN SUB 1 FROM counter",
+                f"WHILE counter > {n + 95} DO SUB 1 FROM counter",
+                f"COPY counter TO CELL {n - 3}" if distinct else "COPY counter TO total"]
         lines.append(body[i % len(body)])
         i += 1
     return lines
@@ -188,6 +193,7 @@ def main():
     write(folder, "load-1mb.glx", load_program(20000 if small else 1 << 20))
     write(folder, "load-16mb.glx", load_program(320000 if small else 16 << 20))
     write(folder, "fit.glx", fit_program(20000 if small else 1000000))
+    write(folder, "fit-distinct.glx", fit_program(20000 if small else 1000000, distinct=True))
 
     glx, lua = million_programs(1000 if small else 1000000)
     write(folder, "million.glx", glx)

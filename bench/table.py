@@ -34,6 +34,7 @@ COMPARISONS = {
     "prep": [("glommerax", "cpp", "<= 2")],
     "load": [("glommerax-16mb", "glommerax-1mb", "<= 19.2 (16 x 1.2)")],
     "fit": [("glommerax-fit", "glommerax-load", "<= 2")],
+    "fit-distinct": [("glommerax-fit", "glommerax-load", "(no two lines alike, for the record)")],
     "million": [("glommerax", "lua", "<= 1.0"), ("glommerax", "luajit", "(for the record)")],
 }
 

@@ -9,6 +9,7 @@
 
 #include "fit/forms_of.h"
 
+#include <charconv>
 #include <vector>
 
 #include "app/instruction_type.h"
@@ -37,16 +38,20 @@ bool holds(int32_t left, int relation, int32_t right) {
 
 // Texts are written in hexadecimal, so that no text can look like the
 // brackets and braces of the shapes around it.
-std::string hexOf(const char* text) {
+void appendHex(std::string& into, const char* text) {
     static const char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    if (text == nullptr) return hex;
+    if (text == nullptr) return;
     for (; *text != '\0'; ++text) {
         auto byte = static_cast<unsigned char>(*text);
-        hex += kDigits[byte >> 4];
-        hex += kDigits[byte & 15];
+        into += kDigits[byte >> 4];
+        into += kDigits[byte & 15];
     }
-    return hex;
+}
+
+void appendNumber(std::string& into, long number) {
+    char digits[24];
+    auto written = std::to_chars(digits, digits + sizeof digits, number);
+    into.append(digits, written.ptr);
 }
 
 class Reader {
@@ -89,15 +94,21 @@ public:
     }
 
 private:
-    std::string operand(const Operand& operand) {
-        std::string text = std::to_string(operand.kind) + ":";
+    // Each reading is written into one string, which seldom outgrows its
+    // first block: the fit reads every changed line twice.
+    void appendOperand(std::string& into, const Operand& operand) {
+        appendNumber(into, operand.kind);
+        into += ':';
         if (operand.kind == kName || operand.kind == kNameIndirect) {
-            return text + hexOf(spelling(operand.text.text()).c_str());
+            appendHex(into, spelling(operand.text.text()).c_str());
+            return;
         }
-        text += std::to_string(operand.value);
+        appendNumber(into, operand.value);
         const char* literal = operand.text.text();
-        if (literal != nullptr && *literal != '\0') text += ":" + hexOf(literal);
-        return text;
+        if (literal != nullptr && *literal != '\0') {
+            into += ':';
+            appendHex(into, literal);
+        }
     }
 
     std::string condition(const Operand& condition, bool negated = false) {
@@ -106,15 +117,25 @@ private:
         int relation = twoParts ? condition.value : kNotEqual;
         if (negated) relation = forms_of::complementOf(relation);
         if (relation == 0) return negated ? "T" : "F";
-        if (!twoParts) {
-            if (left.kind == kLiteral) return holds(left.value, relation, 0) ? "T" : "F";
-            return "[" + operand(left) + "~" + std::to_string(relation) + "~0:0]";
+        if (!twoParts && left.kind == kLiteral) return holds(left.value, relation, 0) ? "T" : "F";
+        const Operand* right = twoParts ? static_cast<const Operand*>(condition.tail) : nullptr;
+        if (right != nullptr && left.kind == kLiteral && right->kind == kLiteral) {
+            return holds(left.value, relation, right->value) ? "T" : "F";
         }
-        const Operand& right = *static_cast<const Operand*>(condition.tail);
-        if (left.kind == kLiteral && right.kind == kLiteral) {
-            return holds(left.value, relation, right.value) ? "T" : "F";
+        std::string text;
+        text.reserve(64);
+        text += '[';
+        appendOperand(text, left);
+        text += '~';
+        appendNumber(text, relation);
+        text += '~';
+        if (right != nullptr) {
+            appendOperand(text, *right);
+        } else {
+            text += "0:0";
         }
-        return "[" + operand(left) + "~" + std::to_string(relation) + "~" + operand(right) + "]";
+        text += ']';
+        return text;
     }
 
     std::string body(const Operand& holder) {
@@ -177,24 +198,34 @@ private:
     }
 
     std::string plain(const Instruction& instruction) {
-        std::string text = std::to_string(instruction.type) + "(";
+        if (instruction.type == kStop || instruction.type == kReturn) return "end";
+        std::string text;
+        text.reserve(64);
+        appendNumber(text, instruction.type);
+        text += '(';
         switch (instruction.type) {
-            case kStop:
-            case kReturn:
-                return "end";
             case kGoto:
             case kGosub:
-                return text + operand(instruction.second) + ")";
+                appendOperand(text, instruction.second);
+                break;
             case kRead:
             case kWrite:
-                return text + operand(instruction.first) +
-                       (instruction.third.value == kCharData ? ",c)" : ",i)");
+                appendOperand(text, instruction.first);
+                text += instruction.third.value == kCharData ? ",c" : ",i";
+                break;
             case kDeclaration:
-                return text + operand(instruction.first) + "," +
-                       hexOf(spelling(instruction.second.text.text()).c_str()) + ")";
+                appendOperand(text, instruction.first);
+                text += ',';
+                appendHex(text, spelling(instruction.second.text.text()).c_str());
+                break;
             default:
-                return text + operand(instruction.first) + "," + operand(instruction.second) + ")";
+                appendOperand(text, instruction.first);
+                text += ',';
+                appendOperand(text, instruction.second);
+                break;
         }
+        text += ')';
+        return text;
     }
 
     const NameSpelling& spelling;

@@ -16,6 +16,7 @@
 #include "core/console.h"
 #include "day/name_space.h"
 #include "fit/behaviour.h"
+#include "fit/fitted_lines.h"
 #include "fit/forms_of.h"
 #include "fit/name_maker.h"
 #include "fit/private_text.h"
@@ -27,6 +28,7 @@ namespace {
 constexpr int kDaysAhead = 365;
 constexpr int kNearestDaysShown = 3;
 constexpr const char kEntryMessage[] = "UNABLE TO READ FILE ";
+constexpr uint32_t kNotSpelledYet = UINT32_MAX;
 
 // The identifier rules and the allowed table of a day, kept while the
 // interpreter parses with every rule off.
@@ -126,13 +128,14 @@ bool passesQuietly(const std::string& name) {
 // passes through unchanged when it holds no directive and no line that the
 // preprocessor would cut into pieces.
 size_t lineChangedByPreprocessing(const std::string& fitted) {
-    size_t lineStart = 0;
-    for (size_t at = 0; at <= fitted.size(); ++at) {
-        bool lineEnd = at == fitted.size() || fitted[at] == '\n';
-        if (!lineEnd) continue;
-        size_t length = at - lineStart + (at < fitted.size() ? 1 : 0);
-        if (length > static_cast<size_t>(Preprocessor::kLineCapacity - 1)) return lineStart + 1;
-        lineStart = at + 1;
+    constexpr auto kLongest = static_cast<size_t>(Preprocessor::kLineCapacity - 1);
+    for (size_t lineStart = 0; lineStart < fitted.size();) {
+        const void* feed = std::memchr(fitted.data() + lineStart, '\n', fitted.size() - lineStart);
+        size_t next = feed != nullptr
+                          ? static_cast<size_t>(static_cast<const char*>(feed) - fitted.data()) + 1
+                          : fitted.size();
+        if (next - lineStart > kLongest) return lineStart + 1;
+        lineStart = next;
     }
     size_t directive = fitted.find("##");
     return directive == std::string::npos ? 0 : directive + 1;
@@ -145,6 +148,18 @@ std::string commentSafe(const std::string& path) {
         safe.push_back(plain ? byte : '?');
     }
     return safe;
+}
+
+// The parser reports names nearly in the order of the text: only a failed
+// alternative goes back, and not far. Insertion costs little on such an
+// order, where a general sort costs the logarithm on every report.
+void sortByStart(std::vector<Span>& spans) {
+    for (size_t at = 1; at < spans.size(); ++at) {
+        Span moving = spans[at];
+        size_t to = at;
+        for (; to > 0 && spans[to - 1].start > moving.start; --to) spans[to] = spans[to - 1];
+        spans[to] = moving;
+    }
 }
 
 void moveProgram(NodeList& from, NodeList& to) {
@@ -186,34 +201,56 @@ bool FitSession::prepare(const char* path) {
         failure = messages + kEntryMessage + sourcePath;
         return false;
     }
+    lineStarts.reserve(lines);
     lineStarts.push_back(0);
-    for (size_t at = 0; at < text.size(); ++at) {
-        if (text[at] == '\n') lineStarts.push_back(at + 1);
+    for (const char* feed = text.data(); (feed = static_cast<const char*>(std::memchr(
+                                              feed, '\n', text.data() + text.size() - feed)));) {
+        ++feed;
+        lineStarts.push_back(static_cast<size_t>(feed - text.data()));
     }
     collectNames();
     return true;
 }
 
 // Only the runs that the final parse holds as names count; a failed
-// alternative may have read others, or the same run twice.
+// alternative may have read others, or the same run twice. Each spelling
+// is numbered once, in the order of its first place, so that fitting to a
+// day looks at every spelling once however often the program spells it.
 void FitSession::collectNames() {
     // The texts stay in the program's operands as long as the session does.
-    std::unordered_set<std::string_view> held;
+    std::unordered_map<std::string_view, uint32_t> held;
     for (const ListNode* node = program.head; node != nullptr; node = node->next) {
         forEachName(*static_cast<const Instruction*>(node),
-                    [&held](const char* name) { held.insert(name); });
+                    [&held](const char* name) { held.try_emplace(name, kNotSpelledYet); });
     }
     std::string_view all(text);
-    std::vector<Span> spans = record->names;
-    std::sort(spans.begin(), spans.end(),
-              [](const Span& a, const Span& b) { return a.start < b.start; });
+    // The reports are let go once sorted out: a long program makes millions.
+    std::vector<Span> spans;
+    spans.swap(record->names);
+    sortByStart(spans);
     for (const Span& span : spans) {
         // The same run read twice, or a run inside another that a failed
         // alternative read from a digit on: the first stands.
         if (!nameSpans.empty() && span.start < nameSpans.back().end) continue;
-        if (held.count(all.substr(span.start, span.end - span.start)) == 0) continue;
+        std::string_view spelling = all.substr(span.start, span.end - span.start);
+        auto found = held.find(spelling);
+        if (found == held.end()) continue;
+        if (found->second == kNotSpelledYet) {
+            found->second = static_cast<uint32_t>(spellings.size());
+            spellings.push_back({spelling, span.start});
+        }
         nameSpans.push_back(span);
+        spellingOfSpan.push_back(found->second);
     }
+}
+
+// The whole line as the source spells it, without its line feed.
+std::string_view FitSession::lineText(int line) const {
+    size_t start = lineStarts[static_cast<size_t>(line - 1)];
+    size_t end = static_cast<size_t>(line) < lineStarts.size()
+                     ? lineStarts[static_cast<size_t>(line)] - 1
+                     : text.size();
+    return std::string_view(text).substr(start, end - start);
 }
 
 int FitSession::lineOf(size_t offset) const {
@@ -237,20 +274,15 @@ bool FitSession::renameFor(const std::string& day, FitResult& result) {
     std::vector<std::string> order;
     std::unordered_map<std::string, Group> groups;
     std::unordered_set<std::string> taken;
-    // A long program spells few names many times: each spelling is folded
-    // and filed once.
-    std::unordered_map<std::string_view, std::string> foldedOf;
-    std::string_view all(text);
-    for (const Span& span : nameSpans) {
-        std::string_view spelling = all.substr(span.start, span.end - span.start);
-        auto [known, isNewSpelling] = foldedOf.try_emplace(spelling);
-        if (!isNewSpelling) continue;
-        known->second = foldedName(std::string(spelling));
-        const std::string& folded = known->second;
-        auto [group, isNew] = groups.try_emplace(folded, Group{{}, span.start});
+    std::vector<const std::string*> foldedOf;
+    foldedOf.reserve(spellings.size());
+    for (const Spelling& spelling : spellings) {
+        std::string folded = foldedName(std::string(spelling.text));
+        auto [group, isNew] = groups.try_emplace(folded, Group{{}, spelling.firstPlace});
         if (isNew) order.push_back(folded);
-        group->second.spellings.emplace_back(spelling);
-        taken.insert(folded);
+        group->second.spellings.emplace_back(spelling.text);
+        foldedOf.push_back(&group->first);
+        taken.insert(std::move(folded));
     }
     NameMaker maker(interpreter);
     for (const std::string& folded : order) {
@@ -282,12 +314,17 @@ bool FitSession::renameFor(const std::string& day, FitResult& result) {
         ++result.renamedNames;
     }
     if (newNames.empty()) return true;
-    for (const Span& span : nameSpans) {
-        const std::string& folded = foldedOf[all.substr(span.start, span.end - span.start)];
-        auto renamed = newNames.find(folded);
-        if (renamed == newNames.end()) continue;
-        if (text.compare(span.start, span.end - span.start, renamed->second) == 0) continue;
-        renamings.push_back({span, renamed->second});
+    // The new name of each spelling, or null where it stays.
+    std::vector<const std::string*> newNameOf;
+    newNameOf.reserve(spellings.size());
+    for (size_t id = 0; id < spellings.size(); ++id) {
+        auto renamed = newNames.find(*foldedOf[id]);
+        bool same = renamed == newNames.end() || renamed->second == spellings[id].text;
+        newNameOf.push_back(same ? nullptr : &renamed->second);
+    }
+    for (size_t at = 0; at < nameSpans.size(); ++at) {
+        const std::string* name = newNameOf[spellingOfSpan[at]];
+        if (name != nullptr) renamings.push_back({nameSpans[at], *name});
     }
     return true;
 }
@@ -340,18 +377,36 @@ bool FitSession::writeFitted(const std::string& day, bool checkEachLine, std::st
     Rewriter rewriter(text, parsed.data(), *record, renamings, rules.allowed);
     rewriter.firstWayOnly(!checkEachLine);
     size_t copied = 0;
-    auto renamedWithin = [this](const Span& span) {
-        auto first = std::lower_bound(
-            renamings.begin(), renamings.end(), span.start,
-            [](const Renaming& each, size_t place) { return each.span.start < place; });
-        return first != renamings.end() && first->span.start < span.end;
+    // Instructions come in the order of the text, and so do the renamings:
+    // the first renaming not before an instruction is found by going on.
+    size_t nextRenaming = 0;
+    auto renamedWithin = [this, &nextRenaming](const Span& span) {
+        while (nextRenaming < renamings.size() && renamings[nextRenaming].span.start < span.start) {
+            ++nextRenaming;
+        }
+        return nextRenaming < renamings.size() && renamings[nextRenaming].span.start < span.end;
     };
+    // Room for a text that grows a little in every line.
+    fitted.reserve(text.size() + text.size() / 4 + 256);
+    FittedLines fittedLines;
     for (const ListNode* node = program.head; node != nullptr; node = node->next) {
         const auto& instruction = *static_cast<const Instruction*>(node);
         Span span = record->instructionSpan(&instruction);
         bool rewrite = rewriter.needsRewriting(instruction);
         if (!rewrite && !renamedWithin(span)) continue;
         int line = lineOf(span.start);
+        std::string_view sourceLine = lineText(line);
+        if (const FittedLines::Fitted* seen = fittedLines.find(sourceLine)) {
+            fitted.append(text, copied, span.start - copied);
+            // Room first: the copy is read from the same buffer.
+            if (fitted.capacity() < fitted.size() + seen->length) {
+                fitted.reserve(2 * (fitted.size() + seen->length));
+            }
+            fitted.append(fitted.data() + seen->start, seen->length);
+            result.rewrittenForms += seen->forms;
+            copied = span.end;
+            continue;
+        }
         DayRules::none().apply();
         int forms = 0;
         std::vector<std::string> ways = rewriter.write(instruction, forms);
@@ -386,8 +441,11 @@ bool FitSession::writeFitted(const std::string& day, bool checkEachLine, std::st
         fitted.append(text, copied, span.start - copied);
         // What stands before the instruction on its line is copied as it is.
         size_t lineStart = lineStarts[static_cast<size_t>(line - 1)];
-        changed.push_back({&instruction, fitted.size() - (span.start - lineStart)});
+        size_t fittedLineStart = fitted.size() - (span.start - lineStart);
+        changed.push_back({&instruction, fittedLineStart});
         fitted += chosen;
+        fittedLines.remember(sourceLine, std::string_view(fitted).substr(fittedLineStart),
+                             {fitted.size() - chosen.size(), chosen.size(), forms});
         copied = span.end;
     }
     fitted.append(text, copied, std::string::npos);

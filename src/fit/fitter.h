@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -65,6 +67,7 @@ private:
     bool checkFitted(const std::string& fitted, const std::string& day, FitResult& result);
     bool readsAsTheSource(const Instruction& original) const;
     int lineOf(size_t offset) const;
+    std::string_view lineText(int line) const;
     std::string oldSpelling(const char* name) const;
 
     std::string sourcePath;
@@ -72,7 +75,15 @@ private:
     std::vector<char> parsed;
     ParseRecord* record = nullptr;
     NodeList program;
+    // Every place a name is spelled, in the order of the text, with the
+    // number of its spelling; each spelling with its first place.
+    struct Spelling {
+        std::string_view text;
+        size_t firstPlace;
+    };
     std::vector<Span> nameSpans;
+    std::vector<uint32_t> spellingOfSpan;
+    std::vector<Spelling> spellings;
     std::vector<size_t> lineStarts;
     // For the day being fitted: the new spelling of each renamed name, by
     // its folded spelling, and where each name stands with its new spelling.

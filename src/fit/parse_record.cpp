@@ -1,5 +1,9 @@
 #include "fit/parse_record.h"
 
+#include "prep/preprocessor.h"
+
+static_assert(Preprocessor::kMaxOutputSize < UINT32_MAX, "offsets are kept in 32 bits");
+
 void SpanTable::reserve(size_t expected) {
     size_t size = 16;
     while (size < 2 * expected) size *= 2;
@@ -20,7 +24,7 @@ void SpanTable::grow() {
     slots.assign(old.size() * 2, Slot{});
     used = 0;
     for (const Slot& slot : old) {
-        if (slot.key != nullptr) put(slot.key, slot.span);
+        if (slot.key != nullptr) put(slot.key, {slot.start, slot.end});
     }
 }
 
@@ -30,19 +34,20 @@ void SpanTable::put(const void* key, Span span) {
     size_t at = slotOf(key);
     while (slots[at].key != nullptr && slots[at].key != key) at = (at + 1) & (slots.size() - 1);
     if (slots[at].key == nullptr) ++used;
-    slots[at] = {key, span};
+    slots[at] = {key, static_cast<uint32_t>(span.start), static_cast<uint32_t>(span.end)};
 }
 
 Span SpanTable::get(const void* key) const {
     if (slots.empty()) return {};
     for (size_t at = slotOf(key); slots[at].key != nullptr; at = (at + 1) & (slots.size() - 1)) {
-        if (slots[at].key == key) return slots[at].span;
+        if (slots[at].key == key) return {slots[at].start, slots[at].end};
     }
     return {};
 }
 
 ParseRecord::ParseRecord(const char* base, size_t expected) : base(base) {
-    instructions.reserve(expected);
+    // Bodies are instructions too: about one more for every other line.
+    instructions.reserve(expected + expected / 2);
     conditions.reserve(expected);
 }
 

@@ -26,9 +26,12 @@ public:
     Span get(const void* key) const;
 
 private:
+    // Offsets fit in 32 bits, since a program text is bounded well below
+    // that: a slot is two words, not three.
     struct Slot {
         const void* key = nullptr;
-        Span span;
+        uint32_t start = 0;
+        uint32_t end = 0;
     };
     size_t slotOf(const void* key) const;
     void grow();

@@ -6,29 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/program_text.h"
 #include "core/console.h"
 #include "prep/preprocessor.h"
 
 namespace {
-
-constexpr size_t kMaxProgramText = Preprocessor::kMaxOutputSize + 1;
-constexpr int kReadChunk = 1024;
-
-// As the loader reads: a chunk that holds a NUL byte gives only the bytes
-// before it, and a text past the bound fails.
-bool readAsTheLoaderDoes(std::FILE* file, std::string& text) {
-    char chunk[kReadChunk];
-    while (std::fgets(chunk, sizeof chunk, file) != nullptr) {
-        size_t length = std::strlen(chunk);
-        if (text.size() + length >= kMaxProgramText) {
-            console::print("ERROR, the preprocessed program is larger than %ld bytes",
-                           static_cast<long>(kMaxProgramText - 1));
-            return false;
-        }
-        text.append(chunk, length);
-    }
-    return true;
-}
 
 std::string temporaryFolder() {
     const char* base = std::getenv("TMPDIR");
@@ -45,7 +27,8 @@ bool preprocessInto(const char* sourcePath, const std::string& outputPath, std::
     }
     std::FILE* file = std::fopen(outputPath.c_str(), "rt");
     if (file == nullptr) return false;
-    bool complete = readAsTheLoaderDoes(file, text);
+    // Read as the loader reads it, in one block.
+    bool complete = readProgramText(file, text);
     std::fclose(file);
     return complete;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fit/parse_record.h"
@@ -13,7 +14,8 @@ class Operand;
 // A new name that replaces the name spelled at a place in the text.
 struct Renaming {
     Span span;
-    std::string name;
+    // Into the table of new names, which outlives the renamings.
+    std::string_view name;
 };
 
 // Writes an instruction out again with its names renamed and every

@@ -1,0 +1,33 @@
+#include "fit/fitted_lines.h"
+
+#include <cctype>
+
+#include "parser/char_class.h"
+
+namespace {
+
+// Whether the first word of the line could be the LINE of a label, in any
+// letter case: such a line is not shared.
+bool mayCarryLabel(std::string_view line) {
+    size_t at = 0;
+    while (at < line.size() && char_class::isBlank(line[at])) ++at;
+    static constexpr std::string_view kWord = "LINE";
+    if (line.size() - at < kWord.size()) return false;
+    for (size_t i = 0; i < kWord.size(); ++i) {
+        if (std::toupper(static_cast<unsigned char>(line[at + i])) != kWord[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+const FittedLines::Fitted* FittedLines::find(std::string_view sourceLine) const {
+    auto known = lines.find(sourceLine);
+    return known == lines.end() ? nullptr : &known->second;
+}
+
+void FittedLines::remember(std::string_view sourceLine, std::string_view fittedLine,
+                           Fitted fitted) {
+    if (mayCarryLabel(sourceLine) || mayCarryLabel(fittedLine)) return;
+    lines.emplace(sourceLine, fitted);
+}
