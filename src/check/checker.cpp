@@ -12,7 +12,7 @@
 #include "app/instruction_type.h"
 #include "app/interpreter.h"
 #include "app/process.h"
-#include "check/day_rules.h"
+#include "app/day_rules.h"
 #include "check/hints.h"
 #include "check/line_observer.h"
 #include "check/name_rules.h"

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "app/day_rules.h"
 #include "app/interpreter.h"
 #include "app/process.h"
 #include "core/console.h"
@@ -29,45 +30,6 @@ constexpr int kDaysAhead = 365;
 constexpr int kNearestDaysShown = 3;
 constexpr const char kEntryMessage[] = "UNABLE TO READ FILE ";
 constexpr uint32_t kNotSpelledYet = UINT32_MAX;
-
-// The identifier rules and the allowed table of a day, kept while the
-// interpreter parses with every rule off.
-struct DayRules {
-    int32_t minNameLength, maxNameLength;
-    int8_t lowNameChar, highNameChar;
-    int32_t countedChar, countResidue, countModulus;
-    uint8_t allowed[kInstructionTypeCount];
-
-    static DayRules current() {
-        DayRules rules{};
-        rules.minNameLength = interpreter.minNameLength;
-        rules.maxNameLength = interpreter.maxNameLength;
-        rules.lowNameChar = interpreter.lowNameChar;
-        rules.highNameChar = interpreter.highNameChar;
-        rules.countedChar = interpreter.countedChar;
-        rules.countResidue = interpreter.countResidue;
-        rules.countModulus = interpreter.countModulus;
-        std::memcpy(rules.allowed, interpreter.allowed, sizeof rules.allowed);
-        return rules;
-    }
-
-    static DayRules none() {
-        DayRules rules{-1, -1, 0, 0, 0, 0, 0, {}};
-        std::memset(rules.allowed, 1, sizeof rules.allowed);
-        return rules;
-    }
-
-    void apply() const {
-        interpreter.minNameLength = minNameLength;
-        interpreter.maxNameLength = maxNameLength;
-        interpreter.lowNameChar = lowNameChar;
-        interpreter.highNameChar = highNameChar;
-        interpreter.countedChar = countedChar;
-        interpreter.countResidue = countResidue;
-        interpreter.countModulus = countModulus;
-        std::memcpy(interpreter.allowed, allowed, sizeof allowed);
-    }
-};
 
 std::string isoDate(const CalendarDate& date) {
     char text[48];
@@ -188,7 +150,7 @@ bool FitSession::prepare(const char* path) {
     // About one instruction a line: lines are counted before they are read.
     size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
     record = new ParseRecord(parsed.data(), lines);
-    DayRules::none().apply();
+    useRules(noRules());
     interpreter.program.deleteAll();
     console::captureOutput(&messages);
     interpreter.observer = record;
@@ -373,7 +335,7 @@ bool FitSession::chooseWay(const Instruction& instruction, const std::vector<std
 // is tried too until the line reads back as it must.
 bool FitSession::writeFitted(const std::string& day, bool checkEachLine, std::string& fitted,
                              FitResult& result) {
-    DayRules rules = DayRules::current();
+    DayRules rules = rulesOfTheDay();
     Rewriter rewriter(text, parsed.data(), *record, renamings, rules.allowed);
     rewriter.firstWayOnly(!checkEachLine);
     size_t copied = 0;
@@ -407,7 +369,7 @@ bool FitSession::writeFitted(const std::string& day, bool checkEachLine, std::st
             copied = span.end;
             continue;
         }
-        DayRules::none().apply();
+        useRules(noRules());
         int forms = 0;
         std::vector<std::string> ways = rewriter.write(instruction, forms);
         std::string chosen;
@@ -416,14 +378,14 @@ bool FitSession::writeFitted(const std::string& day, bool checkEachLine, std::st
             chosen = ways[0];
             found = true;
         } else if (!ways.empty()) {
-            rules.apply();
+            useRules(rules);
             size_t lineStart = lineStarts[static_cast<size_t>(line - 1)];
             size_t lineEnd = static_cast<size_t>(line) < lineStarts.size()
                                  ? lineStarts[static_cast<size_t>(line)] - 1
                                  : text.size();
             found = chooseWay(instruction, ways, lineStart, lineEnd, chosen);
         }
-        rules.apply();
+        useRules(rules);
         if (!found) {
             const Instruction* unfitted = rewriter.unfitted;
             if (unfitted == nullptr) {
@@ -526,7 +488,7 @@ FitResult FitSession::fitTo(const CalendarDate& date) {
         });
     }
     if (!result.refusal.empty() || !renameFor(day, result)) return result;
-    DayRules rules = DayRules::current();
+    DayRules rules = rulesOfTheDay();
     Rewriter probe(text, parsed.data(), *record, renamings, rules.allowed);
     bool anyForm = false;
     for (const ListNode* node = program.head; node != nullptr && !anyForm; node = node->next) {

@@ -1,4 +1,4 @@
-#include "check/day_rules.h"
+#include "app/day_rules.h"
 
 #include <cstring>
 
