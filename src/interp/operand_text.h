@@ -1,6 +1,22 @@
 #pragma once
 
+#include <cstdint>
+
 #include "core/text_node.h"
+
+class Operand;
+
+// What a name operand learns as it is used, kept beside its spelling: the
+// entry of the spelling, the end of its chain of names and the cell it came
+// to, each with the count of binding changes at which it was found. Only
+// names need it, and only names hold a spelling, so it lives with the text.
+struct NameCache {
+    const Operand* entry = nullptr;
+    const Operand* chainEnd = nullptr;
+    uint64_t chainEndSeenAt = 0;
+    int32_t* endCell = nullptr;
+    uint64_t endCellSeenAt = 0;
+};
 
 // The text an operand holds: a string literal, or the spelling of a name.
 // Most operands are numbers and cells and hold none, and a text node keeps
@@ -12,13 +28,13 @@ public:
     OperandText() = default;
     OperandText(const OperandText&) = delete;
     OperandText& operator=(const OperandText&) = delete;
-    ~OperandText() { delete node; }
+    ~OperandText() { delete held; }
 
-    const char* text() const { return node != nullptr ? node->text() : nullptr; }
+    const char* text() const { return held != nullptr ? held->node.text() : nullptr; }
 
     void assign(const char* source) {
-        if (source == nullptr && node == nullptr) return;
-        ensureNode().assign(source);
+        if (source == nullptr && held == nullptr) return;
+        ensureHeld().node.assign(source);
     }
 
     // A node once made is kept, so that an operand that is given texts over
@@ -26,20 +42,31 @@ public:
     void assign(const OperandText& other) {
         if (&other == this) return;
         if (other.text() == nullptr) {
-            if (node != nullptr) node->clear();
+            if (held != nullptr) held->node.clear();
             return;
         }
-        ensureNode().assign(*other.node);
+        ensureHeld().node.assign(other.held->node);
     }
 
     // Makes the node now, for an operand that must not allocate later.
-    void reserve() { ensureNode(); }
+    void reserve() { ensureHeld(); }
+
+    // The cache of a name, made with the node when there is none yet (a name
+    // always has its spelling, so that is only a name built by hand); none
+    // where it was never made, for a look that must not allocate.
+    NameCache& cache() const { return ensureHeld().cache; }
+    const NameCache* cacheIfAny() const { return held != nullptr ? &held->cache : nullptr; }
 
 private:
-    TextNode& ensureNode() {
-        if (node == nullptr) node = new TextNode();
-        return *node;
+    struct Held {
+        TextNode node;
+        NameCache cache;
+    };
+
+    Held& ensureHeld() const {
+        if (held == nullptr) held = new Held();
+        return *held;
     }
 
-    TextNode* node = nullptr;
+    mutable Held* held = nullptr;
 };
