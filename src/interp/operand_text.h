@@ -23,17 +23,25 @@ struct NameCache {
 // 256 bytes inside itself, so the node lives apart and only an operand that
 // is given a text gets one. It answers as a text node does: no node is the
 // same as a node that holds no text.
+//
+// An operand is one of three in every instruction, so the node is reached
+// by a 32-bit number in a table of nodes rather than by a pointer: with its
+// value and kind the number fills the operand's last eight bytes, and every
+// instruction record is 24 bytes shorter.
 class OperandText {
 public:
     OperandText() = default;
     OperandText(const OperandText&) = delete;
     OperandText& operator=(const OperandText&) = delete;
-    ~OperandText() { delete held; }
+    ~OperandText() { release(); }
 
-    const char* text() const { return held != nullptr ? held->node.text() : nullptr; }
+    const char* text() const {
+        const Held* held = heldOrNone();
+        return held != nullptr ? held->node.text() : nullptr;
+    }
 
     void assign(const char* source) {
-        if (source == nullptr && held == nullptr) return;
+        if (source == nullptr && handle == 0) return;
         ensureHeld().node.assign(source);
     }
 
@@ -42,10 +50,10 @@ public:
     void assign(const OperandText& other) {
         if (&other == this) return;
         if (other.text() == nullptr) {
-            if (held != nullptr) held->node.clear();
+            if (Held* held = heldOrNone()) held->node.clear();
             return;
         }
-        ensureHeld().node.assign(other.held->node);
+        ensureHeld().node.assign(other.heldOrNone()->node);
     }
 
     // Makes the node now, for an operand that must not allocate later.
@@ -55,7 +63,10 @@ public:
     // always has its spelling, so that is only a name built by hand); none
     // where it was never made, for a look that must not allocate.
     NameCache& cache() const { return ensureHeld().cache; }
-    const NameCache* cacheIfAny() const { return held != nullptr ? &held->cache : nullptr; }
+    const NameCache* cacheIfAny() const {
+        const Held* held = heldOrNone();
+        return held != nullptr ? &held->cache : nullptr;
+    }
 
 private:
     struct Held {
@@ -63,10 +74,13 @@ private:
         NameCache cache;
     };
 
-    Held& ensureHeld() const {
-        if (held == nullptr) held = new Held();
-        return *held;
-    }
+    Held* heldOrNone() const { return handle != 0 ? nodes()[handle] : nullptr; }
+    Held& ensureHeld() const;
+    void release();
+    // The table of nodes; slot 0 stands for none. It lives as long as the
+    // process, since operands are destroyed until its very end.
+    static Held** nodes() { return table; }
 
-    mutable Held* held = nullptr;
+    static inline Held** table = nullptr;
+    mutable uint32_t handle = 0;
 };
