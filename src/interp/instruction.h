@@ -51,6 +51,9 @@ public:
     Instruction* jumpTo = nullptr;
     // Where a top-level instruction stands in the run table.
     uint32_t position = 0;
-    const Operand* left = nullptr;
-    const Operand* right = nullptr;
+
+    // The two sides of a condition of two parts in the first operand; the
+    // decoded steps of IF and WHILE call these only for such a condition.
+    const Operand& left() const { return *static_cast<const Operand*>(first.head); }
+    const Operand& right() const { return *static_cast<const Operand*>(first.tail); }
 };

@@ -20,8 +20,9 @@ Operand::~Operand() = default;
 
 const Operand* Operand::lookUpEntry() const {
     const char* spelling = text.text();
-    cachedEntry = nameTable.lookupName(spelling == nullptr ? "" : spelling);
-    return cachedEntry;
+    NameCache& known = text.cache();
+    known.entry = nameTable.lookupName(spelling == nullptr ? "" : spelling);
+    return known.entry;
 }
 
 // Entries are the only operands that the cache ever holds.
@@ -63,10 +64,11 @@ constexpr int kShortChain = 8;
 // What the chain ends in is kept until a binding changes; what that end
 // holds is still read at every use.
 const Operand* Operand::followShortChain() const {
-    if (chainEndSeenAt == bindingChanges) return chainEnd;
-    chainEnd = walkShortChain();
-    chainEndSeenAt = bindingChanges;
-    return chainEnd;
+    NameCache& known = text.cache();
+    if (known.chainEndSeenAt == bindingChanges) return known.chainEnd;
+    known.chainEnd = walkShortChain();
+    known.chainEndSeenAt = bindingChanges;
+    return known.chainEnd;
 }
 
 const Operand* Operand::walkShortChain() const {
@@ -102,8 +104,9 @@ int32_t* Operand::addressOfUnkeptName() const {
 
 int32_t* Operand::keepEndCell(int32_t* cell) const {
     if (cell == nullptr) return nullptr;
-    endCell = cell;
-    endCellSeenAt = bindingChanges;
+    NameCache& known = text.cache();
+    known.endCell = cell;
+    known.endCellSeenAt = bindingChanges;
     return cell;
 }
 
@@ -163,5 +166,7 @@ void Operand::copyFrom(const Operand& other) {
     value = other.value;
     kind = other.kind;
     text.assign(other.text);
-    cachedEntry = other.cachedEntry;
+    if (text.cacheIfAny() == nullptr) return;
+    const NameCache* theirs = other.text.cacheIfAny();
+    text.cache().entry = theirs != nullptr ? theirs->entry : nullptr;
 }

@@ -69,27 +69,27 @@ public:
     // through a chain of names: the cell it came to is kept until a binding
     // changes, and is then one load away.
     int32_t evaluatePlainName() const {
-        if (endCellSeenAt == bindingChanges) return *endCell;
+        const NameCache* known = text.cacheIfAny();
+        if (known != nullptr && known->endCellSeenAt == bindingChanges) return *known->endCell;
         return evaluateUnkeptName();
     }
 
     int32_t* addressOfPlainName() const {
-        if (endCellSeenAt == bindingChanges) return endCell;
+        const NameCache* known = text.cacheIfAny();
+        if (known != nullptr && known->endCellSeenAt == bindingChanges) return known->endCell;
         return addressOfUnkeptName();
     }
 
-    // addressOf() of an operand that is a cell. The cell is kept as a name's
-    // is, which spares the look at its page at every later use.
-    int32_t* addressOfCell() const {
-        if (endCellSeenAt == bindingChanges) return endCell;
-        return keepEndCell(cells.at(value));
-    }
+    // addressOf() of an operand that is a cell: a look at its page.
+    int32_t* addressOfCell() const { return cells.at(value); }
 
     // The cell a cell operand or a plain name designates, where it stays
     // that cell until a binding changes (no INDIRECT on the way); else none.
     int32_t* steadyCell() const {
-        int32_t* cell = kind == kCell ? addressOfCell() : addressOfPlainName();
-        return endCellSeenAt == bindingChanges ? cell : nullptr;
+        if (kind == kCell) return addressOfCell();
+        int32_t* cell = addressOfPlainName();
+        const NameCache* known = text.cacheIfAny();
+        return known != nullptr && known->endCellSeenAt == bindingChanges ? cell : nullptr;
     }
 
     // The number of the cell the operand designates; false when it has none.
@@ -146,22 +146,17 @@ private:
     // The end of the chain found since the last change of a binding, or
     // else the name's own entry.
     const Operand* knownEnd() const {
-        if (chainEndSeenAt == bindingChanges && chainEnd != nullptr) return chainEnd;
+        const NameCache& known = text.cache();
+        if (known.chainEndSeenAt == bindingChanges && known.chainEnd != nullptr) {
+            return known.chainEnd;
+        }
         return entryOperand();
     }
     // The entry as the operand it is: what the name stands for.
     const Operand* entryOperand() const {
-        return cachedEntry != nullptr ? cachedEntry : lookUpEntry();
+        const Operand* entry = text.cache().entry;
+        return entry != nullptr ? entry : lookUpEntry();
     }
     const Operand* lookUpEntry() const;
     const Operand* resolveNames(uint32_t& cellReads) const;
-
-    mutable const Operand* cachedEntry = nullptr;
-    // What followShortChain() last found, and at which count of changes.
-    mutable const Operand* chainEnd = nullptr;
-    mutable uint64_t chainEndSeenAt = 0;
-    // The cell a plain name or a cell operand came to, with its page, and
-    // at which count.
-    mutable int32_t* endCell = nullptr;
-    mutable uint64_t endCellSeenAt = 0;
 };

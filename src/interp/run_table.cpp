@@ -99,12 +99,12 @@ uint32_t copyCode(const Instruction& instruction) {
 // first variant of the shape whose body has type `bodyType`.
 uint32_t conditionalCode(const Instruction& instruction, int32_t bodyType, uint32_t base) {
     const Instruction* body = Instruction::bodyOf(instruction.second);
-    if (instruction.left == nullptr || body == nullptr || body->type != bodyType ||
+    if (instruction.first.count != 2 || body == nullptr || body->type != bodyType ||
         body->second.kind != kLiteral) {
         return kGeneral;
     }
-    int left = targetChoice(*instruction.left);
-    int right = sourceChoice(*instruction.right);
+    int left = targetChoice(instruction.left());
+    int right = sourceChoice(instruction.right());
     int32_t relation = instruction.first.value;
     if (left < 0 || right < 0 || relation < kGreater || relation > kGreaterOrEqual) return kGeneral;
     return base + static_cast<uint32_t>(relation - 1) * 4 + variant(left, right);
@@ -158,8 +158,8 @@ RunTable::Entry RunTable::entryFor(Instruction& instruction) {
     Entry entry{codeFor(instruction), kRestart, 0, 0, nullptr, nullptr, &instruction};
     if (entry.code < kArithmetic || entry.code >= kCallCode) return entry;
     bool isCondition = entry.code >= kIfGoto;
-    entry.first = isCondition ? instruction.left->value : instruction.second.value;
-    entry.second = isCondition ? instruction.right->value : instruction.first.value;
+    entry.first = isCondition ? instruction.left().value : instruction.second.value;
+    entry.second = isCondition ? instruction.right().value : instruction.first.value;
     bool secondIsCell = (entry.code - kArithmetic) % 4 % 2 == 1;
     entry.firstCell = cellFor(entry.first);
     if (secondIsCell) entry.secondCell = cellFor(entry.second);

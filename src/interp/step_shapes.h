@@ -103,8 +103,8 @@ bool holds(int32_t left, int32_t right) {
 
 template <int32_t relation, Source left, Source right>
 bool compares(const Instruction& instruction) {
-    int32_t leftValue = fetch<left>(*instruction.left);
-    return holds<relation>(leftValue, fetch<right>(*instruction.right));
+    int32_t leftValue = fetch<left>(instruction.left());
+    return holds<relation>(leftValue, fetch<right>(instruction.right()));
 }
 
 }  // namespace shapes

@@ -115,10 +115,10 @@ bool whileCounting(const Instruction& instruction) {
     // cell could otherwise be taken to change them, and they would be read
     // again at every pass.
     // A name for a cell is as steady as the target: its cell is found once.
-    const Operand& left = *instruction.left;
+    const Operand& left = instruction.left();
     const int32_t testedCell = left.value;
     const int32_t* testedName = tested == kFromName ? left.steadyCell() : nullptr;
-    const int32_t limit = instruction.right->value;
+    const int32_t limit = instruction.right().value;
     const auto amount = static_cast<uint32_t>(body->first.value);
     auto value = [&] {
         if constexpr (tested == kFromCell) return cells.read(testedCell);
@@ -152,7 +152,7 @@ Instruction::Step countingFor(int32_t relation) {
 
 template <class Operation>
 Instruction::Step countingTested(const Instruction& loop) {
-    if (loop.left->kind == kCell) return countingFor<Operation, kFromCell>(loop.first.value);
+    if (loop.left().kind == kCell) return countingFor<Operation, kFromCell>(loop.first.value);
     return countingFor<Operation, kFromName>(loop.first.value);
 }
 
@@ -160,7 +160,7 @@ bool isCellOrName(const Operand& operand) { return operand.kind == kCell || oper
 
 // The counting loop's step, or none when the loop is not one.
 Instruction::Step countingStep(const Instruction& loop, const Instruction* body) {
-    if (!isCellOrName(*loop.left) || loop.right->kind != kLiteral || body == nullptr ||
+    if (!isCellOrName(loop.left()) || loop.right().kind != kLiteral || body == nullptr ||
         !isCellOrName(body->second) || body->first.kind != kLiteral) {
         return nullptr;
     }
@@ -319,15 +319,13 @@ bool isResolvedJump(const Instruction* instruction) {
     return instruction != nullptr && instruction->step == &jumpToResolved;
 }
 
-// A condition of two parts has its sides kept; a single one keeps the
-// general handler.
+// A condition of two parts has steps for the kinds of its sides; a single
+// one keeps the general handler.
 Instruction::Step conditionalStep(Instruction& instruction) {
     const Operand& condition = instruction.first;
     if (condition.count != 2) return nullptr;
-    instruction.left = static_cast<const Operand*>(condition.head);
-    instruction.right = static_cast<const Operand*>(condition.head->next);
-    const Operand& left = *instruction.left;
-    const Operand& right = *instruction.right;
+    const Operand& left = instruction.left();
+    const Operand& right = instruction.right();
     const Instruction* body = Instruction::bodyOf(instruction.second);
     switch (instruction.type) {
         case kIfThen:

@@ -203,6 +203,20 @@ TEST_F(InterpreterTest, NameForACellKeepsNoCellThatIsGone) {
     EXPECT_EQ(far.evaluate(), 4);
 }
 
+// A cell operand finds its cell at every use, so clearing the cells leaves
+// it the new cell, and it holds no text nor any name's cache meanwhile.
+TEST_F(InterpreterTest, CellOperandDesignatesItsCellAfterTheCellsAreCleared) {
+    Operand operand;
+    fill(operand, cell(3));
+    *operand.addressOf() = 7;
+    EXPECT_EQ(operand.evaluate(), 7);
+    cells.clear();
+    EXPECT_EQ(operand.evaluate(), 0);
+    EXPECT_EQ(operand.addressOf(), cells.at(3));
+    EXPECT_EQ(operand.steadyCell(), cells.at(3));
+    EXPECT_EQ(operand.text.cacheIfAny(), nullptr);
+}
+
 TEST_F(InterpreterTest, NameTableIgnoresCaseAndKeepsFirstSpelling) {
     NameEntry* first = nameTable.lookupName("Count");
     EXPECT_EQ(nameTable.lookupName("COUNT"), first);

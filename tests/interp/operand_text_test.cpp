@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -61,6 +63,26 @@ TEST(OperandText, KeepsLongTextsAndSurvivesAssigningItself) {
     EXPECT_EQ(shown(copy), "<none>");
     copy.assign(text);
     EXPECT_EQ(std::string(copy.text()), kLong);
+}
+
+// Texts are numbered in a table that grows and hands a released number to
+// the next text: however many come and go, each keeps its own characters.
+TEST(OperandText, ManyTextsComingAndGoingKeepTheirOwnCharacters) {
+    constexpr int kTexts = 300;
+    std::vector<std::unique_ptr<OperandText>> texts;
+    for (int i = 0; i < kTexts; ++i) {
+        texts.push_back(std::make_unique<OperandText>());
+        texts.back()->assign(("t" + std::to_string(i)).c_str());
+    }
+    for (int i = 0; i < kTexts; i += 2) texts[i].reset();
+    for (int i = 0; i < kTexts; i += 2) {
+        texts[i] = std::make_unique<OperandText>();
+        texts[i]->assign(("again" + std::to_string(i)).c_str());
+    }
+    for (int i = 0; i < kTexts; ++i) {
+        std::string expected = (i % 2 == 0 ? "again" : "t") + std::to_string(i);
+        ASSERT_EQ(shown(*texts[i]), "\"" + expected + "\"") << i;
+    }
 }
 
 }  // namespace
