@@ -17,25 +17,6 @@
 
 namespace {
 
-bool holds(int32_t left, int relation, int32_t right) {
-    switch (relation) {
-        case kGreater:
-            return left > right;
-        case kLess:
-            return left < right;
-        case kEqual:
-            return left == right;
-        case kNotEqual:
-            return left != right;
-        case kLessOrEqual:
-            return left <= right;
-        case kGreaterOrEqual:
-            return left >= right;
-        default:
-            return false;
-    }
-}
-
 // Texts are written in hexadecimal, so that no text can look like the
 // brackets and braces of the shapes around it.
 void appendHex(std::string& into, const char* text) {
@@ -117,10 +98,11 @@ private:
         int relation = twoParts ? condition.value : kNotEqual;
         if (negated) relation = forms_of::complementOf(relation);
         if (relation == 0) return negated ? "T" : "F";
-        if (!twoParts && left.kind == kLiteral) return holds(left.value, relation, 0) ? "T" : "F";
+        if (!twoParts && left.kind == kLiteral)
+            return relationHolds(left.value, relation, 0) ? "T" : "F";
         const Operand* right = twoParts ? static_cast<const Operand*>(condition.tail) : nullptr;
         if (right != nullptr && left.kind == kLiteral && right->kind == kLiteral) {
-            return holds(left.value, relation, right->value) ? "T" : "F";
+            return relationHolds(left.value, relation, right->value) ? "T" : "F";
         }
         std::string text;
         text.reserve(64);

@@ -27,6 +27,27 @@ enum RelationCode : int32_t {
     kGreaterOrEqual = 6,
 };
 
+// Whether two values stand in the relation with the given code; an unknown
+// code holds for none.
+inline bool relationHolds(int32_t left, int32_t relation, int32_t right) {
+    switch (relation) {
+        case kGreater:
+            return left > right;
+        case kLess:
+            return left < right;
+        case kEqual:
+            return left == right;
+        case kNotEqual:
+            return left != right;
+        case kLessOrEqual:
+            return left <= right;
+        case kGreaterOrEqual:
+            return left >= right;
+        default:
+            return false;
+    }
+}
+
 // What READ and WRITE move, held in their third operand's value. Any value
 // other than kCharData moves an integer.
 enum DataKind : int32_t {
@@ -99,22 +120,7 @@ public:
         if (count != 2) return evaluate() != 0;
         int32_t left = static_cast<const Operand*>(head)->evaluate();
         int32_t right = static_cast<const Operand*>(head->next)->evaluate();
-        switch (value) {
-            case kGreater:
-                return left > right;
-            case kLess:
-                return left < right;
-            case kEqual:
-                return left == right;
-            case kNotEqual:
-                return left != right;
-            case kLessOrEqual:
-                return left <= right;
-            case kGreaterOrEqual:
-                return left >= right;
-            default:
-                return false;
-        }
+        return relationHolds(left, value, right);
     }
 
     // Takes over what another operand stands for: value, kind and text.

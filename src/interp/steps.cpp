@@ -130,52 +130,6 @@ bool whileCounting(const Instruction& instruction) {
     return true;
 }
 
-template <class Operation, Source tested>
-Instruction::Step countingFor(int32_t relation) {
-    switch (relation) {
-        case kGreater:
-            return &whileCounting<kGreater, Operation, tested>;
-        case kLess:
-            return &whileCounting<kLess, Operation, tested>;
-        case kEqual:
-            return &whileCounting<kEqual, Operation, tested>;
-        case kNotEqual:
-            return &whileCounting<kNotEqual, Operation, tested>;
-        case kLessOrEqual:
-            return &whileCounting<kLessOrEqual, Operation, tested>;
-        case kGreaterOrEqual:
-            return &whileCounting<kGreaterOrEqual, Operation, tested>;
-        default:
-            return nullptr;
-    }
-}
-
-template <class Operation>
-Instruction::Step countingTested(const Instruction& loop) {
-    if (loop.left().kind == kCell) return countingFor<Operation, kFromCell>(loop.first.value);
-    return countingFor<Operation, kFromName>(loop.first.value);
-}
-
-bool isCellOrName(const Operand& operand) { return operand.kind == kCell || operand.kind == kName; }
-
-// The counting loop's step, or none when the loop is not one.
-Instruction::Step countingStep(const Instruction& loop, const Instruction* body) {
-    if (!isCellOrName(loop.left()) || loop.right().kind != kLiteral || body == nullptr ||
-        !isCellOrName(body->second) || body->first.kind != kLiteral) {
-        return nullptr;
-    }
-    switch (body->type) {
-        case kAdd:
-            return countingTested<Add>(loop);
-        case kSub:
-            return countingTested<Sub>(loop);
-        case kMul:
-            return countingTested<Mul>(loop);
-        default:
-            return nullptr;
-    }
-}
-
 // The step of a shape for one relation and the kinds of its two sides: a
 // cell, a name or anything on the left, a literal or anything on the right.
 template <template <int32_t, Source, Source> class Shape, Source left, Source right>
@@ -193,6 +147,44 @@ Instruction::Step forRelation(int32_t relation) {
             return Shape<kLessOrEqual, left, right>::step;
         case kGreaterOrEqual:
             return Shape<kGreaterOrEqual, left, right>::step;
+        default:
+            return nullptr;
+    }
+}
+
+// The counting loop as a shape: its right side is always a number.
+template <class Operation>
+struct Counting {
+    template <int32_t relation, Source tested, Source>
+    struct Shape {
+        static constexpr Instruction::Step step = &whileCounting<relation, Operation, tested>;
+    };
+};
+
+template <class Operation>
+Instruction::Step countingTested(const Instruction& loop) {
+    int32_t relation = loop.first.value;
+    if (loop.left().kind == kCell) {
+        return forRelation<Counting<Operation>::template Shape, kFromCell, kFromLiteral>(relation);
+    }
+    return forRelation<Counting<Operation>::template Shape, kFromName, kFromLiteral>(relation);
+}
+
+bool isCellOrName(const Operand& operand) { return operand.kind == kCell || operand.kind == kName; }
+
+// The counting loop's step, or none when the loop is not one.
+Instruction::Step countingStep(const Instruction& loop, const Instruction* body) {
+    if (!isCellOrName(loop.left()) || loop.right().kind != kLiteral || body == nullptr ||
+        !isCellOrName(body->second) || body->first.kind != kLiteral) {
+        return nullptr;
+    }
+    switch (body->type) {
+        case kAdd:
+            return countingTested<Add>(loop);
+        case kSub:
+            return countingTested<Sub>(loop);
+        case kMul:
+            return countingTested<Mul>(loop);
         default:
             return nullptr;
     }
