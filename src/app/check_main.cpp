@@ -2,16 +2,14 @@
 // jump to.
 //
 //   glommerax-check SOURCE... [--for YYYY-MM-DD] [--no-warnings] [--format=json]
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/date_argument.h"
+#include "app/process.h"
 #include "check/checker.h"
-#include "core/console.h"
-#include "core/stack_guard.h"
 
 namespace {
 
@@ -99,10 +97,7 @@ int main(int argc, char** argv) {
         std::fputs(kHelp, stdout);
         return 0;
     }
-    std::signal(SIGPIPE, SIG_IGN);
-    console::reserveStandardStreams();
-    // Loading nests as deeply as the interpreter's loading does.
-    stack_guard::runOnLargeStack(checkAll, &request);
+    runOnTheInterpretersStack(checkAll, &request);
     std::fflush(stdout);
     return request.status;
 }

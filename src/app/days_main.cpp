@@ -3,7 +3,6 @@
 //   glommerax-days SOURCE [DAYS] [--from YYYY-MM-DD] [--first] [--calendar]
 //   glommerax-days --rules YYYY-MM-DD
 //   glommerax-days --run YYYY-MM-DD [--trace-errors] SOURCE
-#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,8 +13,8 @@
 #include "app/days_fit.h"
 #include "app/days_reasons.h"
 #include "app/days_run.h"
+#include "app/process.h"
 #include "core/console.h"
-#include "core/stack_guard.h"
 
 namespace {
 
@@ -116,11 +115,6 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    // As in the interpreter: a reader that goes away ends the process
-    // quietly, and a closed stream never lends its number to a file.
-    std::signal(SIGPIPE, SIG_IGN);
-    console::reserveStandardStreams();
-    // Loading nests as deeply as the interpreter's loading does.
-    stack_guard::runOnLargeStack(runRequest, &request);
+    runOnTheInterpretersStack(runRequest, &request);
     return 0;
 }

@@ -1,14 +1,12 @@
 // glommerax-fit: a program rewritten so that it loads on a chosen day.
 //
 //   glommerax-fit SOURCE [--for YYYY-MM-DD]
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "core/console.h"
-#include "core/stack_guard.h"
+#include "app/process.h"
 #include "fit/fitter.h"
 
 namespace {
@@ -86,10 +84,7 @@ int main(int argc, char** argv) {
         std::fputs(kHelp, stdout);
         return 0;
     }
-    std::signal(SIGPIPE, SIG_IGN);
-    console::reserveStandardStreams();
-    // Loading nests as deeply as the interpreter's loading does.
-    stack_guard::runOnLargeStack(runRequest, &request);
+    runOnTheInterpretersStack(runRequest, &request);
     std::fflush(stderr);
     std::_Exit(request.status);
 }

@@ -76,3 +76,9 @@ int runProcess(int argc, char** argv, const CalendarDate& date) {
     console::flush();
     return 0;
 }
+
+void runOnTheInterpretersStack(void (*work)(void*), void* data) {
+    std::signal(SIGPIPE, SIG_IGN);
+    console::reserveStandardStreams();
+    stack_guard::runOnLargeStack(work, data);
+}

@@ -9,3 +9,8 @@ int runProcess(int argc, char** argv, const CalendarDate& date);
 
 // Start-up alone: seeds the day's generator and draws the day's rules.
 void startUp(const CalendarDate& date);
+
+// How the companion tools run their work: as in the interpreter, a reader
+// that goes away ends the process quietly, a closed standard stream never
+// lends its number to a file, and loading nests as deeply as it does there.
+void runOnTheInterpretersStack(void (*work)(void*), void* data);
