@@ -34,8 +34,7 @@ const char* const kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"
 using Request = DaysRequest;
 
 void printDate(const CalendarDate& date) {
-    console::print("%04d-%02d-%02d %s", date.yearsSince1900 + 1900, date.month, date.dayOfMonth,
-                   kWeekdays[date.dayOfWeek]);
+    console::print("%s %s", isoDate(date).c_str(), kWeekdays[date.dayOfWeek]);
 }
 
 // The long form: a rejection's reasons as written, one a line, and why the

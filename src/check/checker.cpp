@@ -9,10 +9,10 @@
 #include <set>
 #include <string>
 
+#include "app/day_rules.h"
 #include "app/instruction_type.h"
 #include "app/interpreter.h"
 #include "app/process.h"
-#include "app/day_rules.h"
 #include "check/hints.h"
 #include "check/line_observer.h"
 #include "check/name_rules.h"
@@ -31,13 +31,6 @@ namespace {
 
 constexpr size_t kQuotedLength = 40;
 constexpr char kProgramMessage[] = "ERROR, ";
-
-std::string isoDate(const CalendarDate& date) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.yearsSince1900 + 1900, date.month,
-                  date.dayOfMonth);
-    return text;
-}
 
 std::string quotedText(const std::string& text) {
     if (text.size() <= kQuotedLength) return "\"" + text + "\"";

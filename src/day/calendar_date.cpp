@@ -79,3 +79,10 @@ CalendarDate addDays(const CalendarDate& date, int days) {
     dateFromYmd(year, month, day, result);
     return result;
 }
+
+std::string isoDate(const CalendarDate& date) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.yearsSince1900 + 1900, date.month,
+                  date.dayOfMonth);
+    return text;
+}

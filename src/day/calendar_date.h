@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // A local calendar date in the form the day's generator is seeded with.
 struct CalendarDate {
     int yearsSince1900 = 0;
@@ -19,6 +21,9 @@ bool dateFromYmd(int year, int month, int day, CalendarDate& out);
 
 // Parses YYYY-MM-DD; false for anything else.
 bool parseIsoDate(const char* text, CalendarDate& out);
+
+// The date written YYYY-MM-DD.
+std::string isoDate(const CalendarDate& date);
 
 // The date `days` days after the given one.
 CalendarDate addDays(const CalendarDate& date, int days);

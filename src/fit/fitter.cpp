@@ -31,13 +31,6 @@ constexpr int kNearestDaysShown = 3;
 constexpr const char kEntryMessage[] = "UNABLE TO READ FILE ";
 constexpr uint32_t kNotSpelledYet = UINT32_MAX;
 
-std::string isoDate(const CalendarDate& date) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.yearsSince1900 + 1900, date.month,
-                  date.dayOfMonth);
-    return text;
-}
-
 bool isBodyHolder(const Instruction& instruction, const Operand& operand) {
     if (!forms_of::isConditionalOrLoop(instruction.type)) return false;
     return &operand == &instruction.second ||

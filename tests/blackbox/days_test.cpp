@@ -42,13 +42,6 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
-std::string isoDate(const CalendarDate& date) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.yearsSince1900 + 1900, date.month,
-                  date.dayOfMonth);
-    return text;
-}
-
 std::string onOneLine(std::string text) {
     for (char& c : text) {
         if (c == '\n') c = ' ';

@@ -32,13 +32,6 @@ ProcessResult runFit(const std::vector<std::string>& arguments, const std::strin
     return runTool(GLOMMERAX_FIT_BINARY, arguments, folder);
 }
 
-std::string isoDate(const CalendarDate& date) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.yearsSince1900 + 1900, date.month,
-                  date.dayOfMonth);
-    return text;
-}
-
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);

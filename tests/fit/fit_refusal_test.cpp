@@ -12,7 +12,6 @@
 #include "support/process_runner.h"
 
 using fit_support::dateOf;
-using fit_support::isoDate;
 
 namespace {
 

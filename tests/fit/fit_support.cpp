@@ -16,13 +16,6 @@ CalendarDate dateOf(int year, int month, int day) {
     return date;
 }
 
-std::string isoDate(const CalendarDate& date) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.yearsSince1900 + 1900, date.month,
-                  date.dayOfMonth);
-    return text;
-}
-
 std::string runText(const std::string& text, const std::string& input, const CalendarDate* day) {
     resetInterpreterState();
     if (day != nullptr) startUp(*day);

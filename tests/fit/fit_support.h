@@ -7,7 +7,6 @@
 namespace fit_support {
 
 CalendarDate dateOf(int year, int month, int day);
-std::string isoDate(const CalendarDate& date);
 
 // Loads the program text in-process, as the loader parses it, and runs it
 // with the given input: on the day's rules, or with every rule off when no

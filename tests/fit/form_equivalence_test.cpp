@@ -15,7 +15,6 @@
 #include "support/process_runner.h"
 
 using fit_support::dateOf;
-using fit_support::isoDate;
 using fit_support::runText;
 
 namespace {
