@@ -10,7 +10,8 @@
 std::vector<std::string> reasonsOfRejection(const char* sourcePath, const CalendarDate& date) {
     std::vector<std::string> reasons;
     std::set<std::string> seen;
-    for (const Diagnostic& diagnostic : checkProgram(sourcePath, date)) {
+    // Only errors are reasons, and the day's line gives the fit's verdict.
+    for (const Diagnostic& diagnostic : checkProgram(sourcePath, date, FitNote::LeftOut)) {
         if (diagnostic.severity != Severity::Error) continue;
         if (!seen.insert(diagnostic.message).second) continue;
         reasons.push_back(diagnostic.file + ":" + std::to_string(diagnostic.line) + ":" +

@@ -67,7 +67,8 @@ struct Keyed {
 
 class Checker {
 public:
-    Checker(const char* path, const CalendarDate& day) : sourcePath(path), date(day) {}
+    Checker(const char* path, const CalendarDate& day, FitNote note)
+        : sourcePath(path), date(day), fitNote(note) {}
 
     std::vector<Diagnostic> run();
 
@@ -93,6 +94,7 @@ private:
 
     std::string sourcePath;
     CalendarDate date;
+    FitNote fitNote;
     DayRules dayRules{};
     std::string text;
     std::vector<std::string> outputLines;
@@ -450,6 +452,7 @@ void Checker::checkJump(const Instruction& jump) {
 // note is made only where it would print a program. It loads on its own, so
 // it is asked once the check's own program is gone.
 void Checker::addNotes() {
+    if (fitNote == FitNote::LeftOut) return;
     if (nameErrors + otherErrors == 0 || unfittableErrors != 0) return;
     startUp(date);
     if (!whyNoNamePasses(interpreter).empty()) return;
@@ -516,8 +519,9 @@ std::vector<Diagnostic> Checker::run() {
 
 }  // namespace
 
-std::vector<Diagnostic> checkProgram(const char* sourcePath, const CalendarDate& date) {
-    Checker checker(sourcePath, date);
+std::vector<Diagnostic> checkProgram(const char* sourcePath, const CalendarDate& date,
+                                     FitNote fitNote) {
+    Checker checker(sourcePath, date, fitNote);
     return checker.run();
 }
 

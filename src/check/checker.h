@@ -10,6 +10,11 @@
 // break the day's rules, instruction types the day does not allow, the
 // preprocessor's messages, and warnings for the language's silent traps.
 // In the order of the program's lines; warnings included.
-std::vector<Diagnostic> checkProgram(const char* sourcePath, const CalendarDate& date);
+//
+// The note that points to glommerax-fit asks the fitter first, which loads
+// the program once more; a caller that wants the errors alone leaves it out.
+enum class FitNote { Asked, LeftOut };
+std::vector<Diagnostic> checkProgram(const char* sourcePath, const CalendarDate& date,
+                                     FitNote fitNote = FitNote::Asked);
 
 bool hasErrors(const std::vector<Diagnostic>& diagnostics);
