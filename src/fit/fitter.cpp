@@ -70,15 +70,6 @@ void forEachName(const Instruction& instruction, const Visit& visit) {
     }
 }
 
-bool passesQuietly(const std::string& name) {
-    std::string ignored;
-    console::captureOutput(&ignored);
-    bool passes = interpreter.validateIdentifier(name.c_str());
-    console::flush();
-    console::captureOutput(nullptr);
-    return passes;
-}
-
 // The fitted text is loaded as glommerax loads it: preprocessed again. It
 // passes through unchanged when it holds no directive and no line that the
 // preprocessor would cut into pieces.
@@ -245,7 +236,7 @@ bool FitSession::renameFor(const std::string& day, FitResult& result) {
         const std::string* passing = nullptr;
         bool allPass = true;
         for (const std::string& spelling : group.spellings) {
-            if (passesQuietly(spelling)) {
+            if (passesQuietly(interpreter, spelling)) {
                 if (passing == nullptr) passing = &spelling;
             } else {
                 allPass = false;

@@ -71,6 +71,15 @@ NameMaker::NameMaker(const Interpreter& rules) : rules(rules), space(nameSpaceOf
     }
 }
 
+bool passesQuietly(const Interpreter& rules, const std::string& name) {
+    std::string ignored;
+    console::captureOutput(&ignored);
+    bool passes = rules.validateIdentifier(name.c_str());
+    console::flush();
+    console::captureOutput(nullptr);
+    return passes;
+}
+
 bool NameMaker::allows(char byte) const { return space.characters.find(byte) != std::string::npos; }
 
 bool NameMaker::fits(const std::string& name) const {
@@ -78,12 +87,7 @@ bool NameMaker::fits(const std::string& name) const {
     for (char byte : name) {
         if (!char_class::isIdentifierChar(byte)) return false;
     }
-    std::string ignored;
-    console::captureOutput(&ignored);
-    bool passes = rules.validateIdentifier(name.c_str());
-    console::flush();
-    console::captureOutput(nullptr);
-    return passes;
+    return passesQuietly(rules, name);
 }
 
 std::string NameMaker::stemOf(const std::string& old) const {

@@ -7,6 +7,10 @@
 
 class Interpreter;
 
+// Whether a spelling passes the identifier rules drawn into `rules`, without
+// the message the parser would print for one that does not.
+bool passesQuietly(const Interpreter& rules, const std::string& name);
+
 // Makes names that pass a day's identifier rules and read back as names
 // wherever they stand: never starting with a digit (that reads as a number)
 // and never a keyword. A new name keeps what it can of the old one, in its
