@@ -170,7 +170,7 @@ bool Checker::preprocess() {
             macros.emplace_back(name != nullptr ? name : "");
         }
     }
-    text = readProgramText(outputPath);
+    text = readPreprocessedFile(outputPath);
     std::remove(outputPath.c_str());
     for (const PreprocessMessage& message : map.messages) {
         std::string body = withoutPrefix(message.text, "*** ERROR, ");

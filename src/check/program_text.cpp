@@ -3,15 +3,17 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 
-std::string readProgramText(const std::string& path) {
+#include "app/program_text.h"
+
+std::string readPreprocessedFile(const std::string& path) {
     std::string text;
     std::FILE* file = std::fopen(path.c_str(), "rt");
     if (file == nullptr) return text;
-    char chunk[1024];
-    while (std::fgets(chunk, sizeof chunk, file) != nullptr) text.append(chunk, std::strlen(chunk));
+    // The preprocessor stops writing at the loader's bound, so the text is
+    // always read whole.
+    readProgramText(file, text);
     std::fclose(file);
     return text;
 }
