@@ -59,7 +59,6 @@ public:
     Instruction* parseInstruction(NodeList* list);
     bool parseLineLabel();
     bool parseFormOfFirstWord();
-    bool parseControl();
     bool parseJump();
     bool parseIf();
     bool parseLoop();

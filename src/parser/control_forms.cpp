@@ -24,8 +24,6 @@ bool isComplete(Instruction&) { return true; }
 
 }  // namespace
 
-bool Interpreter::parseControl() { return parseJump() || parseIf() || parseLoop(); }
-
 bool Interpreter::parseJump() {
     auto readTarget = [this](Instruction& jump) { return parseOperand(jump.second); };
     return parseForm(*this, "STOP", kStop, isComplete) ||
