@@ -161,9 +161,18 @@ private:
         bool twoParts = instruction.first.count == 2;
         int relation = twoParts ? instruction.first.value : kNotEqual;
         if (relation > forms_of::complementOf(relation)) {
-            return "E" + condition(instruction.first, true) + "{" + otherwise + "}{" + then + "}";
+            return either(condition(instruction.first, true), otherwise, then);
         }
-        return "E" + test + "{" + then + "}{" + otherwise + "}";
+        return either(test, then, otherwise);
+    }
+
+    // E[c]{s}{t}, built by appending: GCC 12 warns wrongly about the
+    // temporaries of a chain of + here.
+    static std::string either(const std::string& test, const std::string& then,
+                              const std::string& otherwise) {
+        std::string shape = "E";
+        shape.append(test).append("{").append(then).append("}{").append(otherwise).append("}");
+        return shape;
     }
 
     std::string loop(const std::vector<std::string>& conditions, const std::string& body) {

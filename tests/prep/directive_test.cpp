@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "prep/prep_run.h"
@@ -107,8 +106,7 @@ TEST(RandomDirective, WritesDigitsOnlyAlsoInSkippedText) {
     PrepOutcome outcome = preprocess("##$\n" + kFalse + "\na##$b\n##.\n##$##$\n");
     EXPECT_TRUE(outcome.succeeded);
     EXPECT_EQ(outcome.console, "");
-    EXPECT_TRUE(std::regex_match(outcome.output, std::regex("[0-9]+\n\n[0-9]+\n\n[0-9]+\n")))
-        << outcome.output;
+    EXPECT_TRUE(matchesWithNumbers(outcome.output, "#\n\n#\n\n#\n")) << outcome.output;
 }
 
 TEST(PreprocessFile, UnopenableSourceLeavesAnEmptyOutputFile) {
@@ -132,3 +130,13 @@ TEST(PreprocessFile, UnopenableOutputFails) {
 }
 
 }  // namespace
+
+// The pattern helper the random-number tests rely on turns down what they
+// must not accept.
+TEST(MatchesWithNumbers, TakesDigitsForEachHashAndNothingElse) {
+    EXPECT_TRUE(matchesWithNumbers("12\n\n3\n", "#\n\n#\n"));
+    EXPECT_FALSE(matchesWithNumbers("\n\n3\n", "#\n\n#\n"));
+    EXPECT_FALSE(matchesWithNumbers("1a\n\n3\n", "#\n\n#\n"));
+    EXPECT_FALSE(matchesWithNumbers("1\n\n3\nx", "#\n\n#\n"));
+    EXPECT_FALSE(matchesWithNumbers("1\n\n", "#\n\n#\n"));
+}

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -135,7 +134,7 @@ TEST(MacroExample, RandomNumberWrittenByABody) {
     PrepOutcome outcome = preprocess("##:R ##$\nR(0)\n");
     EXPECT_TRUE(outcome.succeeded);
     EXPECT_EQ(outcome.console, "");
-    EXPECT_TRUE(std::regex_match(outcome.output, std::regex("\n[0-9]+\n"))) << outcome.output;
+    EXPECT_TRUE(matchesWithNumbers(outcome.output, "\n#\n")) << outcome.output;
 }
 
 struct CallCase {

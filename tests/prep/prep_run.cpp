@@ -74,3 +74,19 @@ void expectPreprocessed(const PrepCase& row) {
     EXPECT_EQ(outcome.output, row.output);
     EXPECT_EQ(outcome.console, row.console);
 }
+
+bool matchesWithNumbers(const std::string& text, const std::string& pattern) {
+    size_t at = 0;
+    for (char expected : pattern) {
+        if (expected != '#') {
+            if (at >= text.size() || text[at] != expected) return false;
+            ++at;
+            continue;
+        }
+        size_t digits = at;
+        while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+        if (digits == at) return false;
+        at = digits;
+    }
+    return at == text.size();
+}

@@ -78,6 +78,10 @@ struct PrepCase {
     std::vector<PrepFile> files = {};
 };
 
+// Whether the text is the pattern with each '#' standing for one or more
+// decimal digits, as the random directive writes them.
+bool matchesWithNumbers(const std::string& text, const std::string& pattern);
+
 // Runs the row and compares the outcome with it.
 void expectPreprocessed(const PrepCase& row);
 
