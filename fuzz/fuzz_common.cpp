@@ -1,10 +1,11 @@
+#include "interp/line_index.h"
 #include "fuzz_common.h"
 
 #include <stdlib.h>
 #include <unistd.h>
 
-#include "app/interpreter.h"
-#include "app/process.h"
+#include "state/interpreter.h"
+#include "driver/process.h"
 #include "core/console.h"
 #include "interp/cells.h"
 #include "interp/name_table.h"
@@ -42,7 +43,7 @@ void beginRun(const std::string& standardInput) {
 void endRun() {
     console::flush();
     console::captureOutput(nullptr);
-    interpreter.lineIndex.clear();
+    lineIndex.clear();
     interpreter.program.deleteAll();
     interpreter.current = nullptr;
     interpreter.runDepth = 0;

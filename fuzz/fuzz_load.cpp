@@ -2,7 +2,7 @@
 // rules apply; the rest is the program text.
 #include <string>
 
-#include "app/interpreter.h"
+#include "state/interpreter.h"
 #include "core/stack_guard.h"
 #include "fuzz_common.h"
 

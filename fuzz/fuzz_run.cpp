@@ -3,7 +3,7 @@
 // Every run has a budget of steps, so endless programs end.
 #include <string>
 
-#include "app/interpreter.h"
+#include "state/interpreter.h"
 #include "core/stack_guard.h"
 #include "fuzz_common.h"
 #include "interp/fuzz_budget.h"

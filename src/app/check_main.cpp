@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/date_argument.h"
-#include "app/process.h"
+#include "driver/date_argument.h"
+#include "driver/process.h"
 #include "check/checker.h"
 
 namespace {

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/day_check.h"
-#include "app/days_arguments.h"
-#include "app/days_calendar.h"
-#include "app/days_fit.h"
-#include "app/days_reasons.h"
-#include "app/days_run.h"
-#include "app/process.h"
+#include "days/day_check.h"
+#include "days/days_arguments.h"
+#include "days/days_calendar.h"
+#include "days/days_fit.h"
+#include "days/days_reasons.h"
+#include "days/days_run.h"
+#include "driver/process.h"
 #include "core/console.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/process.h"
+#include "driver/process.h"
 #include "fit/fitter.h"
 
 namespace {

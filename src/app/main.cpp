@@ -1,3 +1,3 @@
-#include "app/process.h"
+#include "driver/process.h"
 
 int main(int argc, char** argv) { return runProcess(argc, argv, localDate()); }

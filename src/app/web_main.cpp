@@ -5,7 +5,7 @@
 //   glommerax-web DATE SOURCE|HELP
 #include <cstdio>
 
-#include "app/process.h"
+#include "driver/process.h"
 
 int main(int argc, char** argv) {
     CalendarDate date;

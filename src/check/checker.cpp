@@ -9,10 +9,10 @@
 #include <set>
 #include <string>
 
-#include "app/day_rules.h"
-#include "app/instruction_type.h"
-#include "app/interpreter.h"
-#include "app/process.h"
+#include "day/day_rules.h"
+#include "lang/instruction_type.h"
+#include "state/interpreter.h"
+#include "driver/process.h"
 #include "check/hints.h"
 #include "check/line_observer.h"
 #include "check/name_rules.h"
@@ -23,7 +23,7 @@
 #include "day/name_space.h"
 #include "fit/fitter.h"
 #include "interp/instruction.h"
-#include "parser/char_class.h"
+#include "lang/char_class.h"
 #include "prep/macro.h"
 #include "prep/preprocessor.h"
 
@@ -215,12 +215,12 @@ void Checker::parseLine(size_t index, std::string line) {
     observer.beginLine(index, buffer.c_str());
     ListNode* before = interpreter.program.tail;
     std::string messages;
-    useRules(noRules());
+    interpreter.rules = DayRules::none();
     console::captureOutput(&messages);
     bool parsed = interpreter.parseLine(buffer.data());
     console::flush();
     console::captureOutput(nullptr);
-    useRules(dayRules);
+    interpreter.rules = dayRules;
     namesByLine[index] = observer.names;
     if (!parsed) {
         lineNumbers.insert(interpreter.lineNumber);
@@ -294,7 +294,7 @@ void Checker::reportIgnoredText(size_t index, const std::string& line) {
 
 void Checker::judgeNames(size_t index) {
     for (const NameSeen& name : namesByLine[index]) {
-        std::vector<std::string> broken = rulesBrokenBy(interpreter, name.text);
+        std::vector<std::string> broken = rulesBrokenBy(interpreter.rules, name.text);
         if (broken.empty()) continue;
         std::string message =
             "the name " + quotedText(name.text) + " breaks the rules of " + isoDate(date) + ": ";
@@ -305,7 +305,7 @@ void Checker::judgeNames(size_t index) {
         ++nameErrors;
         if (firstNameError) {
             firstNameError = false;
-            std::string why = whyNoNamePasses(interpreter);
+            std::string why = whyNoNamePasses(interpreter.rules);
             if (!why.empty()) {
                 add(index, name.offset, Severity::Note,
                     "no name can pass on " + isoDate(date) + ": " + why +
@@ -455,7 +455,7 @@ void Checker::addNotes() {
     if (fitNote == FitNote::LeftOut) return;
     if (nameErrors + otherErrors == 0 || unfittableErrors != 0) return;
     startUp(date);
-    if (!whyNoNamePasses(interpreter).empty()) return;
+    if (!whyNoNamePasses(interpreter.rules).empty()) return;
     FitResult fit = fitProgram(sourcePath.c_str(), date);
     if (!fit.fitted || fit.loadsAsWritten) return;
     Diagnostic note =
@@ -495,7 +495,7 @@ std::vector<Diagnostic> Checker::run() {
                                sourcePath}};
     }
     startUp(date);
-    dayRules = rulesOfTheDay();
+    dayRules = interpreter.rules;
     interpreter.program.deleteAll();
     preprocessed = preprocess();
     parseLines();

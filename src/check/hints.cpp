@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "parser/char_class.h"
+#include "lang/char_class.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "check/line_observer.h"
 
-#include "parser/char_class.h"
+#include "lang/char_class.h"
 
 void LineObserver::beginLine(size_t line, const char* text) {
     lineIndex = line;

@@ -1,23 +1,23 @@
 #include "check/name_rules.h"
 
-#include "app/interpreter.h"
+#include "day/day_rules.h"
 
 namespace {
 
-std::string minimumBroken(const Interpreter& rules, long length) {
+std::string minimumBroken(const DayRules& rules, long length) {
     if (rules.minNameLength == -1 || length >= rules.minNameLength) return "";
     return "it must be at least " + std::to_string(rules.minNameLength) +
            " characters long (it has " + std::to_string(length) + ")";
 }
 
-std::string maximumBroken(const Interpreter& rules, long length) {
+std::string maximumBroken(const DayRules& rules, long length) {
     if (rules.maxNameLength == -1 || length < rules.maxNameLength) return "";
     return "it must be less than " + std::to_string(rules.maxNameLength) +
            " characters long (it has " + std::to_string(length) + ")";
 }
 
 // Names the bytes outside the range, each once, at most three of them.
-std::string rangeBroken(const Interpreter& rules, const std::string& name) {
+std::string rangeBroken(const DayRules& rules, const std::string& name) {
     if (rules.lowNameChar == 0 || rules.highNameChar == 0) return "";
     std::string outside;
     int shown = 0;
@@ -41,7 +41,7 @@ std::string rangeBroken(const Interpreter& rules, const std::string& name) {
 }
 
 // A residue of 0 switches the rule off, whatever the count.
-std::string countBroken(const Interpreter& rules, const std::string& name) {
+std::string countBroken(const DayRules& rules, const std::string& name) {
     if (rules.countedChar == 0 || rules.countResidue == 0 || rules.countModulus == 0) return "";
     auto counted = static_cast<unsigned char>(rules.countedChar & 0xFF);
     long count = 0;
@@ -60,7 +60,7 @@ std::string shownByte(unsigned char byte) {
     return "byte " + std::to_string(byte);
 }
 
-std::vector<std::string> rulesBrokenBy(const Interpreter& rules, const std::string& name) {
+std::vector<std::string> rulesBrokenBy(const DayRules& rules, const std::string& name) {
     auto length = static_cast<long>(name.size());
     std::vector<std::string> broken;
     for (std::string rule : {minimumBroken(rules, length), maximumBroken(rules, length),

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/program_text.h"
+#include "driver/program_text.h"
 
 std::string readPreprocessedFile(const std::string& path) {
     std::string text;

@@ -55,4 +55,17 @@ void provideInput(const std::string& text);
 // Forgets any provided input and reads standard input again.
 void useStandardInput();
 
+// Everything printed while it lives lands in `sink`, flushed there when it
+// ends; then output goes where it went before.
+class Capture {
+public:
+    explicit Capture(std::string& sink) { captureOutput(&sink); }
+    ~Capture() {
+        flush();
+        captureOutput(nullptr);
+    }
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+};
+
 }  // namespace console

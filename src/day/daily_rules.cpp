@@ -1,6 +1,6 @@
-#include "app/interpreter.h"
 #include "core/console.h"
 #include "day/day_random.h"
+#include "day/day_rules.h"
 
 namespace {
 
@@ -21,39 +21,7 @@ constexpr int32_t sizeOf(const int32_t (&)[N]) {
 
 bool isOdd(int32_t draw) { return draw % 2 != 0; }
 
-}  // namespace
-
-void Interpreter::drawDailyRules() {
-    if (isOdd(dayRandom.next())) {
-        minNameLength = -1;
-    } else {
-        minNameLength = dayRandom.next() % 40;
-    }
-    if (isOdd(dayRandom.next())) {
-        maxNameLength = -1;
-    } else {
-        maxNameLength = minNameLength + dayRandom.next() % 100;
-    }
-    if (isOdd(dayRandom.next())) {
-        lowNameChar = highNameChar = 0;
-    } else {
-        lowNameChar = static_cast<int8_t>(32 + dayRandom.next() % 30);
-        highNameChar = static_cast<int8_t>(lowNameChar + 32 + dayRandom.next() % 30);
-    }
-    if (isOdd(dayRandom.next())) {
-        countedChar = countResidue = countModulus = 0;
-    } else {
-        countedChar = 32 + dayRandom.next() % 60;
-        countModulus = 1 + dayRandom.next() % 60;
-        countResidue = dayRandom.next() % countModulus;
-    }
-    for (uint8_t& flag : allowed) flag = 1;
-    drawTypeGroup(kJumpGroup, sizeOf(kJumpGroup));
-    drawTypeGroup(kDivisionGroup, sizeOf(kDivisionGroup));
-    drawTypeGroup(kConditionalGroup, sizeOf(kConditionalGroup));
-}
-
-void Interpreter::drawTypeGroup(const int32_t* members, int32_t memberCount) {
+void drawTypeGroup(uint8_t* allowed, const int32_t* members, int32_t memberCount) {
     for (int32_t i = 0; i < memberCount; ++i) allowed[members[i]] = 0;
     int32_t picks = memberCount == 2 ? 1 : 1 + dayRandom.next() % memberCount;
     for (int32_t pick = 0; pick < picks; ++pick) {
@@ -61,24 +29,62 @@ void Interpreter::drawTypeGroup(const int32_t* members, int32_t memberCount) {
     }
 }
 
-void Interpreter::printDailyReport() const {
+void drawNameRules(DayRules& rules) {
+    if (isOdd(dayRandom.next())) {
+        rules.minNameLength = -1;
+    } else {
+        rules.minNameLength = dayRandom.next() % 40;
+    }
+    if (isOdd(dayRandom.next())) {
+        rules.maxNameLength = -1;
+    } else {
+        rules.maxNameLength = rules.minNameLength + dayRandom.next() % 100;
+    }
+    if (isOdd(dayRandom.next())) {
+        rules.lowNameChar = rules.highNameChar = 0;
+    } else {
+        rules.lowNameChar = static_cast<int8_t>(32 + dayRandom.next() % 30);
+        rules.highNameChar = static_cast<int8_t>(rules.lowNameChar + 32 + dayRandom.next() % 30);
+    }
+    if (isOdd(dayRandom.next())) {
+        rules.countedChar = rules.countResidue = rules.countModulus = 0;
+    } else {
+        rules.countedChar = 32 + dayRandom.next() % 60;
+        rules.countModulus = 1 + dayRandom.next() % 60;
+        rules.countResidue = dayRandom.next() % rules.countModulus;
+    }
+}
+
+}  // namespace
+
+DayRules drawDayRules() {
+    DayRules rules;
+    drawNameRules(rules);
+    for (uint8_t& flag : rules.allowed) flag = 1;
+    drawTypeGroup(rules.allowed, kJumpGroup, sizeOf(kJumpGroup));
+    drawTypeGroup(rules.allowed, kDivisionGroup, sizeOf(kDivisionGroup));
+    drawTypeGroup(rules.allowed, kConditionalGroup, sizeOf(kConditionalGroup));
+    return rules;
+}
+
+void printDailyReport(const DayRules& rules) {
     console::writeText("VALID GLOMMERAX INSTRUCTIONS FOR TODAY:\n");
     for (int32_t type = 1; type < kInstructionTypeCount; ++type) {
-        if (allowed[type] != 0) console::print("- %s\n", instructionTypeName(type));
+        if (rules.allowed[type] != 0) console::print("- %s\n", instructionTypeName(type));
     }
     console::writeText("RESTRICTIONS ON IDENTIFIERS FOR TODAY:\n");
-    if (minNameLength != -1) {
-        console::print("NAMES MUST BE AT LEAST %d CHARS LONG\n", minNameLength);
+    if (rules.minNameLength != -1) {
+        console::print("NAMES MUST BE AT LEAST %d CHARS LONG\n", rules.minNameLength);
     }
-    if (maxNameLength != -1) {
-        console::print("NAMES MUST BE LESS THAN %d CHARS LONG\n", maxNameLength);
+    if (rules.maxNameLength != -1) {
+        console::print("NAMES MUST BE LESS THAN %d CHARS LONG\n", rules.maxNameLength);
     }
-    if (lowNameChar != 0) {
+    if (rules.lowNameChar != 0) {
         console::print("IDENTIFIER CHARACTERS MUST BE IN ASCII RANGE %d .. %d ('%c' .. '%c')\n",
-                       lowNameChar, highNameChar, lowNameChar, highNameChar);
+                       rules.lowNameChar, rules.highNameChar, rules.lowNameChar, rules.highNameChar);
     }
-    if (countedChar != 0) {
+    if (rules.countedChar != 0) {
         console::print("CHARACTER %d ('%c') MUST BE USED %d TIMES MODULO %d PER IDENTIFIER\n",
-                       countedChar, countedChar, countResidue, countModulus);
+                       rules.countedChar, rules.countedChar, rules.countResidue, rules.countModulus);
     }
 }

@@ -5,16 +5,16 @@
 
 #include <cstdio>
 
-#include "app/interpreter.h"
-#include "parser/char_class.h"
+#include "day/day_rules.h"
+#include "lang/char_class.h"
 
 namespace {
 
-bool rangeRuleOn(const Interpreter& rules) {
+bool rangeRuleOn(const DayRules& rules) {
     return rules.lowNameChar != 0 && rules.highNameChar != 0;
 }
 
-std::string allowedCharacters(const Interpreter& rules) {
+std::string allowedCharacters(const DayRules& rules) {
     std::string characters;
     for (int byte = 0; byte < 256; ++byte) {
         char c = static_cast<char>(byte);
@@ -35,7 +35,7 @@ std::string formatted(const char* format, Args... args) {
     return buffer;
 }
 
-std::string lengthReason(const NameSpace& space, const Interpreter& rules) {
+std::string lengthReason(const NameSpace& space, const DayRules& rules) {
     if (!space.bounded || space.longest >= space.shortest) return "";
     if (rules.minNameLength <= 1) {
         return formatted(
@@ -46,7 +46,7 @@ std::string lengthReason(const NameSpace& space, const Interpreter& rules) {
                      static_cast<int>(rules.minNameLength), static_cast<int>(rules.maxNameLength));
 }
 
-std::string countReason(const NameSpace& space, const Interpreter& rules) {
+std::string countReason(const NameSpace& space, const DayRules& rules) {
     if (!space.counting) return "";
     int counted = space.counted;
     if (!space.countedUsable) {
@@ -74,7 +74,7 @@ std::string countReason(const NameSpace& space, const Interpreter& rules) {
 
 }  // namespace
 
-NameSpace nameSpaceOf(const Interpreter& rules) {
+NameSpace nameSpaceOf(const DayRules& rules) {
     NameSpace space;
     space.shortest = rules.minNameLength > 1 ? rules.minNameLength : 1;
     space.bounded = rules.maxNameLength != -1;
@@ -91,7 +91,7 @@ NameSpace nameSpaceOf(const Interpreter& rules) {
     return space;
 }
 
-std::string whyNoNamePasses(const Interpreter& rules) {
+std::string whyNoNamePasses(const DayRules& rules) {
     NameSpace space = nameSpaceOf(rules);
     std::string reason = lengthReason(space, rules);
     if (reason.empty()) reason = countReason(space, rules);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-class Interpreter;
+struct DayRules;
 
 // The set of names that a day's identifier rules let through, in the terms a
 // program needs to make one: how long it may be, which bytes it may hold, and
@@ -24,8 +24,8 @@ struct NameSpace {
     bool countedUsable = false;
 };
 
-NameSpace nameSpaceOf(const Interpreter& rules);
+NameSpace nameSpaceOf(const DayRules& rules);
 
 // Empty when some name passes every identifier rule drawn into `rules`, else
 // a short lower-case reason without a final full stop.
-std::string whyNoNamePasses(const Interpreter& rules);
+std::string whyNoNamePasses(const DayRules& rules);

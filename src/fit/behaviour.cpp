@@ -12,7 +12,7 @@
 #include <charconv>
 #include <vector>
 
-#include "app/instruction_type.h"
+#include "lang/instruction_type.h"
 #include "interp/instruction.h"
 
 namespace {

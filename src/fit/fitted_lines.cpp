@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "parser/char_class.h"
+#include "lang/char_class.h"
 
 namespace {
 

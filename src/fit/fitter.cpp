@@ -11,9 +11,9 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "app/day_rules.h"
-#include "app/interpreter.h"
-#include "app/process.h"
+#include "day/day_rules.h"
+#include "state/interpreter.h"
+#include "driver/process.h"
 #include "core/console.h"
 #include "day/name_space.h"
 #include "fit/behaviour.h"
@@ -134,7 +134,7 @@ bool FitSession::prepare(const char* path) {
     // About one instruction a line: lines are counted before they are read.
     size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
     record = new ParseRecord(parsed.data(), lines);
-    useRules(noRules());
+    interpreter.rules = DayRules::none();
     interpreter.program.deleteAll();
     console::captureOutput(&messages);
     interpreter.observer = record;
@@ -230,13 +230,13 @@ bool FitSession::renameFor(const std::string& day, FitResult& result) {
         foldedOf.push_back(&group->first);
         taken.insert(std::move(folded));
     }
-    NameMaker maker(interpreter);
+    NameMaker maker(interpreter.rules);
     for (const std::string& folded : order) {
         const Group& group = groups[folded];
         const std::string* passing = nullptr;
         bool allPass = true;
         for (const std::string& spelling : group.spellings) {
-            if (passesQuietly(interpreter, spelling)) {
+            if (interpreter.rules.passes(spelling.c_str())) {
                 if (passing == nullptr) passing = &spelling;
             } else {
                 allPass = false;
@@ -248,7 +248,7 @@ bool FitSession::renameFor(const std::string& day, FitResult& result) {
         std::string name = passing != nullptr ? *passing : maker.make(group.spellings[0], taken);
         taken.insert(folded);
         if (name.empty()) {
-            std::string why = whyNoNamePasses(interpreter);
+            std::string why = whyNoNamePasses(interpreter.rules);
             result.refusal = "line " + std::to_string(lineOf(group.firstPlace)) + ": the name \"" +
                              group.spellings[0] + "\" breaks the rules of " + day;
             result.refusal += why.empty() ? ", and no other name free in the program meets them"
@@ -319,7 +319,7 @@ bool FitSession::chooseWay(const Instruction& instruction, const std::vector<std
 // is tried too until the line reads back as it must.
 bool FitSession::writeFitted(const std::string& day, bool checkEachLine, std::string& fitted,
                              FitResult& result) {
-    DayRules rules = rulesOfTheDay();
+    DayRules rules = interpreter.rules;
     Rewriter rewriter(text, parsed.data(), *record, renamings, rules.allowed);
     rewriter.firstWayOnly(!checkEachLine);
     size_t copied = 0;
@@ -353,7 +353,7 @@ bool FitSession::writeFitted(const std::string& day, bool checkEachLine, std::st
             copied = span.end;
             continue;
         }
-        useRules(noRules());
+        interpreter.rules = DayRules::none();
         int forms = 0;
         std::vector<std::string> ways = rewriter.write(instruction, forms);
         std::string chosen;
@@ -362,14 +362,14 @@ bool FitSession::writeFitted(const std::string& day, bool checkEachLine, std::st
             chosen = ways[0];
             found = true;
         } else if (!ways.empty()) {
-            useRules(rules);
+            interpreter.rules = rules;
             size_t lineStart = lineStarts[static_cast<size_t>(line - 1)];
             size_t lineEnd = static_cast<size_t>(line) < lineStarts.size()
                                  ? lineStarts[static_cast<size_t>(line)] - 1
                                  : text.size();
             found = chooseWay(instruction, ways, lineStart, lineEnd, chosen);
         }
-        useRules(rules);
+        interpreter.rules = rules;
         if (!found) {
             const Instruction* unfitted = rewriter.unfitted;
             if (unfitted == nullptr) {
@@ -463,7 +463,7 @@ FitResult FitSession::fitTo(const CalendarDate& date) {
         forEachInstruction(*static_cast<const Instruction*>(node), [&](const Instruction& each) {
             bool exclusive =
                 each.type == kGoto || each.type == kGosub || each.type == kDiv || each.type == kMod;
-            if (!result.refusal.empty() || !exclusive || interpreter.allowed[each.type] != 0)
+            if (!result.refusal.empty() || !exclusive || interpreter.rules.allowed[each.type] != 0)
                 return;
             result.refusal = "line " +
                              std::to_string(lineOf(record->instructionSpan(&each).start)) + ": " +
@@ -472,7 +472,7 @@ FitResult FitSession::fitTo(const CalendarDate& date) {
         });
     }
     if (!result.refusal.empty() || !renameFor(day, result)) return result;
-    DayRules rules = rulesOfTheDay();
+    DayRules rules = interpreter.rules;
     Rewriter probe(text, parsed.data(), *record, renamings, rules.allowed);
     bool anyForm = false;
     for (const ListNode* node = program.head; node != nullptr && !anyForm; node = node->next) {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/instruction_type.h"
+#include "lang/instruction_type.h"
 #include "interp/operand.h"
 
 // What the fitting code needs to know of types and relations.

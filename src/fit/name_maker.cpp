@@ -2,9 +2,9 @@
 
 #include <cctype>
 
-#include "app/interpreter.h"
+#include "state/interpreter.h"
 #include "core/console.h"
-#include "parser/char_class.h"
+#include "lang/char_class.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ std::string foldedName(const std::string& name) {
     return folded;
 }
 
-NameMaker::NameMaker(const Interpreter& rules) : rules(rules), space(nameSpaceOf(rules)) {
+NameMaker::NameMaker(const DayRules& rules) : rules(rules), space(nameSpaceOf(rules)) {
     auto usable = [this](char byte) {
         return allows(byte) &&
                !(space.counting && static_cast<unsigned char>(byte) == space.counted);
@@ -71,15 +71,6 @@ NameMaker::NameMaker(const Interpreter& rules) : rules(rules), space(nameSpaceOf
     }
 }
 
-bool passesQuietly(const Interpreter& rules, const std::string& name) {
-    std::string ignored;
-    console::captureOutput(&ignored);
-    bool passes = rules.validateIdentifier(name.c_str());
-    console::flush();
-    console::captureOutput(nullptr);
-    return passes;
-}
-
 bool NameMaker::allows(char byte) const { return space.characters.find(byte) != std::string::npos; }
 
 bool NameMaker::fits(const std::string& name) const {
@@ -87,7 +78,7 @@ bool NameMaker::fits(const std::string& name) const {
     for (char byte : name) {
         if (!char_class::isIdentifierChar(byte)) return false;
     }
-    return passesQuietly(rules, name);
+    return rules.passes(name.c_str());
 }
 
 std::string NameMaker::stemOf(const std::string& old) const {

@@ -3,13 +3,8 @@
 #include <string>
 #include <unordered_set>
 
+#include "day/day_rules.h"
 #include "day/name_space.h"
-
-class Interpreter;
-
-// Whether a spelling passes the identifier rules drawn into `rules`, without
-// the message the parser would print for one that does not.
-bool passesQuietly(const Interpreter& rules, const std::string& name);
 
 // Makes names that pass a day's identifier rules and read back as names
 // wherever they stand: never starting with a digit (that reads as a number)
@@ -18,7 +13,7 @@ bool passesQuietly(const Interpreter& rules, const std::string& name);
 // is as short as the rules let it be.
 class NameMaker {
 public:
-    explicit NameMaker(const Interpreter& rules);
+    explicit NameMaker(const DayRules& rules);
 
     // A new name for `old` whose lower-case spelling is not in `taken`; empty
     // when no such name can be found.
@@ -33,7 +28,7 @@ private:
     std::string suffixFor(long attempt) const;
     bool allows(char byte) const;
 
-    const Interpreter& rules;
+    DayRules rules;
     NameSpace space;
     // Bytes a suffix is made of: none the counting rule counts, and of each
     // letter one case only, so that two suffixes never match as names.

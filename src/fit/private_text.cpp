@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/program_text.h"
+#include "driver/program_text.h"
 #include "core/console.h"
 #include "prep/preprocessor.h"
 

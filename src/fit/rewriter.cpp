@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/interpreter.h"
+#include "state/interpreter.h"
 #include "fit/forms_of.h"
 #include "interp/instruction.h"
-#include "parser/char_class.h"
+#include "lang/char_class.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 #include <cstdint>
 
-#include "app/instruction_type.h"
-#include "app/interpreter.h"
+#include "interp/line_index.h"
+#include "lang/instruction_type.h"
+#include "state/interpreter.h"
 #include "core/console.h"
 #include "core/stack_guard.h"
 #include "interp/cells.h"
@@ -34,7 +35,7 @@ void runBody(const Operand& body) { execution::runBody(Instruction::bodyOf(body)
 // The index that runProgram builds answers at once; a run started by hand
 // has none, and the program is searched.
 Instruction* jumpTarget(const Operand& line) {
-    if (interpreter.lineIndex.isBuilt()) return interpreter.lineIndex.find(line.evaluate());
+    if (lineIndex.isBuilt()) return lineIndex.find(line.evaluate());
     return interpreter.findInstructionByLine(line);
 }
 

@@ -4,7 +4,7 @@
 
 #include <new>
 
-#include "app/interpreter.h"
+#include "state/interpreter.h"
 
 Instruction::Instruction(int32_t type)
     : type(type), line(interpreter.lineNumber), owner(interpreter.targetList) {

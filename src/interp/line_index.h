@@ -46,3 +46,7 @@ private:
     bool hashed = false;
     bool built = false;
 };
+
+// Built once when the program starts running, so GOTO and GOSUB find their
+// line without walking the program.
+extern LineIndex lineIndex;

@@ -1,6 +1,6 @@
 #include "interp/run_error.h"
 
-#include "app/interpreter.h"
+#include "state/interpreter.h"
 #include "core/console.h"
 #include "interp/instruction.h"
 

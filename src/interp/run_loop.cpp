@@ -1,7 +1,12 @@
-#include "app/interpreter.h"
+#include "state/interpreter.h"
 #include "interp/fuzz_budget.h"
 #include "interp/instruction.h"
+#include "interp/line_index.h"
 #include "interp/operand.h"
+#include "interp/run_table.h"
+
+LineIndex lineIndex;
+RunTable runTable;
 
 // Steps through the list that holds `start`. An instruction that leaves
 // `current` at none (a jump to a line nobody has) sends the loop back to its

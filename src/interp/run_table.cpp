@@ -1,7 +1,7 @@
 #include "interp/run_table.h"
 
-#include "app/instruction_type.h"
-#include "app/interpreter.h"
+#include "lang/instruction_type.h"
+#include "state/interpreter.h"
 #include "core/console.h"
 #include "core/stack_guard.h"
 #include "interp/execution.h"

@@ -60,3 +60,6 @@ private:
     // in thousands of pages from reserving 4 MiB for each.
     uint32_t pagesGiven = 0;
 };
+
+// The program as the run loop goes through it, while it runs.
+extern RunTable runTable;

@@ -1,7 +1,8 @@
 #include <cstdint>
 
-#include "app/instruction_type.h"
-#include "app/interpreter.h"
+#include "interp/line_index.h"
+#include "lang/instruction_type.h"
+#include "state/interpreter.h"
 #include "core/console.h"
 #include "interp/cells.h"
 #include "interp/execution.h"
@@ -369,8 +370,8 @@ void decodeBodies(const Instruction& instruction) {
 // The target that the general handler would find, found now: the line
 // index does not change while the program runs.
 Instruction::Step jumpStep(Instruction& instruction, Instruction::Step resolved) {
-    if (instruction.second.kind != kLiteral || !interpreter.lineIndex.isBuilt()) return nullptr;
-    instruction.jumpTo = interpreter.lineIndex.find(instruction.second.value);
+    if (instruction.second.kind != kLiteral || !lineIndex.isBuilt()) return nullptr;
+    instruction.jumpTo = lineIndex.find(instruction.second.value);
     return resolved;
 }
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "app/interpreter.h"
+#include "state/interpreter.h"
 #include "interp/instruction.h"
 #include "parser/parse_observer.h"
 

@@ -1,11 +1,11 @@
 // One instruction with its optional line label, and the day's test of every
 // instruction built. Bodies are parsed by calling back in here, so the test
 // reaches the innermost instructions first and the enclosing one last.
-#include "app/interpreter.h"
+#include "state/interpreter.h"
 #include "core/console.h"
 #include "core/stack_guard.h"
 #include "interp/instruction.h"
-#include "parser/char_class.h"
+#include "lang/char_class.h"
 #include "parser/forms.h"
 #include "parser/parse_observer.h"
 
@@ -89,7 +89,7 @@ Instruction* Interpreter::parseInstruction(NodeList* list) {
     // so the new instruction is taken from the list of this call.
     auto* instruction = static_cast<Instruction*>(list->tail);
     if (observer != nullptr) observer->instructionRead(instruction, start, cursor);
-    if (allowed[instruction->type] != 0) return instruction;
+    if (rules.allows(instruction->type)) return instruction;
     console::print("ERROR, instructions of type %s are not allowed today.",
                    instructionTypeName(instruction->type));
     delete instruction;

@@ -4,8 +4,9 @@
 // NUL that ends it.
 #include <string>
 
-#include "app/interpreter.h"
-#include "parser/char_class.h"
+#include "interp/operand_text.h"
+#include "state/interpreter.h"
+#include "lang/char_class.h"
 #include "parser/parse_observer.h"
 
 using char_class::isDigit;

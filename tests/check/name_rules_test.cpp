@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/interpreter.h"
+#include "state/interpreter.h"
 #include "support/interpreter_state.h"
 
 namespace {
@@ -30,7 +30,7 @@ TEST(RulesBrokenBy, AgreeWithTheInterpreterOnWhichNamesPass) {
         for (const std::string& name : names) {
             CapturedOutput output;
             bool passes = interpreter.validateIdentifier(name.c_str());
-            EXPECT_EQ(rulesBrokenBy(interpreter, name).empty(), passes)
+            EXPECT_EQ(rulesBrokenBy(interpreter.rules, name).empty(), passes)
                 << date[0] << "-" << date[1] << "-" << date[2] << " " << name;
         }
     }
@@ -39,14 +39,14 @@ TEST(RulesBrokenBy, AgreeWithTheInterpreterOnWhichNamesPass) {
 
 TEST(RulesBrokenBy, NamesEveryRuleTheNameBreaks) {
     useRulesOf(2001, 1, 27);  // at least 14, less than 63, '7' .. 'b', 'I' 12 times modulo 17
-    std::vector<std::string> broken = rulesBrokenBy(interpreter, "row");
+    std::vector<std::string> broken = rulesBrokenBy(interpreter.rules, "row");
     ASSERT_EQ(broken.size(), 3u);
     EXPECT_EQ(broken[0], "it must be at least 14 characters long (it has 3)");
     EXPECT_EQ(broken[1],
               "its characters must be in ASCII range 55-98 ('7' .. 'b'), and 'r', "
               "'o', 'w' are not");
     EXPECT_EQ(broken[2], "it must contain 'I' 12 times modulo 17 (it has it 0 times)");
-    broken = rulesBrokenBy(interpreter, std::string(70, 'I'));
+    broken = rulesBrokenBy(interpreter.rules, std::string(70, 'I'));
     ASSERT_EQ(broken.size(), 2u);
     EXPECT_EQ(broken[0], "it must be less than 63 characters long (it has 70)");
     EXPECT_EQ(broken[1], "it must contain 'I' 12 times modulo 17 (it has it 70 times)");

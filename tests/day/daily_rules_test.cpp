@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/interpreter.h"
-#include "app/process.h"
+#include "state/interpreter.h"
+#include "driver/process.h"
 #include "day/day_random.h"
 #include "support/interpreter_state.h"
 
@@ -13,21 +13,21 @@ namespace {
 std::vector<int32_t> allowedTypes() {
     std::vector<int32_t> types;
     for (int32_t type = 1; type < kInstructionTypeCount; ++type) {
-        if (interpreter.allowed[type] != 0) types.push_back(type);
+        if (interpreter.rules.allowed[type] != 0) types.push_back(type);
     }
     return types;
 }
 
 TEST(DailyRules, WorkedExampleOf27January2001) {
     useRulesOf(2001, 1, 27);
-    EXPECT_EQ(interpreter.minNameLength, 14);
-    EXPECT_EQ(interpreter.maxNameLength, 63);
-    EXPECT_EQ(interpreter.lowNameChar, 55);
-    EXPECT_EQ(interpreter.highNameChar, 98);
-    EXPECT_EQ(interpreter.countedChar, 73);
-    EXPECT_EQ(interpreter.countModulus, 17);
-    EXPECT_EQ(interpreter.countResidue, 12);
-    EXPECT_EQ(interpreter.allowed[kInvalid], 1);
+    EXPECT_EQ(interpreter.rules.minNameLength, 14);
+    EXPECT_EQ(interpreter.rules.maxNameLength, 63);
+    EXPECT_EQ(interpreter.rules.lowNameChar, 55);
+    EXPECT_EQ(interpreter.rules.highNameChar, 98);
+    EXPECT_EQ(interpreter.rules.countedChar, 73);
+    EXPECT_EQ(interpreter.rules.countModulus, 17);
+    EXPECT_EQ(interpreter.rules.countResidue, 12);
+    EXPECT_EQ(interpreter.rules.allowed[kInvalid], 1);
     std::vector<int32_t> expected = {
         kGosub,          kStop,    kReturn,   kAdd,  kSub,         kMul,           kDiv,
         kIfThenProvided, kCopy,    kWrite,    kRead, kDeclaration, kWhileDoUnless, kWhileDoProvided,
@@ -37,13 +37,13 @@ TEST(DailyRules, WorkedExampleOf27January2001) {
 
 TEST(DailyRules, NewYearsDayHasEveryRestrictionAtItsSmallest) {
     useRulesOf(2030, 1, 1);
-    EXPECT_EQ(interpreter.minNameLength, 0);
-    EXPECT_EQ(interpreter.maxNameLength, 0);
-    EXPECT_EQ(interpreter.lowNameChar, 32);
-    EXPECT_EQ(interpreter.highNameChar, 64);
-    EXPECT_EQ(interpreter.countedChar, 32);
-    EXPECT_EQ(interpreter.countModulus, 1);
-    EXPECT_EQ(interpreter.countResidue, 0);
+    EXPECT_EQ(interpreter.rules.minNameLength, 0);
+    EXPECT_EQ(interpreter.rules.maxNameLength, 0);
+    EXPECT_EQ(interpreter.rules.lowNameChar, 32);
+    EXPECT_EQ(interpreter.rules.highNameChar, 64);
+    EXPECT_EQ(interpreter.rules.countedChar, 32);
+    EXPECT_EQ(interpreter.rules.countModulus, 1);
+    EXPECT_EQ(interpreter.rules.countResidue, 0);
     std::vector<int32_t> expected = {kGoto,   kStop, kReturn, kAdd,  kSub,         kMul, kDiv,
                                      kIfThen, kCopy, kWrite,  kRead, kDeclaration, kNand};
     EXPECT_EQ(allowedTypes(), expected);
@@ -54,18 +54,18 @@ TEST(DailyRules, EveryDayAllowsOneJumpOneDivisionAndAtLeastOneConditional) {
     dateFromYmd(2026, 1, 1, date);
     for (int day = 0; day < 730; ++day, date = addDays(date, 1)) {
         startUp(date);
-        EXPECT_EQ(interpreter.allowed[kGoto] + interpreter.allowed[kGosub], 1);
-        EXPECT_EQ(interpreter.allowed[kDiv] + interpreter.allowed[kMod], 1);
+        EXPECT_EQ(interpreter.rules.allowed[kGoto] + interpreter.rules.allowed[kGosub], 1);
+        EXPECT_EQ(interpreter.rules.allowed[kDiv] + interpreter.rules.allowed[kMod], 1);
         int conditionals = 0;
         for (int32_t type : {kIfThen, kIfThenElse, kIfThenUnless, kIfThenProvided, kWhileDo,
                              kWhileDoUnless, kWhileDoProvided, kUnlessDo, kRepeatUntil,
                              kRepeatUnless, kDoWhile, kDoUntil, kDoUnless, kUntilDo}) {
-            conditionals += interpreter.allowed[type];
+            conditionals += interpreter.rules.allowed[type];
         }
         EXPECT_GE(conditionals, 1);
         for (int32_t type :
              {kStop, kReturn, kAdd, kSub, kMul, kCopy, kWrite, kRead, kDeclaration, kNand}) {
-            EXPECT_EQ(interpreter.allowed[type], 1);
+            EXPECT_EQ(interpreter.rules.allowed[type], 1);
         }
     }
 }
@@ -77,8 +77,8 @@ TEST(DailyRules, ADayWithoutAnyRestrictionEndsItsReportWithTheHeading) {
     bool found = false;
     for (int day = 0; day < 20000 && !found; ++day, date = addDays(date, 1)) {
         startUp(date);
-        found = interpreter.minNameLength == -1 && interpreter.maxNameLength == -1 &&
-                interpreter.lowNameChar == 0 && interpreter.countedChar == 0;
+        found = interpreter.rules.minNameLength == -1 && interpreter.rules.maxNameLength == -1 &&
+                interpreter.rules.lowNameChar == 0 && interpreter.rules.countedChar == 0;
     }
     ASSERT_TRUE(found);
     CapturedOutput output;
@@ -105,7 +105,7 @@ TEST(DailyRules, NoMinimumAndAMaximumDrawOfZeroMeansNoMaximum) {
         if (maximumDraw % 2 != 0) continue;
         if (probe.next() % 100 != 0) continue;
         startUp(date);
-        EXPECT_EQ(interpreter.maxNameLength, minimum);
+        EXPECT_EQ(interpreter.rules.maxNameLength, minimum);
         CapturedOutput output;
         interpreter.printDailyReport();
         std::string report = output.take();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/interpreter.h"
+#include "state/interpreter.h"
 #include "day/name_space.h"
 #include "support/interpreter_state.h"
 
@@ -20,13 +20,13 @@ struct Rules {
 
 void useRules(const Rules& rules) {
     resetInterpreterState();
-    interpreter.minNameLength = rules.minLength;
-    interpreter.maxNameLength = rules.maxLength;
-    interpreter.lowNameChar = rules.low;
-    interpreter.highNameChar = rules.high;
-    interpreter.countedChar = rules.counted;
-    interpreter.countResidue = rules.residue;
-    interpreter.countModulus = rules.modulus;
+    interpreter.rules.minNameLength = rules.minLength;
+    interpreter.rules.maxNameLength = rules.maxLength;
+    interpreter.rules.lowNameChar = rules.low;
+    interpreter.rules.highNameChar = rules.high;
+    interpreter.rules.countedChar = rules.counted;
+    interpreter.rules.countResidue = rules.residue;
+    interpreter.rules.countModulus = rules.modulus;
 }
 
 // The plainest name the space allows: the counted byte as often as the rule
@@ -56,7 +56,7 @@ class NoNameReasons : public ::testing::TestWithParam<ReasonCase> {};
 
 TEST_P(NoNameReasons, AnswerTheReasonOrNone) {
     useRules(GetParam().rules);
-    EXPECT_EQ(whyNoNamePasses(interpreter), GetParam().reason);
+    EXPECT_EQ(whyNoNamePasses(interpreter.rules), GetParam().reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -101,8 +101,8 @@ TEST(NameSpace, AgreesWithTheParserOnEveryDayOfTenYears) {
             CalendarDate today = addDays(date, day);
             resetInterpreterState();
             useRulesOf(today.yearsSince1900 + 1900, today.month, today.dayOfMonth);
-            std::string reason = whyNoNamePasses(interpreter);
-            NameSpace space = nameSpaceOf(interpreter);
+            std::string reason = whyNoNamePasses(interpreter.rules);
+            NameSpace space = nameSpaceOf(interpreter.rules);
             if (reason.empty()) {
                 EXPECT_TRUE(validatesQuietly(plainestName(space)))
                     << today.yearsSince1900 + 1900 << "-" << today.month << "-" << today.dayOfMonth;

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/interpreter.h"
+#include "state/interpreter.h"
 #include "day/name_space.h"
 #include "fit/fit_support.h"
 #include "fit/fitter.h"
@@ -116,10 +116,10 @@ TEST_F(FitNames, KeywordPrefixesAndLeadingDigitsStayNamesOnEveryDayTheyAreFitted
 TEST_F(FitNames, TheMakerNeverAnswersAKeywordOrALeadingDigit) {
     resetInterpreterState();
     // Capitals and digits only, four or more characters.
-    interpreter.minNameLength = 4;
-    interpreter.lowNameChar = 48;
-    interpreter.highNameChar = 90;
-    NameMaker maker(interpreter);
+    interpreter.rules.minNameLength = 4;
+    interpreter.rules.lowNameChar = 48;
+    interpreter.rules.highNameChar = 90;
+    NameMaker maker(interpreter.rules);
     EXPECT_FALSE(maker.fits("CELL"));
     EXPECT_FALSE(maker.fits("9LIVES"));
     std::unordered_set<std::string> taken = {"cell", "9lives"};
@@ -147,7 +147,7 @@ TEST_F(FitNames, RulesThatNoNameMeetsAreTheReason) {
         countedDay = addDays(dateOf(2027, 1, 1), day);
         useRulesOf(countedDay.yearsSince1900 + 1900, countedDay.month, countedDay.dayOfMonth);
         found =
-            whyNoNamePasses(interpreter).find("is no identifier character") != std::string::npos;
+            whyNoNamePasses(interpreter.rules).find("is no identifier character") != std::string::npos;
     }
     ASSERT_TRUE(found);
     for (const CalendarDate& day : {countedDay, dateOf(2027, 1, 1)}) {
@@ -155,7 +155,7 @@ TEST_F(FitNames, RulesThatNoNameMeetsAreTheReason) {
         EXPECT_FALSE(result.fitted);
         useRulesOf(day.yearsSince1900 + 1900, day.month, day.dayOfMonth);
         std::string expected = "line 1: the name \"row\" breaks the rules of " + isoDate(day) +
-                               ", and no name can meet them: " + whyNoNamePasses(interpreter) +
+                               ", and no name can meet them: " + whyNoNamePasses(interpreter.rules) +
                                "\nnearest days it can be fitted to: ";
         EXPECT_EQ(result.refusal.substr(0, expected.size()), expected) << result.refusal;
     }
@@ -169,7 +169,7 @@ TEST_F(FitNames, TooManyNamesForTheNamesADayAllows) {
     for (int n = 0; n < 20 * 365 && !found; ++n) {
         day = addDays(dateOf(2027, 1, 1), n);
         useRulesOf(day.yearsSince1900 + 1900, day.month, day.dayOfMonth);
-        found = interpreter.maxNameLength == 2 && whyNoNamePasses(interpreter).empty();
+        found = interpreter.rules.maxNameLength == 2 && whyNoNamePasses(interpreter.rules).empty();
     }
     ASSERT_TRUE(found);
     std::string source;

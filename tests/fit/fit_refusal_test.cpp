@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "app/interpreter.h"
+#include "state/interpreter.h"
 #include "fit/fit_support.h"
 #include "fit/fitter.h"
 #include "support/interpreter_state.h"
@@ -71,32 +71,32 @@ INSTANTIATE_TEST_SUITE_P(
     Reasons, FitRefusals,
     ::testing::Values(
         RefusalCase{"GotoOnAGosubDay", "COPY 1 TO CELL 1\nGOTO 5\n",
-                    [] { return interpreter.allowed[kGosub] != 0; },
+                    [] { return interpreter.rules.allowed[kGosub] != 0; },
                     "line 2: GOTO is not allowed on %s, and nothing else does what it does"},
-        RefusalCase{"GosubOnAGotoDay", "GOSUB 5\n", [] { return interpreter.allowed[kGoto] != 0; },
+        RefusalCase{"GosubOnAGotoDay", "GOSUB 5\n", [] { return interpreter.rules.allowed[kGoto] != 0; },
                     "line 1: GOSUB is not allowed on %s, and nothing else does what it does"},
         RefusalCase{"DivOnAModDay", "\n\nDIV 2 BY CELL 1\n",
-                    [] { return interpreter.allowed[kMod] != 0; },
+                    [] { return interpreter.rules.allowed[kMod] != 0; },
                     "line 3: DIV is not allowed on %s, and nothing else does what it does"},
         RefusalCase{
             "ModInABodyOnADivDay", "IF 1 THEN MOD 2 BY CELL 1\n",
-            [] { return interpreter.allowed[kDiv] != 0 && interpreter.allowed[kIfThen] != 0; },
+            [] { return interpreter.rules.allowed[kDiv] != 0 && interpreter.rules.allowed[kIfThen] != 0; },
             "line 1: MOD is not allowed on %s, and nothing else does what it does"},
         RefusalCase{"AFormWithoutAnEquivalent",
                     "IF CELL 1 THEN WRITE INTEGER 1 ELSE WRITE INTEGER 2\n",
-                    [] { return interpreter.allowed[kIfThenElse] == 0; },
+                    [] { return interpreter.rules.allowed[kIfThenElse] == 0; },
                     "line 1: IF-THEN-ELSE is not allowed on %s, and no form allowed then does "
                     "exactly what it does"},
         RefusalCase{"ALoopWithoutAnEquivalent", "DO READ INTEGER CELL 1 WHILE CELL 1\n",
                     [] {
-                        return interpreter.allowed[kDoWhile] == 0 &&
-                               interpreter.allowed[kDoUntil] == 0 &&
-                               interpreter.allowed[kRepeatUntil] == 0;
+                        return interpreter.rules.allowed[kDoWhile] == 0 &&
+                               interpreter.rules.allowed[kDoUntil] == 0 &&
+                               interpreter.rules.allowed[kRepeatUntil] == 0;
                     },
                     "line 1: DO-WHILE is not allowed on %s, and no form allowed then does "
                     "exactly what it does"},
         RefusalCase{
-            "NoNamePasses", "COPY 1 TO x\n", [] { return interpreter.maxNameLength == 0; },
+            "NoNamePasses", "COPY 1 TO x\n", [] { return interpreter.rules.maxNameLength == 0; },
             "line 1: the name \"x\" breaks the rules of %s, and no name can meet them: names "
             "must be less than 0 characters long, and every name has one at least"},
         // A new name longer than the old would make the line too long for
@@ -104,8 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ALineTheRenamingMakesTooLong",
                     "COPY 1 TO x //" + std::string(10220, '.') + "\n",
                     [] {
-                        return interpreter.minNameLength >= 10 && interpreter.lowNameChar == 0 &&
-                               interpreter.countedChar == 0;
+                        return interpreter.rules.minNameLength >= 10 && interpreter.rules.lowNameChar == 0 &&
+                               interpreter.rules.countedChar == 0;
                     },
                     "line 1: the fitted line would not pass the preprocessor unchanged"}),
     [](const auto& info) { return std::string(info.param.name); });

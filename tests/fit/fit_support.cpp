@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/interpreter.h"
-#include "app/process.h"
+#include "state/interpreter.h"
+#include "driver/process.h"
 #include "core/console.h"
 #include "support/interpreter_state.h"
 

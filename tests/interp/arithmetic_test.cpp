@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/instruction_type.h"
+#include "lang/instruction_type.h"
 #include "interp/name_table.h"
 #include "interp_fixture.h"
 

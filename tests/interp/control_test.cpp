@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/instruction_type.h"
+#include "lang/instruction_type.h"
 #include "interp/name_table.h"
 #include "interp_fixture.h"
 

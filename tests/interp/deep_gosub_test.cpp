@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/instruction_type.h"
+#include "lang/instruction_type.h"
 #include "core/stack_guard.h"
 #include "interp_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/instruction_type.h"
+#include "lang/instruction_type.h"
 #include "core/console.h"
 #include "interp_fixture.h"
 

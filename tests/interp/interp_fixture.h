@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/interpreter.h"
+#include "state/interpreter.h"
 #include "interp/cells.h"
 #include "program_builder.h"
 #include "support/interpreter_state.h"

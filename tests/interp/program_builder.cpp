@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "app/instruction_type.h"
-#include "app/interpreter.h"
+#include "lang/instruction_type.h"
+#include "state/interpreter.h"
 
 namespace program_builder {
 

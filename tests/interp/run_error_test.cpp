@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/interpreter.h"
+#include "state/interpreter.h"
 #include "interp/run_error.h"
 #include "interp_fixture.h"
 #include "parser/parse_support.h"

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/instruction_type.h"
+#include "interp/line_index.h"
+#include "lang/instruction_type.h"
 #include "interp_fixture.h"
 
 namespace {
@@ -214,14 +215,14 @@ protected:
 TEST_P(LineSearch, WalksTheProgramWithoutIndex) {
     Operand line;
     fill(line, GetParam().line);
-    ASSERT_FALSE(interpreter.lineIndex.isBuilt());
+    ASSERT_FALSE(lineIndex.isBuilt());
     EXPECT_EQ(interpreter.findInstructionByLine(line), expected());
 }
 
 TEST_P(LineSearch, UsesTheIndexOnceBuilt) {
     Operand line;
     fill(line, GetParam().line);
-    interpreter.lineIndex.build(interpreter.program);
+    lineIndex.build(interpreter.program);
     EXPECT_EQ(interpreter.findInstructionByLine(line), expected());
 }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/interpreter.h"
+#include "state/interpreter.h"
 #include "interp/instruction.h"
 #include "parser/parse_support.h"
 #include "support/interpreter_state.h"

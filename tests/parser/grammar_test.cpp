@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/interpreter.h"
+#include "state/interpreter.h"
 #include "interp/instruction.h"
 #include "parser/parse_support.h"
 #include "support/interpreter_state.h"
@@ -174,7 +174,7 @@ protected:
 
 TEST_P(NotAllowedToday, NamesTheFirstInstructionTestedInNestingOrder) {
     const NotAllowedCase& row = GetParam();
-    for (int32_t type : row.forbidden) interpreter.allowed[type] = 0;
+    for (int32_t type : row.forbidden) interpreter.rules.allowed[type] = 0;
     bool passes = row.message[0] == '\0';
     CapturedOutput output;
     Instruction* built = parseLineText(row.text);
@@ -240,7 +240,7 @@ protected:
 };
 
 TEST_F(Grammar, ARuleBreakingOperandFailsTheLineAfterItsMessage) {
-    interpreter.minNameLength = 5;
+    interpreter.rules.minNameLength = 5;
     CapturedOutput output;
     EXPECT_EQ(parseLineText("GOTO STOP"), nullptr);
     EXPECT_EQ(output.take(),

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "app/interpreter.h"
+#include "interp/operand_text.h"
+#include "state/interpreter.h"
 #include "core/text_node.h"
 #include "parser/parse_support.h"
 #include "support/interpreter_state.h"
@@ -36,13 +37,13 @@ protected:
     void SetUp() override {
         resetInterpreterState();
         const Rules& rules = GetParam().rules;
-        interpreter.minNameLength = rules.minLength;
-        interpreter.maxNameLength = rules.maxLength;
-        interpreter.lowNameChar = rules.low;
-        interpreter.highNameChar = rules.high;
-        interpreter.countedChar = rules.counted;
-        interpreter.countResidue = rules.residue;
-        interpreter.countModulus = rules.modulus;
+        interpreter.rules.minNameLength = rules.minLength;
+        interpreter.rules.maxNameLength = rules.maxLength;
+        interpreter.rules.lowNameChar = rules.low;
+        interpreter.rules.highNameChar = rules.high;
+        interpreter.rules.countedChar = rules.counted;
+        interpreter.rules.countResidue = rules.residue;
+        interpreter.rules.countModulus = rules.modulus;
     }
 };
 

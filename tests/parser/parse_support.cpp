@@ -1,6 +1,6 @@
 #include "parser/parse_support.h"
 
-#include "app/interpreter.h"
+#include "state/interpreter.h"
 #include "core/stack_guard.h"
 #include "interp/instruction.h"
 #include "interp/operand.h"

@@ -3,7 +3,8 @@
 #include <climits>
 #include <string>
 
-#include "app/interpreter.h"
+#include "interp/operand_text.h"
+#include "state/interpreter.h"
 #include "core/text_node.h"
 #include "parser/parse_support.h"
 #include "support/interpreter_state.h"

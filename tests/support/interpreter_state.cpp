@@ -1,13 +1,14 @@
+#include "interp/line_index.h"
 #include "support/interpreter_state.h"
 
-#include "app/interpreter.h"
-#include "app/process.h"
+#include "state/interpreter.h"
+#include "driver/process.h"
 #include "core/console.h"
 #include "interp/cells.h"
 #include "interp/name_table.h"
 
 void resetInterpreterState() {
-    interpreter.lineIndex.clear();
+    lineIndex.clear();
     interpreter.program.deleteAll();
     interpreter.current = nullptr;
     interpreter.cursor = nullptr;
@@ -22,14 +23,14 @@ void resetInterpreterState() {
 }
 
 void allowEverything() {
-    interpreter.minNameLength = -1;
-    interpreter.maxNameLength = -1;
-    interpreter.lowNameChar = 0;
-    interpreter.highNameChar = 0;
-    interpreter.countedChar = 0;
-    interpreter.countResidue = 0;
-    interpreter.countModulus = 0;
-    for (uint8_t& flag : interpreter.allowed) flag = 1;
+    interpreter.rules.minNameLength = -1;
+    interpreter.rules.maxNameLength = -1;
+    interpreter.rules.lowNameChar = 0;
+    interpreter.rules.highNameChar = 0;
+    interpreter.rules.countedChar = 0;
+    interpreter.rules.countResidue = 0;
+    interpreter.rules.countModulus = 0;
+    for (uint8_t& flag : interpreter.rules.allowed) flag = 1;
 }
 
 void useRulesOf(int year, int month, int day) {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/process.h"
+#include "driver/process.h"
 
 int main(int argc, char** argv) {
     const char* dateText = std::getenv("GLOMMERAX_TEST_DATE");

@@ -5,8 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/interpreter.h"
-#include "app/program_text.h"
+#include "core/text_node.h"
+#include "state/interpreter.h"
+#include "driver/program_text.h"
 #include "core/console.h"
 #include "prep/preprocessor.h"
 

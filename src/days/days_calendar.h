@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/days_fit.h"
+#include "days/days_fit.h"
 #include "day/calendar_date.h"
 
 struct MarkedDay {

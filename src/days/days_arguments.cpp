@@ -1,11 +1,11 @@
-#include "app/days_arguments.h"
+#include "days/days_arguments.h"
 
 #include <strings.h>
 
 #include <cstdlib>
 #include <cstring>
 
-#include "app/date_argument.h"
+#include "driver/date_argument.h"
 
 const char kDaysUsage[] =
     "usage: glommerax-days SOURCE [DAYS] [--from YYYY-MM-DD] [--first] [--calendar]\n"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/day_check.h"
+#include "days/day_check.h"
 #include "day/calendar_date.h"
 #include "fit/fitter.h"
 

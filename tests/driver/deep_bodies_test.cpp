@@ -6,7 +6,8 @@
 
 #include <string>
 
-#include "app/interpreter.h"
+#include "interp/line_index.h"
+#include "state/interpreter.h"
 #include "core/stack_guard.h"
 #include "interp/cells.h"
 #include "support/interpreter_state.h"
@@ -32,7 +33,7 @@ void loadRunAndRelease(void* raw) {
     CapturedOutput output;
     if (interpreter.parseProgramText(run->text.data())) interpreter.runProgram();
     run->printed = output.take();
-    interpreter.lineIndex.clear();
+    lineIndex.clear();
     interpreter.program.deleteAll();
 }
 

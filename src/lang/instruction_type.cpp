@@ -1,4 +1,4 @@
-#include "app/instruction_type.h"
+#include "lang/instruction_type.h"
 
 namespace {
 

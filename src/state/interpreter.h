@@ -2,15 +2,12 @@
 
 #include <cstdint>
 
-#include "app/instruction_type.h"
 #include "core/node_list.h"
-#include "core/text_node.h"
-#include "interp/line_index.h"
-#include "interp/operand_text.h"
-#include "interp/run_table.h"
+#include "day/day_rules.h"
 
 class Instruction;
 class Operand;
+class OperandText;
 class ParseObserver;
 class RunErrorObserver;
 
@@ -24,12 +21,11 @@ public:
     Interpreter(const Interpreter&) = delete;
     Interpreter& operator=(const Interpreter&) = delete;
 
-    // Day's rules (day/daily_rules.cpp).
-    void drawDailyRules();
-    void drawTypeGroup(const int32_t* members, int32_t memberCount);
-    void printDailyReport() const;
+    // The day's rules, drawn at start-up from the day's generator.
+    void drawDailyRules() { rules = drawDayRules(); }
+    void printDailyReport() const { ::printDailyReport(rules); }
 
-    // Loading (app/loader.cpp).
+    // Loading (driver/loader.cpp).
     bool loadProgram(const char* sourcePath);
     bool parseProgramText(char* text);
     bool parseLine(char* line);
@@ -76,20 +72,8 @@ public:
     int32_t lineNumber = 0;
     NodeList* targetList = nullptr;
     NodeList program;
-    int32_t minNameLength = -1;
-    int32_t maxNameLength = -1;
-    int8_t lowNameChar = 0;
-    int8_t highNameChar = 0;
-    int32_t countedChar = 0;
-    int32_t countResidue = 0;
-    int32_t countModulus = 0;
-    uint8_t allowed[kInstructionTypeCount] = {};
+    DayRules rules;
 
-    // Built once when the program starts running, so GOTO and GOSUB find
-    // their line without walking the program.
-    LineIndex lineIndex;
-    // The program as the run loop goes through it, while it runs.
-    RunTable runTable;
     // Nested run loops active now (GOSUB depth) and the parser's body depth.
     int32_t runDepth = 0;
     int32_t parseDepth = 0;
@@ -102,3 +86,18 @@ public:
 };
 
 extern Interpreter interpreter;
+
+// Other rules in force for as long as it lives; the interpreter's own come
+// back when it ends.
+class RulesInForce {
+public:
+    explicit RulesInForce(const DayRules& rules) : saved(interpreter.rules) {
+        interpreter.rules = rules;
+    }
+    ~RulesInForce() { interpreter.rules = saved; }
+    RulesInForce(const RulesInForce&) = delete;
+    RulesInForce& operator=(const RulesInForce&) = delete;
+
+private:
+    DayRules saved;
+};

@@ -1,9 +1,9 @@
-#include "app/days_run.h"
+#include "days/days_run.h"
 
 #include <cstdio>
 
-#include "app/interpreter.h"
-#include "app/process.h"
+#include "state/interpreter.h"
+#include "driver/process.h"
 #include "core/console.h"
 #include "interp/run_error.h"
 

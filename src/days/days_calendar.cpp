@@ -1,4 +1,4 @@
-#include "app/days_calendar.h"
+#include "days/days_calendar.h"
 
 #include <unistd.h>
 

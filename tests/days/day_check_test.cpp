@@ -1,10 +1,10 @@
-#include "app/day_check.h"
+#include "days/day_check.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/interpreter.h"
+#include "state/interpreter.h"
 #include "support/interpreter_state.h"
 #include "support/process_runner.h"
 

@@ -1,4 +1,4 @@
-#include "app/date_argument.h"
+#include "driver/date_argument.h"
 
 #include <cctype>
 #include <cstring>

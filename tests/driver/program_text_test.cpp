@@ -1,4 +1,4 @@
-#include "app/program_text.h"
+#include "driver/program_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/days_reasons.h"
+#include "days/days_reasons.h"
 
 #include <cerrno>
 #include <cstdio>

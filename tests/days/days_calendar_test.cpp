@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/days_calendar.h"
+#include "days/days_calendar.h"
 
 namespace {
 

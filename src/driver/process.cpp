@@ -1,4 +1,5 @@
-#include "app/process.h"
+#include "interp/line_index.h"
+#include "driver/process.h"
 
 #include <strings.h>
 
@@ -6,7 +7,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "app/interpreter.h"
+#include "state/interpreter.h"
 #include "core/console.h"
 #include "core/stack_guard.h"
 #include "day/day_random.h"
@@ -27,7 +28,7 @@ void loadAndRun(const char* sourcePath) {
     }
     // The program is over: its instructions are released here rather than
     // left behind, so nothing is lost at process end.
-    interpreter.lineIndex.clear();
+    lineIndex.clear();
     interpreter.program.deleteAll();
 }
 

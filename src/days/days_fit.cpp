@@ -1,4 +1,4 @@
-#include "app/days_fit.h"
+#include "days/days_fit.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "app/day_check.h"
+#include "days/day_check.h"
 
-#include "app/interpreter.h"
-#include "app/process.h"
+#include "state/interpreter.h"
+#include "driver/process.h"
 #include "core/console.h"
 
 namespace {
