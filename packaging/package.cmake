@@ -25,7 +25,8 @@ set(GLOMMERAX_PACKAGE_MAINTAINER "glommerax maintainers <maintainers@glommerax.e
     CACHE STRING "The Maintainer field of the Debian package")
 
 set(CPACK_PACKAGE_NAME glommerax)
-set(CPACK_PACKAGE_VENDOR "the glommerax developers")
+set(CPACK_PACKAGE_VENDOR "the glommerax authors")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_CONTACT "${GLOMMERAX_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "interpreter for GLOMMERAX, a language that changes every day")
 set(CPACK_PACKAGE_DESCRIPTION

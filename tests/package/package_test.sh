@@ -71,6 +71,9 @@ usr/share/bash-completion/completions/glommerax completion/glommerax.bash
 usr/share/zsh/vendor-completions/_glommerax completion/_glommerax
 usr/share/doc/glommerax/copyright packaging/copyright
 FILES
+# The licence, in the machine-readable form, by its SPDX identifier.
+grep -qx 'License: MIT' "$root/usr/share/doc/glommerax/copyright" ||
+    fail "the copyright file does not name the MIT licence"
 gzip -dc "$root/usr/share/doc/glommerax/changelog.Debian.gz" | cmp -s - "$source/packaging/changelog" ||
     fail "changelog.Debian.gz is not packaging/changelog"
 
