@@ -1,6 +1,7 @@
 #include "day/calendar_date.h"
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 namespace {
@@ -55,10 +56,27 @@ bool dateFromYmd(int year, int month, int day, CalendarDate& out) {
     return true;
 }
 
+namespace {
+
+// The number written by `count` digits at `text`, or -1 when any of them is
+// not a digit: no sign, no blank, no shorter form.
+int digitsAt(const char* text, int count) {
+    int value = 0;
+    for (int i = 0; i < count; ++i) {
+        if (text[i] < '0' || text[i] > '9') return -1;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+}  // namespace
+
 bool parseIsoDate(const char* text, CalendarDate& out) {
-    int year = 0, month = 0, day = 0, consumed = 0;
-    if (std::sscanf(text, "%4d-%2d-%2d%n", &year, &month, &day, &consumed) != 3) return false;
-    if (text[consumed] != '\0' || consumed != 10) return false;
+    if (std::strlen(text) != 10 || text[4] != '-' || text[7] != '-') return false;
+    int year = digitsAt(text, 4);
+    int month = digitsAt(text + 5, 2);
+    int day = digitsAt(text + 8, 2);
+    if (year < 0 || month < 0 || day < 0) return false;
     return dateFromYmd(year, month, day, out);
 }
 

@@ -82,6 +82,13 @@ TEST(CalendarDate, ParsesAndRejectsDates) {
     EXPECT_FALSE(parseIsoDate("2023-13-01", date));
     EXPECT_FALSE(parseIsoDate("2023-1-01", date));
     EXPECT_FALSE(parseIsoDate("2023-01-01x", date));
+    // Exactly four, two and two digits: no sign, blank or shorter field that
+    // a number reader would take.
+    for (const char* text : {"+027-01-01", "2027-+1-01", " 2027-1-01", "2027-01- 1", "2027-01-+1",
+                             "-027-01-01", "2027/01/01", "20270-1-01", "2027-01-1 ", ""}) {
+        EXPECT_FALSE(parseIsoDate(text, date)) << '"' << text << '"';
+    }
+    EXPECT_TRUE(parseIsoDate("0001-01-01", date));
     CalendarDate next = addDays(dateOf(2026, 12, 31), 1);
     EXPECT_EQ(next.yearsSince1900, 127);
     EXPECT_EQ(next.dayOfYear, 0);
