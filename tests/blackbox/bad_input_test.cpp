@@ -233,7 +233,8 @@ TEST(OddPaths, AnOutputFileThatCannotBeWrittenWholeFailsTheLoad) {
               std::string("*** ERROR, unable to write file prog.glx,opp") + kEntry);
 }
 
-// Permissions do not stop root, so these need another user.
+// Permissions do not stop root, so under root the interpreter runs without
+// the capabilities that override them.
 struct Permission {
     const char* name;
     const char* target;  // "." for the folder, else the source
@@ -246,13 +247,19 @@ void PrintTo(const Permission& row, std::ostream* out) { *out << row.name; }
 class Permissions : public ::testing::TestWithParam<Permission> {};
 
 TEST_P(Permissions, ArePassedOnAsTheMessageOfTheFileThatFailed) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root is not stopped by permissions";
     const Permission& row = GetParam();
     TemporaryFolder work;
     fs::create_directory(work.file("sub"));
     work.write("sub/prog.glx", "WRITE CHAR 65\n");
     fs::permissions(work.file(std::string("sub/") + row.target), row.permissions);
-    ProcessResult result = runInterpreter({"sub/prog.glx"}, kDate, work.path());
+    ProcessRun run;
+    run.executable = testBinary();
+    run.arguments = {"sub/prog.glx"};
+    run.workingDirectory = work.path();
+    run.environment.emplace_back("GLOMMERAX_TEST_DATE", kDate);
+    run.heldToPermissions = true;
+    ProcessResult result = runProcessAndWait(run);
+    ASSERT_NE(result.exitStatus, 125) << "the capabilities that override permissions stayed";
     fs::permissions(work.file("sub"), fs::perms::owner_all);
     expectCleanEnd(result);
     EXPECT_EQ(result.standardOutput, row.expected);

@@ -1,7 +1,9 @@
 #include "support/process_runner.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,6 +49,19 @@ ProcessEnd waitForChild(pid_t child, std::chrono::steady_clock::time_point deadl
     return end;
 }
 
+namespace {
+
+// Root passes every permission check through two capabilities. Taken out of
+// the bounding set, they are gone from the process and everything it
+// executes, so a child of root meets permission bits as its owner would.
+bool holdToPermissions() {
+    if (::geteuid() != 0) return true;
+    return ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) == 0 &&
+           ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) == 0;
+}
+
+}  // namespace
+
 ProcessResult runProcessAndWait(const ProcessRun& run) {
     TemporaryFolder scratch;
     std::string inputPath = scratch.file("stdin");
@@ -56,6 +71,7 @@ ProcessResult runProcessAndWait(const ProcessRun& run) {
 
     pid_t child = ::fork();
     if (child == 0) {
+        if (run.heldToPermissions && !holdToPermissions()) _exit(125);
         if (!run.workingDirectory.empty() && ::chdir(run.workingDirectory.c_str()) != 0) _exit(126);
         for (const auto& [name, value] : run.environment) ::setenv(name.c_str(), value.c_str(), 1);
         for (const auto& name : run.unsetEnvironment) ::unsetenv(name.c_str());

@@ -20,6 +20,10 @@ struct ProcessRun {
     std::string standardInput;
     bool closeStandardInput = false;
     bool closeStandardOutput = false;
+    // The child is held to permission bits even when the tests run as root:
+    // it loses the capabilities that override them, for good, before it
+    // starts. A child that cannot lose them ends with status 125.
+    bool heldToPermissions = false;
     int timeoutSeconds = 120;
 };
 
