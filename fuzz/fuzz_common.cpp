@@ -1,14 +1,16 @@
-#include "interp/line_index.h"
 #include "fuzz_common.h"
 
 #include <stdlib.h>
 #include <unistd.h>
 
-#include "state/interpreter.h"
-#include "driver/process.h"
+#include <cstdlib>
+
 #include "core/console.h"
+#include "driver/process.h"
 #include "interp/cells.h"
+#include "interp/line_index.h"
 #include "interp/name_table.h"
+#include "state/interpreter.h"
 
 namespace fuzz_support {
 
@@ -57,10 +59,14 @@ void useRulesPickedBy(uint8_t high, uint8_t low) {
 
 const std::string& workFolder() {
     static std::string folder = [] {
-        char pattern[] = "/tmp/glommerax-fuzz-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        std::string path = made == nullptr ? "/tmp" : made;
-        if (chdir(path.c_str()) != 0) return std::string("/tmp");
+        // fuzz/run points TMPDIR into its own work folder and removes it
+        // after the run.
+        const char* temporary = std::getenv("TMPDIR");
+        std::string base = temporary != nullptr && *temporary != '\0' ? temporary : "/tmp";
+        std::string pattern = base + "/glommerax-fuzz-XXXXXX";
+        const char* made = mkdtemp(pattern.data());
+        std::string path = made == nullptr ? base : made;
+        if (chdir(path.c_str()) != 0) return base;
         return path;
     }();
     return folder;

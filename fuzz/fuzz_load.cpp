@@ -2,9 +2,9 @@
 // rules apply; the rest is the program text.
 #include <string>
 
-#include "state/interpreter.h"
 #include "core/stack_guard.h"
 #include "fuzz_common.h"
+#include "state/interpreter.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     stack_guard::armForCurrentThread(size_t{1} << 20);

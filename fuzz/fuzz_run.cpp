@@ -3,10 +3,10 @@
 // Every run has a budget of steps, so endless programs end.
 #include <string>
 
-#include "state/interpreter.h"
 #include "core/stack_guard.h"
 #include "fuzz_common.h"
 #include "interp/fuzz_budget.h"
+#include "state/interpreter.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     stack_guard::armForCurrentThread(size_t{1} << 20);

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "check/checker.h"
 #include "driver/date_argument.h"
 #include "driver/process.h"
-#include "check/checker.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/console.h"
 #include "days/day_check.h"
 #include "days/days_arguments.h"
 #include "days/days_calendar.h"
@@ -14,7 +15,6 @@
 #include "days/days_reasons.h"
 #include "days/days_run.h"
 #include "driver/process.h"
-#include "core/console.h"
 
 namespace {
 

@@ -9,10 +9,6 @@
 #include <set>
 #include <string>
 
-#include "day/day_rules.h"
-#include "lang/instruction_type.h"
-#include "state/interpreter.h"
-#include "driver/process.h"
 #include "check/hints.h"
 #include "check/line_observer.h"
 #include "check/name_rules.h"
@@ -20,12 +16,16 @@
 #include "check/source_column.h"
 #include "check/source_map.h"
 #include "core/console.h"
+#include "day/day_rules.h"
 #include "day/name_space.h"
+#include "driver/process.h"
 #include "fit/fitter.h"
 #include "interp/instruction.h"
 #include "lang/char_class.h"
+#include "lang/instruction_type.h"
 #include "prep/macro.h"
 #include "prep/preprocessor.h"
+#include "state/interpreter.h"
 
 namespace {
 

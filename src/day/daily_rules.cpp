@@ -81,10 +81,12 @@ void printDailyReport(const DayRules& rules) {
     }
     if (rules.lowNameChar != 0) {
         console::print("IDENTIFIER CHARACTERS MUST BE IN ASCII RANGE %d .. %d ('%c' .. '%c')\n",
-                       rules.lowNameChar, rules.highNameChar, rules.lowNameChar, rules.highNameChar);
+                       rules.lowNameChar, rules.highNameChar, rules.lowNameChar,
+                       rules.highNameChar);
     }
     if (rules.countedChar != 0) {
         console::print("CHARACTER %d ('%c') MUST BE USED %d TIMES MODULO %d PER IDENTIFIER\n",
-                       rules.countedChar, rules.countedChar, rules.countResidue, rules.countModulus);
+                       rules.countedChar, rules.countedChar, rules.countResidue,
+                       rules.countModulus);
     }
 }

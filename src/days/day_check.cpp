@@ -1,8 +1,8 @@
 #include "days/day_check.h"
 
-#include "state/interpreter.h"
-#include "driver/process.h"
 #include "core/console.h"
+#include "driver/process.h"
+#include "state/interpreter.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "days/day_check.h"
 #include "day/calendar_date.h"
+#include "days/day_check.h"
 #include "fit/fitter.h"
 
 // What glommerax-days says of one day: the program loads as written, loads

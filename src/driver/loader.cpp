@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "core/text_node.h"
-#include "state/interpreter.h"
-#include "driver/program_text.h"
 #include "core/console.h"
+#include "core/text_node.h"
+#include "driver/program_text.h"
 #include "prep/preprocessor.h"
+#include "state/interpreter.h"
 
 namespace {
 

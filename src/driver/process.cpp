@@ -1,4 +1,3 @@
-#include "interp/line_index.h"
 #include "driver/process.h"
 
 #include <strings.h>
@@ -7,11 +6,12 @@
 #include <cstdlib>
 #include <new>
 
-#include "state/interpreter.h"
 #include "core/console.h"
 #include "core/stack_guard.h"
 #include "day/day_random.h"
+#include "interp/line_index.h"
 #include "interp/name_table.h"
+#include "state/interpreter.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <charconv>
 #include <vector>
 
-#include "lang/instruction_type.h"
 #include "interp/instruction.h"
+#include "lang/instruction_type.h"
 
 namespace {
 

@@ -11,11 +11,10 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "day/day_rules.h"
-#include "state/interpreter.h"
-#include "driver/process.h"
 #include "core/console.h"
+#include "day/day_rules.h"
 #include "day/name_space.h"
+#include "driver/process.h"
 #include "fit/behaviour.h"
 #include "fit/fitted_lines.h"
 #include "fit/forms_of.h"
@@ -23,6 +22,7 @@
 #include "fit/private_text.h"
 #include "interp/instruction.h"
 #include "prep/preprocessor.h"
+#include "state/interpreter.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "lang/instruction_type.h"
 #include "interp/operand.h"
+#include "lang/instruction_type.h"
 
 // What the fitting code needs to know of types and relations.
 namespace forms_of {

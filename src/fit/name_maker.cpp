@@ -2,9 +2,9 @@
 
 #include <cctype>
 
-#include "state/interpreter.h"
 #include "core/console.h"
 #include "lang/char_class.h"
+#include "state/interpreter.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "driver/program_text.h"
 #include "core/console.h"
+#include "driver/program_text.h"
 #include "prep/preprocessor.h"
 
 namespace {

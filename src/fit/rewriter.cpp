@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "state/interpreter.h"
 #include "fit/forms_of.h"
 #include "interp/instruction.h"
 #include "lang/char_class.h"
+#include "state/interpreter.h"
 
 namespace {
 

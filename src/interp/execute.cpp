@@ -1,16 +1,16 @@
 #include <cstdint>
 
-#include "interp/line_index.h"
-#include "lang/instruction_type.h"
-#include "state/interpreter.h"
 #include "core/console.h"
 #include "core/stack_guard.h"
 #include "interp/cells.h"
 #include "interp/execution.h"
 #include "interp/fuzz_budget.h"
 #include "interp/instruction.h"
+#include "interp/line_index.h"
 #include "interp/name_table.h"
 #include "interp/operand.h"
+#include "lang/instruction_type.h"
+#include "state/interpreter.h"
 
 // The instruction handlers stay out of line: the dispatch then jumps to each,
 // and every handler saves only the registers that it uses.

@@ -1,8 +1,8 @@
 #include "interp/run_error.h"
 
-#include "state/interpreter.h"
 #include "core/console.h"
 #include "interp/instruction.h"
+#include "state/interpreter.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "state/interpreter.h"
 #include "interp/fuzz_budget.h"
 #include "interp/instruction.h"
 #include "interp/line_index.h"
 #include "interp/operand.h"
 #include "interp/run_table.h"
+#include "state/interpreter.h"
 
 LineIndex lineIndex;
 RunTable runTable;

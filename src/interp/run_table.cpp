@@ -1,13 +1,13 @@
 #include "interp/run_table.h"
 
-#include "lang/instruction_type.h"
-#include "state/interpreter.h"
 #include "core/console.h"
 #include "core/stack_guard.h"
 #include "interp/execution.h"
 #include "interp/fuzz_budget.h"
 #include "interp/instruction.h"
 #include "interp/step_shapes.h"
+#include "lang/instruction_type.h"
+#include "state/interpreter.h"
 
 using namespace shapes;
 

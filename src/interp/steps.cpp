@@ -1,15 +1,15 @@
 #include <cstdint>
 
-#include "interp/line_index.h"
-#include "lang/instruction_type.h"
-#include "state/interpreter.h"
 #include "core/console.h"
 #include "interp/cells.h"
 #include "interp/execution.h"
 #include "interp/fuzz_budget.h"
 #include "interp/instruction.h"
+#include "interp/line_index.h"
 #include "interp/operand.h"
 #include "interp/step_shapes.h"
+#include "lang/instruction_type.h"
+#include "state/interpreter.h"
 
 // Steps for the instruction shapes that loops are made of, each chosen once
 // by decode() for the instruction's type and the kinds of its operands, so

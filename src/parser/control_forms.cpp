@@ -2,9 +2,9 @@
 // whole nested instruction, which takes every continuation it can, so a
 // trailing ELSE, UNLESS, PROVIDED, WHILE or UNTIL belongs to the innermost
 // form still able to take it.
-#include "state/interpreter.h"
 #include "interp/instruction.h"
 #include "parser/forms.h"
+#include "state/interpreter.h"
 
 using forms::Continuation;
 using forms::matchContinuation;

@@ -1,9 +1,9 @@
 // The forms that work on data: arithmetic and copying, input and output, and
 // declarations. Any operand may stand in any position; whether a position
 // needs a cell is found out when the instruction runs.
-#include "state/interpreter.h"
 #include "interp/instruction.h"
 #include "parser/forms.h"
+#include "state/interpreter.h"
 
 using forms::parseForm;
 

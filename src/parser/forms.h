@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <span>
 
-#include "state/interpreter.h"
 #include "interp/instruction.h"
 #include "parser/parse_observer.h"
+#include "state/interpreter.h"
 
 // The pieces every instruction form is made of.
 namespace forms {

@@ -1,13 +1,13 @@
 // One instruction with its optional line label, and the day's test of every
 // instruction built. Bodies are parsed by calling back in here, so the test
 // reaches the innermost instructions first and the enclosing one last.
-#include "state/interpreter.h"
 #include "core/console.h"
 #include "core/stack_guard.h"
 #include "interp/instruction.h"
 #include "lang/char_class.h"
 #include "parser/forms.h"
 #include "parser/parse_observer.h"
+#include "state/interpreter.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Operands and conditions. The alternatives are tried in a fixed order, so a
 // digit always starts a number and a double quote always starts a string;
 // INDIRECT is looked for only behind a cell or a name.
-#include "state/interpreter.h"
 #include "interp/operand.h"
 #include "parser/parse_observer.h"
+#include "state/interpreter.h"
 
 namespace {
 

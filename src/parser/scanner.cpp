@@ -5,9 +5,9 @@
 #include <string>
 
 #include "interp/operand_text.h"
-#include "state/interpreter.h"
 #include "lang/char_class.h"
 #include "parser/parse_observer.h"
+#include "state/interpreter.h"
 
 using char_class::isDigit;
 using char_class::isIdentifierChar;

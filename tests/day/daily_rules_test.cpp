@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "state/interpreter.h"
-#include "driver/process.h"
 #include "day/day_random.h"
+#include "driver/process.h"
+#include "state/interpreter.h"
 #include "support/interpreter_state.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "state/interpreter.h"
 #include "day/name_space.h"
+#include "state/interpreter.h"
 #include "support/interpreter_state.h"
 
 namespace {

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "interp/line_index.h"
-#include "state/interpreter.h"
 #include "core/stack_guard.h"
 #include "interp/cells.h"
+#include "interp/line_index.h"
+#include "state/interpreter.h"
 #include "support/interpreter_state.h"
 #include "support/repeated_text.h"
 

@@ -6,11 +6,11 @@
 #include <sstream>
 #include <string>
 
-#include "state/interpreter.h"
 #include "day/name_space.h"
 #include "fit/fit_support.h"
 #include "fit/fitter.h"
 #include "fit/name_maker.h"
+#include "state/interpreter.h"
 #include "support/interpreter_state.h"
 #include "support/process_runner.h"
 
@@ -146,17 +146,18 @@ TEST_F(FitNames, RulesThatNoNameMeetsAreTheReason) {
     for (int day = 0; day < 3 * 365 && !found; ++day) {
         countedDay = addDays(dateOf(2027, 1, 1), day);
         useRulesOf(countedDay.yearsSince1900 + 1900, countedDay.month, countedDay.dayOfMonth);
-        found =
-            whyNoNamePasses(interpreter.rules).find("is no identifier character") != std::string::npos;
+        found = whyNoNamePasses(interpreter.rules).find("is no identifier character") !=
+                std::string::npos;
     }
     ASSERT_TRUE(found);
     for (const CalendarDate& day : {countedDay, dateOf(2027, 1, 1)}) {
         FitResult result = fitProgram(path.c_str(), day);
         EXPECT_FALSE(result.fitted);
         useRulesOf(day.yearsSince1900 + 1900, day.month, day.dayOfMonth);
-        std::string expected = "line 1: the name \"row\" breaks the rules of " + isoDate(day) +
-                               ", and no name can meet them: " + whyNoNamePasses(interpreter.rules) +
-                               "\nnearest days it can be fitted to: ";
+        std::string expected =
+            "line 1: the name \"row\" breaks the rules of " + isoDate(day) +
+            ", and no name can meet them: " + whyNoNamePasses(interpreter.rules) +
+            "\nnearest days it can be fitted to: ";
         EXPECT_EQ(result.refusal.substr(0, expected.size()), expected) << result.refusal;
     }
 }

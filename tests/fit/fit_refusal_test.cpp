@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "state/interpreter.h"
 #include "fit/fit_support.h"
 #include "fit/fitter.h"
+#include "state/interpreter.h"
 #include "support/interpreter_state.h"
 #include "support/process_runner.h"
 
@@ -73,15 +73,18 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"GotoOnAGosubDay", "COPY 1 TO CELL 1\nGOTO 5\n",
                     [] { return interpreter.rules.allowed[kGosub] != 0; },
                     "line 2: GOTO is not allowed on %s, and nothing else does what it does"},
-        RefusalCase{"GosubOnAGotoDay", "GOSUB 5\n", [] { return interpreter.rules.allowed[kGoto] != 0; },
+        RefusalCase{"GosubOnAGotoDay", "GOSUB 5\n",
+                    [] { return interpreter.rules.allowed[kGoto] != 0; },
                     "line 1: GOSUB is not allowed on %s, and nothing else does what it does"},
         RefusalCase{"DivOnAModDay", "\n\nDIV 2 BY CELL 1\n",
                     [] { return interpreter.rules.allowed[kMod] != 0; },
                     "line 3: DIV is not allowed on %s, and nothing else does what it does"},
-        RefusalCase{
-            "ModInABodyOnADivDay", "IF 1 THEN MOD 2 BY CELL 1\n",
-            [] { return interpreter.rules.allowed[kDiv] != 0 && interpreter.rules.allowed[kIfThen] != 0; },
-            "line 1: MOD is not allowed on %s, and nothing else does what it does"},
+        RefusalCase{"ModInABodyOnADivDay", "IF 1 THEN MOD 2 BY CELL 1\n",
+                    [] {
+                        return interpreter.rules.allowed[kDiv] != 0 &&
+                               interpreter.rules.allowed[kIfThen] != 0;
+                    },
+                    "line 1: MOD is not allowed on %s, and nothing else does what it does"},
         RefusalCase{"AFormWithoutAnEquivalent",
                     "IF CELL 1 THEN WRITE INTEGER 1 ELSE WRITE INTEGER 2\n",
                     [] { return interpreter.rules.allowed[kIfThenElse] == 0; },
@@ -101,13 +104,13 @@ INSTANTIATE_TEST_SUITE_P(
             "must be less than 0 characters long, and every name has one at least"},
         // A new name longer than the old would make the line too long for
         // the preprocessor, which would cut it in two.
-        RefusalCase{"ALineTheRenamingMakesTooLong",
-                    "COPY 1 TO x //" + std::string(10220, '.') + "\n",
-                    [] {
-                        return interpreter.rules.minNameLength >= 10 && interpreter.rules.lowNameChar == 0 &&
-                               interpreter.rules.countedChar == 0;
-                    },
-                    "line 1: the fitted line would not pass the preprocessor unchanged"}),
+        RefusalCase{
+            "ALineTheRenamingMakesTooLong", "COPY 1 TO x //" + std::string(10220, '.') + "\n",
+            [] {
+                return interpreter.rules.minNameLength >= 10 &&
+                       interpreter.rules.lowNameChar == 0 && interpreter.rules.countedChar == 0;
+            },
+            "line 1: the fitted line would not pass the preprocessor unchanged"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct LoadFailureCase {

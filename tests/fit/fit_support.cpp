@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "state/interpreter.h"
-#include "driver/process.h"
 #include "core/console.h"
+#include "driver/process.h"
+#include "state/interpreter.h"
 #include "support/interpreter_state.h"
 
 namespace fit_support {

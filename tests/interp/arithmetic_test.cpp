@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "lang/instruction_type.h"
 #include "interp/name_table.h"
 #include "interp_fixture.h"
+#include "lang/instruction_type.h"
 
 namespace {
 

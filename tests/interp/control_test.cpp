@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "lang/instruction_type.h"
 #include "interp/name_table.h"
 #include "interp_fixture.h"
+#include "lang/instruction_type.h"
 
 namespace {
 

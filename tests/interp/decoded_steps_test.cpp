@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "lang/instruction_type.h"
 #include "interp_fixture.h"
+#include "lang/instruction_type.h"
 
 // Whole programs whose instructions take the decoded steps: every relation,
 // each kind of operand on each side, and names that change while a loop

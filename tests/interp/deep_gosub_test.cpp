@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "lang/instruction_type.h"
 #include "core/stack_guard.h"
 #include "interp_fixture.h"
+#include "lang/instruction_type.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "lang/instruction_type.h"
 #include "core/console.h"
 #include "interp_fixture.h"
+#include "lang/instruction_type.h"
 
 namespace {
 

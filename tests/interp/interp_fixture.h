@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "state/interpreter.h"
 #include "interp/cells.h"
 #include "program_builder.h"
+#include "state/interpreter.h"
 #include "support/interpreter_state.h"
 
 // Every test starts from no program, no names, all cells 0 and every type

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "interp/line_index.h"
-#include "lang/instruction_type.h"
 #include "interp_fixture.h"
+#include "lang/instruction_type.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "state/interpreter.h"
 #include "interp/instruction.h"
 #include "parser/parse_support.h"
+#include "state/interpreter.h"
 #include "support/interpreter_state.h"
 #include "support/repeated_text.h"
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "state/interpreter.h"
 #include "interp/instruction.h"
 #include "parser/parse_support.h"
+#include "state/interpreter.h"
 #include "support/interpreter_state.h"
 
 using parse_support::cursorOffset;

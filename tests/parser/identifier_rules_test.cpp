@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "interp/operand_text.h"
-#include "state/interpreter.h"
 #include "core/text_node.h"
+#include "interp/operand_text.h"
 #include "parser/parse_support.h"
+#include "state/interpreter.h"
 #include "support/interpreter_state.h"
 
 using parse_support::cursorOffset;

@@ -1,9 +1,9 @@
 #include "parser/parse_support.h"
 
-#include "state/interpreter.h"
 #include "core/stack_guard.h"
 #include "interp/instruction.h"
 #include "interp/operand.h"
+#include "state/interpreter.h"
 
 namespace parse_support {
 

@@ -1,11 +1,11 @@
-#include "interp/line_index.h"
 #include "support/interpreter_state.h"
 
-#include "state/interpreter.h"
-#include "driver/process.h"
 #include "core/console.h"
+#include "driver/process.h"
 #include "interp/cells.h"
+#include "interp/line_index.h"
 #include "interp/name_table.h"
+#include "state/interpreter.h"
 
 void resetInterpreterState() {
     lineIndex.clear();
