@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "check/checker.h"
+#include "driver/companion_output.h"
 #include "driver/date_argument.h"
 #include "driver/process.h"
 
@@ -76,17 +77,18 @@ void checkAll(void* raw) {
         }
     }
     if (request->json) {
-        std::fputs(formatJson(shown).c_str(), stdout);
+        writeStandardOutput(formatJson(shown));
         return;
     }
-    for (const Diagnostic& diagnostic : shown) {
-        std::fputs((formatDiagnostic(diagnostic) + "\n").c_str(), stdout);
-    }
+    std::string report;
+    for (const Diagnostic& diagnostic : shown) report += formatDiagnostic(diagnostic) + "\n";
+    writeStandardOutput(report);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    watchStandardOutput("glommerax-check");
     Request request;
     if (!parseArguments(argc, argv, request)) {
         std::fprintf(stderr, "glommerax-check: %s\n%s", request.mistake.c_str(), kUsage);
@@ -95,9 +97,8 @@ int main(int argc, char** argv) {
     if (request.help) {
         std::fputs(kUsage, stdout);
         std::fputs(kHelp, stdout);
-        return 0;
+        return finishStandardOutput(0);
     }
     runOnTheInterpretersStack(checkAll, &request);
-    std::fflush(stdout);
-    return request.status;
+    return finishStandardOutput(request.status);
 }

@@ -14,6 +14,7 @@
 #include "days/days_fit.h"
 #include "days/days_reasons.h"
 #include "days/days_run.h"
+#include "driver/companion_output.h"
 #include "driver/process.h"
 
 namespace {
@@ -98,13 +99,16 @@ void runRequest(void* raw) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    watchStandardOutput("glommerax-days");
     Request request;
     std::string mistake = parseDaysArguments(argc, argv, request);
     if (!mistake.empty()) {
         std::fprintf(stderr, "glommerax-days: %s\n%s", mistake.c_str(), kDaysUsage);
         return 2;
     }
-    if (request.haveRun) return runOnDay(request.source, request.runDate, request.traceErrors);
+    if (request.haveRun) {
+        return finishStandardOutput(runOnDay(request.source, request.runDate, request.traceErrors));
+    }
     if (!request.help && !request.haveRules) {
         // Every day would fail alike, so the source is looked at once.
         std::string unreadable = whySourceIsUnreadable(request.source);
@@ -115,5 +119,5 @@ int main(int argc, char** argv) {
         }
     }
     runOnTheInterpretersStack(runRequest, &request);
-    return 0;
+    return finishStandardOutput(0);
 }

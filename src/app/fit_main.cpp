@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "driver/companion_output.h"
 #include "driver/process.h"
 #include "fit/fitter.h"
 
@@ -61,19 +62,20 @@ void runRequest(void* raw) {
         request->status = 1;
         return;
     }
+    // The program first: only once all of it is written is it a success.
+    writeStandardOutput(result.program);
     if (result.loadsAsWritten) {
         std::fprintf(stderr, "glommerax-fit: %s loads as written on that day\n", request->source);
     } else {
         std::fprintf(stderr, "glommerax-fit: %s fitted: %s\n", request->source,
                      changeCounts(result).c_str());
     }
-    std::fwrite(result.program.data(), 1, result.program.size(), stdout);
-    std::fflush(stdout);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    watchStandardOutput("glommerax-fit", true);
     Request request;
     if (!parseArguments(argc, argv, request)) {
         std::fputs(kUsage, stderr);
@@ -82,9 +84,9 @@ int main(int argc, char** argv) {
     if (request.help) {
         std::fputs(kUsage, stdout);
         std::fputs(kHelp, stdout);
-        return 0;
+        return finishStandardOutput(0);
     }
     runOnTheInterpretersStack(runRequest, &request);
     std::fflush(stderr);
-    std::_Exit(request.status);
+    std::_Exit(finishStandardOutput(request.status));
 }

@@ -16,6 +16,7 @@ OutputBuffer output;
 namespace {
 
 std::string* outputSink = nullptr;
+WriteFailure writeFailure = nullptr;
 
 constexpr size_t kInputCapacity = 1 << 16;
 struct InputBuffer {
@@ -34,6 +35,7 @@ void writeAll(const char* bytes, size_t size) {
         ssize_t written = ::write(STDOUT_FILENO, bytes, size);
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) {
+            if (writeFailure != nullptr) writeFailure(written < 0 ? errno : ENOSPC);
             // Nobody can read what follows: end as a finished run does.
             std::_Exit(0);
         }
@@ -188,6 +190,8 @@ void reserveStandardStreams() {
         }
     }
 }
+
+void onWriteFailure(WriteFailure handler) { writeFailure = handler; }
 
 void captureOutput(std::string* sink) {
     flush();

@@ -49,6 +49,13 @@ bool readInteger(int32_t& out);
 // writing it fails as writing a closed stream does.
 void reserveStandardStreams();
 
+// What a failed write of standard output does: by default the process ends
+// quietly with status 0, as a finished run does, since nobody can read what
+// follows. A handler given here is called with the error instead and must
+// not return.
+using WriteFailure = void (*)(int error);
+void onWriteFailure(WriteFailure handler);
+
 // Seams for tests: output collected into a string, input taken from one.
 void captureOutput(std::string* sink);
 void provideInput(const std::string& text);

@@ -4,6 +4,7 @@
 #include <linux/capability.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -82,10 +83,18 @@ ProcessResult runProcessAndWait(const ProcessRun& run) {
             ::dup2(in, STDIN_FILENO);
             ::close(in);
         }
+        if (run.fileSizeLimit > 0) {
+            ::signal(SIGXFSZ, SIG_DFL);
+            rlimit limit{run.fileSizeLimit, run.fileSizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
         if (run.closeStandardOutput) {
             ::close(STDOUT_FILENO);
         } else {
-            int out = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const std::string& target =
+                run.standardOutputTo.empty() ? outputPath : run.standardOutputTo;
+            int mode = run.appendStandardOutput ? O_APPEND : O_TRUNC;
+            int out = ::open(target.c_str(), O_WRONLY | O_CREAT | mode, 0644);
             ::dup2(out, STDOUT_FILENO);
             ::close(out);
         }

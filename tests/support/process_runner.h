@@ -20,6 +20,14 @@ struct ProcessRun {
     std::string standardInput;
     bool closeStandardInput = false;
     bool closeStandardOutput = false;
+    // Standard output written to this file or device instead of collected.
+    std::string standardOutputTo;
+    // That file kept and written at its end, as `>>` does.
+    bool appendStandardOutput = false;
+    // The largest file the child may write, in bytes; 0 for no limit. The
+    // child meets the signal that passing it sends with its default action,
+    // so a process that does not guard against it dies of it.
+    unsigned long fileSizeLimit = 0;
     // The child is held to permission bits even when the tests run as root:
     // it loses the capabilities that override them, for good, before it
     // starts. A child that cannot lose them ends with status 125.
