@@ -14,8 +14,9 @@ std::vector<std::string> reasonsOfRejection(const char* sourcePath, const Calend
     for (const Diagnostic& diagnostic : checkProgram(sourcePath, date, FitNote::LeftOut)) {
         if (diagnostic.severity != Severity::Error) continue;
         if (!seen.insert(diagnostic.message).second) continue;
-        reasons.push_back(diagnostic.file + ":" + std::to_string(diagnostic.line) + ":" +
-                          std::to_string(diagnostic.column) + ": " + diagnostic.message);
+        reasons.push_back(shownOnTerminal(diagnostic.file + ":" + std::to_string(diagnostic.line) +
+                                          ":" + std::to_string(diagnostic.column) + ": " +
+                                          diagnostic.message));
     }
     return reasons;
 }
