@@ -64,6 +64,7 @@ done <<'FILES'
 usr/share/vim/vimfiles/syntax/glommerax.vim editors/vim/syntax/glommerax.vim
 usr/share/vim/vimfiles/ftdetect/glommerax.vim editors/vim/ftdetect/glommerax.vim
 usr/share/vim/vimfiles/ftplugin/glommerax.vim editors/vim/ftplugin/glommerax.vim
+usr/share/vim/vimfiles/compiler/glommerax.vim editors/vim/compiler/glommerax.vim
 usr/share/glommerax/textmate/glommerax.tmLanguage.json editors/textmate/glommerax.tmLanguage.json
 usr/share/glommerax/textmate/package.json editors/textmate/package.json
 usr/share/glommerax/textmate/language-configuration.json editors/textmate/language-configuration.json
