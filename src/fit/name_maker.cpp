@@ -156,11 +156,16 @@ std::string NameMaker::make(const std::string& old,
                             const std::unordered_set<std::string>& taken) const {
     if (!whyNoNamePasses(rules).empty()) return "";
     std::string stem = stemOf(old);
-    for (long attempt = 0; attempt < kMostAttempts; ++attempt) {
-        std::string name = build(stem, suffixFor(attempt));
-        if (fits(name) && taken.count(foldedName(name)) == 0) return name;
-        // A stem that cannot be made to fit gives way to the bare suffix.
-        if (attempt == kMostAttempts / 2) stem.clear();
+    for (long tries = 0; tries < kMostAttempts; ++tries) {
+        Numbering& numbering = numberings[stem];
+        if (!stem.empty() && !numbering.fitted && numbering.next >= kMostAttempts / 2) {
+            stem.clear();
+            continue;
+        }
+        std::string name = build(stem, suffixFor(numbering.next++));
+        if (!fits(name)) continue;
+        numbering.fitted = true;
+        if (taken.count(foldedName(name)) == 0) return name;
     }
     return "";
 }

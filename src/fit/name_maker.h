@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "day/day_rules.h"
@@ -36,6 +37,16 @@ private:
     // What fills a name up to the shortest length, and leads one that would
     // start with a digit.
     char filler = 0;
+    // Where the numbering of each stem goes on. The names taken only grow
+    // while one program is fitted, so a number tried for a stem before need
+    // not be tried again: the names of one stem are found by counting on,
+    // not by trying every number of the stem anew. A stem that has not given
+    // one name that fits in many numbers gives way to the bare numbers.
+    struct Numbering {
+        long next = 0;
+        bool fitted = false;
+    };
+    mutable std::unordered_map<std::string, Numbering> numberings;
 };
 
 // Lower-case ASCII spelling, the form under which names match.
