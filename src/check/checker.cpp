@@ -98,7 +98,7 @@ private:
     DayRules dayRules{};
     std::string text;
     std::vector<std::string> outputLines;
-    std::vector<std::string> macros;
+    MacroNames macros;
     std::string console;
     SourceMap map{sourcePath, console};
     LineObserver observer;
@@ -167,7 +167,7 @@ bool Checker::preprocess() {
         console::captureOutput(nullptr);
         for (ListNode* node = preprocessor.macros.head; node != nullptr; node = node->next) {
             const char* name = static_cast<Macro*>(node)->name.text();
-            macros.emplace_back(name != nullptr ? name : "");
+            macros.insert(name != nullptr ? name : "");
         }
     }
     text = readPreprocessedFile(outputPath);

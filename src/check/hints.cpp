@@ -38,8 +38,8 @@ size_t editDistance(const std::string& a, const std::string& b) {
 
 bool isRelationChar(char c) { return c == '<' || c == '=' || c == '>'; }
 
-bool isMacro(const std::string& word, const std::vector<std::string>& macros) {
-    return !word.empty() && std::find(macros.begin(), macros.end(), word) != macros.end();
+bool isMacro(const std::string& word, const MacroNames& macros) {
+    return !word.empty() && macros.count(word) != 0;
 }
 
 // 2^32 - n: how a negative number is written, since numbers have no sign.
@@ -113,7 +113,7 @@ std::string wordAt(const char* at) {
 }
 
 std::string hintAt(const char* line, const char* stop, const std::string& rawLine,
-                   const std::vector<std::string>& macros, bool afterInstruction) {
+                   const MacroNames& macros, bool afterInstruction) {
     if (*stop == '\0') return "";
     if (std::strncmp(stop, "==", 2) == 0) {
         return "\"==\" is no relation: write \"=\" with a blank on each side";
@@ -132,7 +132,7 @@ std::string hintAt(const char* line, const char* stop, const std::string& rawLin
     return "did you mean " + keyword + "?";
 }
 
-std::string hintForName(const std::string& name, const std::vector<std::string>& macros) {
+std::string hintForName(const std::string& name, const MacroNames& macros) {
     if (isMacro(name, macros)) return name + " is a macro: call it as " + name + "()";
     for (size_t i = 1; i < name.size(); ++i) {
         if (isRelationChar(name[i]) && !isRelationChar(name[i - 1])) {

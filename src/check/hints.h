@@ -1,7 +1,12 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 #include <vector>
+
+// The names of a program's macros, looked up for every name the check
+// reads.
+using MacroNames = std::unordered_set<std::string>;
 
 // Advice for the common mistakes, found from the text where they stand.
 
@@ -15,11 +20,11 @@ std::string nearestKeyword(const std::string& word);
 // macros. After a complete instruction no number can follow, so no sign
 // is blamed there.
 std::string hintAt(const char* line, const char* stop, const std::string& rawLine,
-                   const std::vector<std::string>& macros, bool afterInstruction = false);
+                   const MacroNames& macros, bool afterInstruction = false);
 
 // Advice on a name: it may be a keyword misspelt, a macro without its
 // parentheses, or a relation written without blanks.
-std::string hintForName(const std::string& name, const std::vector<std::string>& macros);
+std::string hintForName(const std::string& name, const MacroNames& macros);
 
 // The word that starts at `at`: a run of identifier characters, or else the
 // run of other bytes up to the next blank, at most 20 of them.
