@@ -69,15 +69,38 @@ int digitsAt(const char* text, int count) {
     return value;
 }
 
+// The three numbers of a text of the shape YYYY-MM-DD, whether or not they
+// make a date; false for any other text.
+bool readYmd(const char* text, int& year, int& month, int& day) {
+    if (std::strlen(text) != 10 || text[4] != '-' || text[7] != '-') return false;
+    year = digitsAt(text, 4);
+    month = digitsAt(text + 5, 2);
+    day = digitsAt(text + 8, 2);
+    return year >= 0 && month >= 0 && day >= 0;
+}
+
+const char* const kMonthNames[12] = {"January",   "February", "March",    "April",
+                                     "May",       "June",     "July",     "August",
+                                     "September", "October",  "November", "December"};
+
 }  // namespace
 
 bool parseIsoDate(const char* text, CalendarDate& out) {
-    if (std::strlen(text) != 10 || text[4] != '-' || text[7] != '-') return false;
-    int year = digitsAt(text, 4);
-    int month = digitsAt(text + 5, 2);
-    int day = digitsAt(text + 8, 2);
-    if (year < 0 || month < 0 || day < 0) return false;
-    return dateFromYmd(year, month, day, out);
+    int year = 0, month = 0, day = 0;
+    return readYmd(text, year, month, day) && dateFromYmd(year, month, day, out);
+}
+
+std::string whyNotADate(const char* text) {
+    int year = 0, month = 0, day = 0;
+    std::string shown = std::string(text) + ": ";
+    if (!readYmd(text, year, month, day)) return shown + "not a date YYYY-MM-DD";
+    if (year < 1) return shown + "the calendar starts in year 1";
+    if (month < 1 || month > 12) return shown + "there is no month " + std::to_string(month);
+    if (day < 1) return shown + "there is no day 0";
+    int days = daysInMonth(year, month);
+    if (day <= days) return "";
+    std::string reason = shown + kMonthNames[month - 1] + " has " + std::to_string(days) + " days";
+    return month == 2 ? reason + " in " + std::to_string(year) : reason;
 }
 
 CalendarDate addDays(const CalendarDate& date, int days) {

@@ -22,6 +22,11 @@ bool dateFromYmd(int year, int month, int day, CalendarDate& out);
 // Parses YYYY-MM-DD; false for anything else.
 bool parseIsoDate(const char* text, CalendarDate& out);
 
+// Empty when `text` is a date YYYY-MM-DD that exists; else why not, starting
+// with the text: "2026-02-30: February has 28 days in 2026",
+// "2026-13-01: there is no month 13", "26-1-1: not a date YYYY-MM-DD".
+std::string whyNotADate(const char* text);
+
 // The date written YYYY-MM-DD.
 std::string isoDate(const CalendarDate& date);
 

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "day/calendar_date.h"
+
+// The command lines of the companion tools, read one way for all of them,
+// as command-line users expect: --opt=value and --opt value, single-letter
+// options, options and operands in any order, -- to end the options.
+// Every companion takes -h/--help and -V/--version.
+struct OptionSpec {
+    enum class Kind { Flag, Value, Date };
+    const char* name;  // without its dashes
+    char letter;       // a single-letter form, or 0
+    Kind kind;
+    const char* valueName = nullptr;  // in messages: "YYYY-MM-DD", "N"
+};
+
+struct GivenOption {
+    const OptionSpec* spec;
+    std::string value;  // for a value or a date as written
+    CalendarDate date;  // for a date
+};
+
+struct CommandLineRead {
+    std::vector<GivenOption> options;  // in the order given
+    std::vector<std::string> operands;
+    bool help = false;
+    bool version = false;
+
+    // The last value given for the option named, or null.
+    const GivenOption* last(const char* name) const;
+    int count(const char* name) const;
+};
+
+// Empty when the command line reads under `specs`; else what is wrong, in
+// the words the tool prints after its name ("unknown option --x",
+// "--for needs a date YYYY-MM-DD", "--first takes no value",
+// "--for 2026-02-30: February has 28 days in 2026").
+std::string readCommandLine(int argc, char** argv, const std::vector<OptionSpec>& specs,
+                            CommandLineRead& out);
+
+// What the program's version line says: "glommerax-days 0.1.0".
+std::string versionLine(const char* program);
