@@ -1,8 +1,8 @@
 #include "days/day_check.h"
 
-#include "state/interpreter.h"
-#include "driver/process.h"
 #include "core/console.h"
+#include "driver/process.h"
+#include "state/interpreter.h"
 
 namespace {
 
@@ -21,11 +21,11 @@ std::string withoutSuffix(const std::string& text, const std::string& suffix) {
 
 std::string captureLoad(const char* sourcePath, bool& loads) {
     std::string messages;
-    console::captureOutput(&messages);
-    loads = interpreter.loadProgram(sourcePath);
-    if (!loads) console::print("%s%s", kEntryMessage, sourcePath);
-    console::flush();
-    console::captureOutput(nullptr);
+    {
+        console::Capture capture(messages);
+        loads = interpreter.loadProgram(sourcePath);
+        if (!loads) console::print("%s%s", kEntryMessage, sourcePath);
+    }
     return messages;
 }
 
@@ -53,9 +53,9 @@ DayVerdict checkProgramOn(const char* sourcePath, const CalendarDate& date) {
 std::string dailyReportOf(const CalendarDate& date) {
     startUp(date);
     std::string report;
-    console::captureOutput(&report);
-    interpreter.printDailyReport();
-    console::flush();
-    console::captureOutput(nullptr);
+    {
+        console::Capture capture(report);
+        interpreter.printDailyReport();
+    }
     return report;
 }
