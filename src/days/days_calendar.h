@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "days/days_fit.h"
 #include "day/calendar_date.h"
+#include "days/days_fit.h"
 
 struct MarkedDay {
     CalendarDate date;

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "state/interpreter.h"
-#include "driver/process.h"
 #include "core/console.h"
+#include "driver/process.h"
 #include "interp/run_error.h"
+#include "state/interpreter.h"
 
 namespace {
 
