@@ -8,6 +8,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include "check/hints.h"
 #include "check/name_rules.h"
@@ -94,6 +95,7 @@ private:
     Place placeOf(const Instruction& instruction, const Operand& operand) const;
     void reportStuckLine(size_t index, const std::string& line, const std::string& messages);
     void reportIgnoredText(size_t index, const std::string& line);
+    const std::string& nameErrorOf(const std::string& name);
     void judgeNames(size_t index);
     void walk(const Instruction& instruction, int depth);
     void walkConditional(const Instruction& instruction, int depth);
@@ -126,7 +128,8 @@ private:
     std::vector<std::pair<std::string, Place>> uses;
     std::set<std::string> usedNames;
     std::vector<const Instruction*> jumps;
-    size_t nameErrors = 0;
+    std::unordered_map<std::string, std::string> nameErrors;
+    size_t nameErrorCount = 0;
     size_t otherErrors = 0;
     size_t unfittableErrors = 0;
     bool firstNameError = true;
@@ -298,17 +301,28 @@ void Checker::reportIgnoredText(size_t index, const std::string& line) {
             (hint.empty() ? "" : ": " + hint));
 }
 
+// A long program spells the same names on many lines: each spelling is
+// judged once. Empty when it passes.
+const std::string& Checker::nameErrorOf(const std::string& name) {
+    auto [judged, isNew] = nameErrors.try_emplace(name);
+    if (!isNew) return judged->second;
+    std::vector<std::string> broken = rulesBrokenBy(dayRules, name);
+    if (broken.empty()) return judged->second;
+    std::string message =
+        "the name " + quotedText(name) + " breaks the rules of " + isoDate(date) + ": ";
+    for (size_t i = 0; i < broken.size(); ++i) message += (i == 0 ? "" : "; ") + broken[i];
+    std::string hint = hintForName(name, macros);
+    if (!hint.empty()) message += "; " + hint;
+    judged->second = std::move(message);
+    return judged->second;
+}
+
 void Checker::judgeNames(size_t index) {
     for (const NameSeen& name : namesByLine[index]) {
-        std::vector<std::string> broken = rulesBrokenBy(dayRules, name.text);
-        if (broken.empty()) continue;
-        std::string message =
-            "the name " + quotedText(name.text) + " breaks the rules of " + isoDate(date) + ": ";
-        for (size_t i = 0; i < broken.size(); ++i) message += (i == 0 ? "" : "; ") + broken[i];
-        std::string hint = hintForName(name.text, macros);
-        if (!hint.empty()) message += "; " + hint;
+        const std::string& message = nameErrorOf(name.text);
+        if (message.empty()) continue;
         add(index, name.offset, Severity::Error, message);
-        ++nameErrors;
+        ++nameErrorCount;
         if (firstNameError) {
             firstNameError = false;
             std::string why = whyNoNamePasses(dayRules);
@@ -455,7 +469,7 @@ void Checker::checkJump(const Instruction& jump) {
 // it is asked once the check's own program is gone.
 void Checker::addNotes() {
     if (fitNote == FitNote::LeftOut) return;
-    if (nameErrors + otherErrors == 0 || unfittableErrors != 0) return;
+    if (nameErrorCount + otherErrors == 0 || unfittableErrors != 0) return;
     if (!whyNoNamePasses(dayRules).empty()) return;
     FitSession session;
     if (!session.prepare(reading)) return;
@@ -471,6 +485,11 @@ void Checker::addNotes() {
 // The parse under no rules is a model of the interpreter's load; the load
 // itself has the last word on whether the program loads.
 void Checker::compareWithTheInterpreter() {
+    bool foundAnError = std::any_of(found.begin(), found.end(), [](const Keyed& keyed) {
+        return keyed.diagnostic.severity == Severity::Error;
+    });
+    // An error found already says that it does not load.
+    if (foundAnError) return;
     interpreter.program.deleteAll();
     std::string copy = text;
     std::string messages;
@@ -481,10 +500,7 @@ void Checker::compareWithTheInterpreter() {
         loads = interpreter.parseProgramText(copy.data());
     }
     interpreter.program.deleteAll();
-    bool foundAnError = std::any_of(found.begin(), found.end(), [](const Keyed& keyed) {
-        return keyed.diagnostic.severity == Severity::Error;
-    });
-    if (loads || foundAnError) return;
+    if (loads) return;
     std::string shown = messages;
     std::replace(shown.begin(), shown.end(), '\n', ' ');
     found.push_back({SIZE_MAX, 0, found.size(),
