@@ -159,6 +159,24 @@ def fit_program(total_lines, distinct=False):
     return lines
 
 
+def days_program(total_lines):
+    """Names and forms on every line after a STOP, for glommerax-days over a
+    year: most days reject some of the names or forms, and a fit mends
+    many of them."""
+    names = ["counter", "total", "depth", "Row", "column", "acc"]
+    lines = [f"// days: {total_lines} lines judged over 365 days. Runs on {GOTO_DAY}.", "STOP"]
+    lines += [f"DECLARE CELL {i + 1} AS {name}" for i, name in enumerate(names)]
+    forms = ["ADD {a} TO {n}", "IF {n} > {a} THEN SUB 1 FROM {m}",
+             "WHILE {n} > {a} DO SUB 1 FROM {n}", "COPY {n} TO {m}",
+             "DO ADD 1 TO {n} UNTIL {m} > {a}"]
+    i = 0
+    while len(lines) < total_lines:
+        lines.append(forms[i % len(forms)].format(a=i % 97 + 1, n=names[i % len(names)],
+                                                  m=names[(i // 5) % len(names)]))
+        i += 1
+    return lines
+
+
 def million_programs(count):
     """`count` lines that add 1 to a cell, then one that writes it, and the
     same as Lua statements on a table: what loading a large program costs."""
@@ -193,6 +211,7 @@ def main():
     write(folder, "load-1mb.glx", load_program(20000 if small else 1 << 20))
     write(folder, "load-16mb.glx", load_program(320000 if small else 16 << 20))
     write(folder, "fit.glx", fit_program(20000 if small else 1000000))
+    write(folder, "days.glx", days_program(2000 if small else 100000))
     write(folder, "fit-distinct.glx", fit_program(20000 if small else 1000000, distinct=True))
 
     glx, lua = million_programs(1000 if small else 1000000)

@@ -40,23 +40,23 @@ void printDate(const CalendarDate& date) {
 
 // The long form: a rejection's reasons as written, one a line, and why the
 // fit does not help either.
-void printDayWithReasons(const Request& request, const CalendarDate& date,
-                         const DayJudgement& judgement) {
+void printDayWithReasons(DayJudge& judge, const CalendarDate& date, const DayJudgement& judgement) {
     console::print("  %s\n", headlineOf(judgement).c_str());
     if (judgement.mark == DayMark::Loads) return;
-    for (const std::string& reason : reasonsOfRejection(request.source, date)) {
+    for (const std::string& reason : judge.reasons(date)) {
         console::print("    %s\n", reason.c_str());
     }
     std::string refusal = fitRefusalOf(judgement);
     if (!refusal.empty()) console::print("    %s\n", refusal.c_str());
 }
 
-void printDay(const Request& request, const CalendarDate& date, const DayJudgement& judgement) {
+void printDay(const Request& request, DayJudge& judge, const CalendarDate& date,
+              const DayJudgement& judgement) {
     printDate(date);
     if (request.first) {
         console::print("  %s\n", oneLineVerdictOf(judgement).c_str());
     } else {
-        printDayWithReasons(request, date, judgement);
+        printDayWithReasons(judge, date, judgement);
     }
 }
 
@@ -71,7 +71,7 @@ void reportDays(const Request& request) {
         if (request.calendar) {
             marked.push_back({date, judgement.mark});
         } else {
-            printDay(request, date, judgement);
+            printDay(request, judge, date, judgement);
         }
         if (judgement.mark == DayMark::Loads) ++loadingDays;
         if (judgement.mark == DayMark::LoadsOnceFitted) ++fittedDays;

@@ -8,13 +8,11 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include "check/hints.h"
-#include "check/line_observer.h"
 #include "check/name_rules.h"
-#include "check/program_text.h"
 #include "check/source_column.h"
-#include "check/source_map.h"
 #include "core/console.h"
 #include "day/day_rules.h"
 #include "day/name_space.h"
@@ -23,8 +21,7 @@
 #include "interp/instruction.h"
 #include "lang/char_class.h"
 #include "lang/instruction_type.h"
-#include "prep/macro.h"
-#include "prep/preprocessor.h"
+#include "reading/program_reading.h"
 #include "state/interpreter.h"
 
 namespace {
@@ -58,6 +55,18 @@ bool isConditionalOrLoop(int32_t type) {
     return (type >= kIfThen && type <= kIfThenProvided) || (type >= kWhileDo && type <= kUntilDo);
 }
 
+// Where something was read: the preprocessed line, counted from 0, and the
+// byte offset in it.
+struct Place {
+    size_t line = 0;
+    size_t offset = 0;
+};
+
+struct NameSeen {
+    size_t offset;
+    std::string text;
+};
+
 struct Keyed {
     size_t line;
     size_t column;
@@ -67,17 +76,26 @@ struct Keyed {
 
 class Checker {
 public:
-    Checker(const char* path, const CalendarDate& day, FitNote note)
-        : sourcePath(path), date(day), fitNote(note) {}
+    Checker(ProgramReading& reading, const CalendarDate& day, FitNote note)
+        : sourcePath(reading.sourcePath),
+          date(day),
+          fitNote(note),
+          reading(reading),
+          text(reading.source.text),
+          macros(reading.source.macros),
+          map(reading.map) {}
 
     std::vector<Diagnostic> run();
 
 private:
     bool preprocess();
     void parseLines();
-    void parseLine(size_t index, std::string line);
+    void parseLine(size_t index);
+    Place placeOf(const Instruction& instruction) const;
+    Place placeOf(const Instruction& instruction, const Operand& operand) const;
     void reportStuckLine(size_t index, const std::string& line, const std::string& messages);
     void reportIgnoredText(size_t index, const std::string& line);
+    const std::string& nameErrorOf(const std::string& name);
     void judgeNames(size_t index);
     void walk(const Instruction& instruction, int depth);
     void walkConditional(const Instruction& instruction, int depth);
@@ -96,12 +114,11 @@ private:
     CalendarDate date;
     FitNote fitNote;
     DayRules dayRules{};
-    std::string text;
+    ProgramReading& reading;
+    const std::string& text;
     std::vector<std::string> outputLines;
-    MacroNames macros;
-    std::string console;
-    SourceMap map{sourcePath, console};
-    LineObserver observer;
+    const MacroNames& macros;
+    const SourceMap& map;
     bool preprocessed = false;
     std::vector<Keyed> found;
     std::vector<std::vector<NameSeen>> namesByLine;
@@ -111,7 +128,8 @@ private:
     std::vector<std::pair<std::string, Place>> uses;
     std::set<std::string> usedNames;
     std::vector<const Instruction*> jumps;
-    size_t nameErrors = 0;
+    std::unordered_map<std::string, std::string> nameErrors;
+    size_t nameErrorCount = 0;
     size_t otherErrors = 0;
     size_t unfittableErrors = 0;
     bool firstNameError = true;
@@ -150,28 +168,12 @@ void Checker::add(size_t line, size_t offset, Severity severity, const std::stri
 }
 
 bool Checker::preprocess() {
-    std::string outputPath = temporaryOutputPath();
-    if (outputPath.empty()) {
+    if (!reading.source.folderMade) {
         found.push_back({0, 0, 0,
                          Diagnostic{sourcePath, 1, 1, Severity::Error,
                                     "cannot make a temporary file to preprocess into"}});
         return false;
     }
-    bool succeeded = false;
-    {
-        Preprocessor preprocessor;
-        preprocessor.observer = &map;
-        console::captureOutput(&console);
-        succeeded = preprocessor.preprocessFile(sourcePath.c_str(), outputPath.c_str());
-        map.takeMessages();
-        console::captureOutput(nullptr);
-        for (ListNode* node = preprocessor.macros.head; node != nullptr; node = node->next) {
-            const char* name = static_cast<Macro*>(node)->name.text();
-            macros.insert(name != nullptr ? name : "");
-        }
-    }
-    text = readPreprocessedFile(outputPath);
-    std::remove(outputPath.c_str());
     for (const PreprocessMessage& message : map.messages) {
         std::string body = withoutPrefix(message.text, "*** ERROR, ");
         bool dropsACall = body.rfind("not enough arguments", 0) == 0;
@@ -184,7 +186,7 @@ bool Checker::preprocess() {
         found.push_back(
             {message.outputLine, static_cast<size_t>(diagnostic.column), found.size(), diagnostic});
     }
-    return succeeded;
+    return reading.source.preprocessed;
 }
 
 void Checker::parseLines() {
@@ -196,40 +198,46 @@ void Checker::parseLines() {
         start = end + 1;
     }
     namesByLine.resize(outputLines.size());
-    interpreter.lineNumber = 0;
-    interpreter.observer = &observer;
-    for (size_t index = 0; index < outputLines.size(); ++index) {
-        const std::string& line = outputLines[index];
-        parseLine(index, line.substr(0, line.find('\r')));
-    }
-    interpreter.observer = nullptr;
+    for (size_t index = 0; index < outputLines.size(); ++index) parseLine(index);
 }
 
-// The line is parsed as the loader parses it, but under no rules: the parse
+// The line was parsed as the loader parses it, but under no rules: the parse
 // then goes as far as the grammar lets it, and the rules are held against
-// what it read afterwards.
-void Checker::parseLine(size_t index, std::string line) {
-    interpreter.lineNumber =
-        static_cast<int32_t>(static_cast<uint32_t>(interpreter.lineNumber) + 1u);
-    std::string buffer = line;
-    observer.beginLine(index, buffer.c_str());
-    ListNode* before = interpreter.program.tail;
-    std::string messages;
-    interpreter.rules = DayRules::none();
-    console::captureOutput(&messages);
-    bool parsed = interpreter.parseLine(buffer.data());
-    console::flush();
-    console::captureOutput(nullptr);
-    interpreter.rules = dayRules;
-    namesByLine[index] = observer.names;
-    if (!parsed) {
-        lineNumbers.insert(interpreter.lineNumber);
-        reportStuckLine(index, buffer, messages);
-    } else if (interpreter.program.tail != before) {
-        lineNumbers.insert(static_cast<Instruction*>(interpreter.program.tail)->line);
+// what it read afterwards. Each place a name was read at counts once.
+void Checker::parseLine(size_t index) {
+    const ProgramReading::Line& line = reading.lines[index];
+    const char* base = reading.parsed.data();
+    for (size_t report = line.firstName; report < reading.nameReportsEnd(index); ++report) {
+        const Span& span = reading.record->names[report];
+        size_t offset = span.start - line.start;
+        std::vector<NameSeen>& names = namesByLine[index];
+        bool seen = std::any_of(names.begin(), names.end(),
+                                [offset](const NameSeen& name) { return name.offset == offset; });
+        if (!seen) names.push_back({offset, std::string(base + span.start, base + span.end)});
+    }
+    std::string buffer = reading.seenText(index);
+    if (!line.parsed) {
+        lineNumbers.insert(line.lineNumber);
+        reportStuckLine(index, buffer, line.messages);
+    } else if (line.built != nullptr) {
+        lineNumbers.insert(line.built->line);
         reportIgnoredText(index, buffer);
     }
     judgeNames(index);
+}
+
+Place Checker::placeOf(const Instruction& instruction) const {
+    size_t start = reading.record->keywordStart(&instruction);
+    size_t line = reading.lineOf(start);
+    return Place{line, start - reading.lines[line].start};
+}
+
+// Where an operand begins, or else where its instruction does.
+Place Checker::placeOf(const Instruction& instruction, const Operand& operand) const {
+    size_t start = 0;
+    if (!reading.record->operandStart(&operand, start)) return placeOf(instruction);
+    size_t line = reading.lineOf(start);
+    return Place{line, start - reading.lines[line].start};
 }
 
 // Where the line's instruction begins: after its blanks and its label.
@@ -250,7 +258,7 @@ void Checker::reportStuckLine(size_t index, const std::string& line, const std::
     ++otherErrors;
     ++unfittableErrors;
     const char* text = line.c_str();
-    size_t stop = observer.furthest;
+    size_t stop = reading.lines[index].furthest;
     while (char_class::isBlank(text[stop])) ++stop;
     if (!messages.empty()) {
         add(index, stop, Severity::Error, withoutPrefix(messages, kProgramMessage));
@@ -277,8 +285,9 @@ void Checker::reportStuckLine(size_t index, const std::string& line, const std::
 // The byte that ended a name was taken with it, and is dropped as well.
 void Checker::reportIgnoredText(size_t index, const std::string& line) {
     const char* text = line.c_str();
-    size_t rest = static_cast<size_t>(interpreter.cursor - line.data());
-    if (observer.lastTokenWasName && observer.lastTokenEnd + 1 == rest &&
+    const ProgramReading::Line& read = reading.lines[index];
+    size_t rest = read.end;
+    if (read.lastTokenWasName && read.lastTokenEnd + 1 == rest &&
         !char_class::isBlank(text[rest - 1])) {
         rest -= 1;
     }
@@ -292,20 +301,31 @@ void Checker::reportIgnoredText(size_t index, const std::string& line) {
             (hint.empty() ? "" : ": " + hint));
 }
 
+// A long program spells the same names on many lines: each spelling is
+// judged once. Empty when it passes.
+const std::string& Checker::nameErrorOf(const std::string& name) {
+    auto [judged, isNew] = nameErrors.try_emplace(name);
+    if (!isNew) return judged->second;
+    std::vector<std::string> broken = rulesBrokenBy(dayRules, name);
+    if (broken.empty()) return judged->second;
+    std::string message =
+        "the name " + quotedText(name) + " breaks the rules of " + isoDate(date) + ": ";
+    for (size_t i = 0; i < broken.size(); ++i) message += (i == 0 ? "" : "; ") + broken[i];
+    std::string hint = hintForName(name, macros);
+    if (!hint.empty()) message += "; " + hint;
+    judged->second = std::move(message);
+    return judged->second;
+}
+
 void Checker::judgeNames(size_t index) {
     for (const NameSeen& name : namesByLine[index]) {
-        std::vector<std::string> broken = rulesBrokenBy(interpreter.rules, name.text);
-        if (broken.empty()) continue;
-        std::string message =
-            "the name " + quotedText(name.text) + " breaks the rules of " + isoDate(date) + ": ";
-        for (size_t i = 0; i < broken.size(); ++i) message += (i == 0 ? "" : "; ") + broken[i];
-        std::string hint = hintForName(name.text, macros);
-        if (!hint.empty()) message += "; " + hint;
+        const std::string& message = nameErrorOf(name.text);
+        if (message.empty()) continue;
         add(index, name.offset, Severity::Error, message);
-        ++nameErrors;
+        ++nameErrorCount;
         if (firstNameError) {
             firstNameError = false;
-            std::string why = whyNoNamePasses(interpreter.rules);
+            std::string why = whyNoNamePasses(dayRules);
             if (!why.empty()) {
                 add(index, name.offset, Severity::Note,
                     "no name can pass on " + isoDate(date) + ": " + why +
@@ -331,7 +351,7 @@ std::string insteadOf(int32_t type, const uint8_t* allowed) {
 }
 
 void Checker::walk(const Instruction& instruction, int depth) {
-    const Place& place = observer.instructions[&instruction];
+    Place place = placeOf(instruction);
     int32_t type = instruction.type;
     if (dayRules.allowed[type] == 0) {
         ++otherErrors;
@@ -389,9 +409,7 @@ void Checker::collectCondition(const Instruction& instruction, const Operand& co
 
 void Checker::checkTarget(const Instruction& instruction, const Operand& target) {
     if (target.kind != kLiteral) return;
-    auto place = observer.operands.find(&target);
-    const Place& where =
-        place != observer.operands.end() ? place->second : observer.instructions[&instruction];
+    Place where = placeOf(instruction, target);
     const char* text = target.text.text();
     std::string shown = text != nullptr ? "the string \"" + std::string(text) + "\""
                                         : "the number " + std::to_string(target.value);
@@ -410,7 +428,7 @@ void Checker::collectName(const Instruction& instruction, const Operand& operand
     if (text == nullptr) return;
     std::string key = upperCase(text);
     if (!usedNames.insert(key).second) return;
-    const Place& line = observer.instructions[&instruction];
+    Place line = placeOf(instruction);
     Place place = line;
     for (const NameSeen& name : namesByLine[line.line]) {
         if (upperCase(name.text) == key) {
@@ -434,9 +452,7 @@ void Checker::reportUndeclaredNames() {
 void Checker::checkJump(const Instruction& jump) {
     const Operand& target = jump.second;
     if (target.kind != kLiteral || lineNumbers.count(target.value) != 0) return;
-    auto place = observer.operands.find(&target);
-    const Place& where =
-        place != observer.operands.end() ? place->second : observer.instructions[&jump];
+    Place where = placeOf(jump, target);
     std::string number = std::to_string(target.value);
     std::string effect = jump.type == kGoto
                              ? "so the run starts again from its first instruction (a "
@@ -453,10 +469,11 @@ void Checker::checkJump(const Instruction& jump) {
 // it is asked once the check's own program is gone.
 void Checker::addNotes() {
     if (fitNote == FitNote::LeftOut) return;
-    if (nameErrors + otherErrors == 0 || unfittableErrors != 0) return;
-    startUp(date);
-    if (!whyNoNamePasses(interpreter.rules).empty()) return;
-    FitResult fit = fitProgram(sourcePath.c_str(), date);
+    if (nameErrorCount + otherErrors == 0 || unfittableErrors != 0) return;
+    if (!whyNoNamePasses(dayRules).empty()) return;
+    FitSession session;
+    if (!session.prepare(reading)) return;
+    FitResult fit = session.fitTo(date);
     if (!fit.fitted || fit.loadsAsWritten) return;
     Diagnostic note =
         at(firstError.line, firstError.offset, Severity::Note,
@@ -468,18 +485,22 @@ void Checker::addNotes() {
 // The parse under no rules is a model of the interpreter's load; the load
 // itself has the last word on whether the program loads.
 void Checker::compareWithTheInterpreter() {
-    interpreter.program.deleteAll();
-    std::string copy = text;
-    std::string messages;
-    console::captureOutput(&messages);
-    bool loads = interpreter.parseProgramText(copy.data());
-    console::flush();
-    console::captureOutput(nullptr);
-    interpreter.program.deleteAll();
     bool foundAnError = std::any_of(found.begin(), found.end(), [](const Keyed& keyed) {
         return keyed.diagnostic.severity == Severity::Error;
     });
-    if (loads || foundAnError) return;
+    // An error found already says that it does not load.
+    if (foundAnError) return;
+    interpreter.program.deleteAll();
+    std::string copy = text;
+    std::string messages;
+    bool loads = false;
+    {
+        RulesInForce dayRulesInForce(dayRules);
+        console::Capture capture(messages);
+        loads = interpreter.parseProgramText(copy.data());
+    }
+    interpreter.program.deleteAll();
+    if (loads) return;
     std::string shown = messages;
     std::replace(shown.begin(), shown.end(), '\n', ' ');
     found.push_back({SIZE_MAX, 0, found.size(),
@@ -488,24 +509,16 @@ void Checker::compareWithTheInterpreter() {
 }
 
 std::vector<Diagnostic> Checker::run() {
-    if (strcasecmp(sourcePath.c_str(), "HELP") == 0) {
-        return {Diagnostic{sourcePath, 1, 1, Severity::Error,
-                           "glommerax takes HELP, in any letter case, for its report and never "
-                           "loads a file of that name: call it ./" +
-                               sourcePath}};
-    }
     startUp(date);
     dayRules = interpreter.rules;
-    interpreter.program.deleteAll();
     preprocessed = preprocess();
     parseLines();
-    for (ListNode* node = interpreter.program.head; node != nullptr; node = node->next) {
+    for (ListNode* node = reading.program.head; node != nullptr; node = node->next) {
         walk(*static_cast<const Instruction*>(node), 0);
     }
     for (const Instruction* jump : jumps) checkJump(*jump);
     reportUndeclaredNames();
     if (preprocessed) compareWithTheInterpreter();
-    interpreter.program.deleteAll();
     addNotes();
     std::stable_sort(found.begin(), found.end(), [](const Keyed& a, const Keyed& b) {
         if (a.line != b.line) return a.line < b.line;
@@ -521,7 +534,20 @@ std::vector<Diagnostic> Checker::run() {
 
 std::vector<Diagnostic> checkProgram(const char* sourcePath, const CalendarDate& date,
                                      FitNote fitNote) {
-    Checker checker(sourcePath, date, fitNote);
+    if (strcasecmp(sourcePath, "HELP") == 0) {
+        return {Diagnostic{sourcePath, 1, 1, Severity::Error,
+                           "glommerax takes HELP, in any letter case, for its report and never "
+                           "loads a file of that name: call it ./" +
+                               std::string(sourcePath)}};
+    }
+    ProgramReading reading(sourcePath);
+    reading.read();
+    return checkReading(reading, date, fitNote);
+}
+
+std::vector<Diagnostic> checkReading(ProgramReading& reading, const CalendarDate& date,
+                                     FitNote fitNote) {
+    Checker checker(reading, date, fitNote);
     return checker.run();
 }
 

@@ -11,10 +11,15 @@
 // preprocessor's messages, and warnings for the language's silent traps.
 // In the order of the program's lines; warnings included.
 //
-// The note that points to glommerax-fit asks the fitter first, which loads
-// the program once more; a caller that wants the errors alone leaves it out.
+// The note that points to glommerax-fit asks the fitter first, which fits
+// the program's reading to the day; a caller that wants the errors alone leaves it out.
 enum class FitNote { Asked, LeftOut };
 std::vector<Diagnostic> checkProgram(const char* sourcePath, const CalendarDate& date,
+                                     FitNote fitNote = FitNote::Asked);
+
+// The same of a program already read.
+class ProgramReading;
+std::vector<Diagnostic> checkReading(ProgramReading& reading, const CalendarDate& date,
                                      FitNote fitNote = FitNote::Asked);
 
 bool hasErrors(const std::vector<Diagnostic>& diagnostics);

@@ -19,16 +19,6 @@ std::string withoutSuffix(const std::string& text, const std::string& suffix) {
     return endsWithSuffix ? text.substr(0, text.size() - suffix.size()) : text;
 }
 
-std::string captureLoad(const char* sourcePath, bool& loads) {
-    std::string messages;
-    console::captureOutput(&messages);
-    loads = interpreter.loadProgram(sourcePath);
-    if (!loads) console::print("%s%s", kEntryMessage, sourcePath);
-    console::flush();
-    console::captureOutput(nullptr);
-    return messages;
-}
-
 }  // namespace
 
 std::string firstMessageOf(const std::string& messages, const std::string& sourcePath) {
@@ -40,22 +30,35 @@ std::string firstMessageOf(const std::string& messages, const std::string& sourc
     return reasons.substr(0, lineMessage);
 }
 
+DayVerdict verdictOf(bool loads, std::string messages, const std::string& sourcePath) {
+    DayVerdict verdict;
+    verdict.loads = loads;
+    verdict.messages = std::move(messages);
+    if (loads) return verdict;
+    verdict.messages += kEntryMessage + sourcePath;
+    verdict.firstMessage = firstMessageOf(verdict.messages, sourcePath);
+    return verdict;
+}
+
 DayVerdict checkProgramOn(const char* sourcePath, const CalendarDate& date) {
     startUp(date);
-    DayVerdict verdict;
-    verdict.messages = captureLoad(sourcePath, verdict.loads);
+    std::string messages;
+    bool loads = false;
+    {
+        console::Capture capture(messages);
+        loads = interpreter.loadProgram(sourcePath);
+    }
     // Nothing runs: what the load built is released before the next day.
     interpreter.program.deleteAll();
-    if (!verdict.loads) verdict.firstMessage = firstMessageOf(verdict.messages, sourcePath);
-    return verdict;
+    return verdictOf(loads, std::move(messages), sourcePath);
 }
 
 std::string dailyReportOf(const CalendarDate& date) {
     startUp(date);
     std::string report;
-    console::captureOutput(&report);
-    interpreter.printDailyReport();
-    console::flush();
-    console::captureOutput(nullptr);
+    {
+        console::Capture capture(report);
+        interpreter.printDailyReport();
+    }
     return report;
 }

@@ -21,6 +21,10 @@ struct DayVerdict {
 
 DayVerdict checkProgramOn(const char* sourcePath, const CalendarDate& date);
 
+// The verdict of a load that printed `messages`: the entry's closing
+// message is added when it failed.
+DayVerdict verdictOf(bool loads, std::string messages, const std::string& sourcePath);
+
 // The first message of a failed load's output, as DayVerdict describes it.
 std::string firstMessageOf(const std::string& messages, const std::string& sourcePath);
 

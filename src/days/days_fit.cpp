@@ -1,5 +1,11 @@
 #include "days/days_fit.h"
 
+#include "check/checker.h"
+#include "core/console.h"
+#include "days/days_reasons.h"
+#include "driver/process.h"
+#include "state/interpreter.h"
+
 namespace {
 
 std::string onOneLine(std::string text) {
@@ -15,13 +21,32 @@ std::string fittedHeadline(const DayJudgement& judgement) {
 
 }  // namespace
 
-DayJudge::DayJudge(const char* sourcePath) : sourcePath(sourcePath) {
-    prepared = session.prepare(sourcePath);
+DayJudge::DayJudge(const char* path) : sourcePath(path), reading(path) {
+    reading.read();
+    prepared = session.prepare(reading);
+    std::string printed;
+    bool loads = false;
+    {
+        RulesInForce noRules(DayRules::none());
+        console::Capture capture(printed);
+        loads = interpreter.loadProgram(sourcePath);
+    }
+    interpreter.program.deleteAll();
+    bool agrees = reading.source.loads() && loads == reading.allLinesParse &&
+                  printed == reading.source.messages + reading.loadMessages;
+    if (agrees) model = std::make_unique<LoadModel>(reading);
 }
 
 DayJudgement DayJudge::judge(const CalendarDate& date) {
     DayJudgement judgement;
-    judgement.verdict = checkProgramOn(sourcePath, date);
+    if (model != nullptr) {
+        startUp(date);
+        std::string messages = reading.source.messages;
+        bool loads = model->loads(interpreter.rules, messages);
+        judgement.verdict = verdictOf(loads, std::move(messages), sourcePath);
+    } else {
+        judgement.verdict = checkProgramOn(sourcePath, date);
+    }
     if (judgement.verdict.loads) {
         judgement.mark = DayMark::Loads;
         return judgement;
@@ -32,6 +57,11 @@ DayJudgement DayJudge::judge(const CalendarDate& date) {
     }
     judgement.mark = judgement.fit.fitted ? DayMark::LoadsOnceFitted : DayMark::No;
     return judgement;
+}
+
+std::vector<std::string> DayJudge::reasons(const CalendarDate& date) {
+    if (model == nullptr) return reasonsOfRejection(sourcePath, date);
+    return reasonsAmong(checkReading(reading, date, FitNote::LeftOut));
 }
 
 std::string oneLineVerdictOf(const DayJudgement& judgement) {

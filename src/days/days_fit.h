@@ -2,9 +2,14 @@
 
 #include <string>
 
+#include <memory>
+#include <vector>
+
 #include "day/calendar_date.h"
 #include "days/day_check.h"
+#include "days/load_model.h"
 #include "fit/fitter.h"
+#include "reading/program_reading.h"
 
 // What glommerax-days says of one day: the program loads as written, loads
 // once glommerax-fit has fitted it, or does not load even then.
@@ -19,14 +24,24 @@ struct DayJudgement {
     bool fitTried = false;
 };
 
+// Judges each day from one reading of the program: the load's verdict from
+// the lines the day's rules touch, the reasons from the check of the
+// reading, the fit from a session on it. The interpreter's own load, made
+// once under no rules, has the last word: when it does not print what the
+// reading says it prints, every day is loaded again as the interpreter
+// loads it.
 class DayJudge {
 public:
     explicit DayJudge(const char* sourcePath);
 
     DayJudgement judge(const CalendarDate& date);
+    // Every reason the program does not load as written on the day.
+    std::vector<std::string> reasons(const CalendarDate& date);
 
 private:
     const char* sourcePath;
+    ProgramReading reading;
+    std::unique_ptr<LoadModel> model;
     FitSession session;
     bool prepared = false;
 };

@@ -8,10 +8,15 @@
 #include "check/checker.h"
 
 std::vector<std::string> reasonsOfRejection(const char* sourcePath, const CalendarDate& date) {
+    // The day's line gives the fit's verdict.
+    return reasonsAmong(checkProgram(sourcePath, date, FitNote::LeftOut));
+}
+
+// Only errors are reasons.
+std::vector<std::string> reasonsAmong(const std::vector<Diagnostic>& diagnostics) {
     std::vector<std::string> reasons;
     std::set<std::string> seen;
-    // Only errors are reasons, and the day's line gives the fit's verdict.
-    for (const Diagnostic& diagnostic : checkProgram(sourcePath, date, FitNote::LeftOut)) {
+    for (const Diagnostic& diagnostic : diagnostics) {
         if (diagnostic.severity != Severity::Error) continue;
         if (!seen.insert(diagnostic.message).second) continue;
         reasons.push_back(shownOnTerminal(diagnostic.file + ":" + std::to_string(diagnostic.line) +

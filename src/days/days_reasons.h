@@ -10,5 +10,9 @@
 // FILE:LINE:COLUMN: text.
 std::vector<std::string> reasonsOfRejection(const char* sourcePath, const CalendarDate& date);
 
+// The same of the check's diagnostics.
+struct Diagnostic;
+std::vector<std::string> reasonsAmong(const std::vector<Diagnostic>& diagnostics);
+
 // Empty when the source can be read; else why not, as the system says it.
 std::string whySourceIsUnreadable(const char* sourcePath);

@@ -103,13 +103,17 @@ bool Interpreter::parseProgramText(char* text) {
         if (carriageReturn != nullptr) *carriageReturn = '\0';
         lineNumber = static_cast<int32_t>(static_cast<uint32_t>(lineNumber) + 1u);
         if (!parseLine(lineStart)) {
-            console::print("ERROR in line %ld : user lacks knowledge, probably\n>> \"%s\"",
-                           static_cast<long>(lineNumber), lineStart);
+            reportUnparsedLine(lineStart);
             return false;
         }
         if (lastLine) return true;
         lineStart = lineEnd + 1;
     }
+}
+
+void Interpreter::reportUnparsedLine(const char* line) const {
+    console::print("ERROR in line %ld : user lacks knowledge, probably\n>> \"%s\"",
+                   static_cast<long>(lineNumber), line);
 }
 
 bool Interpreter::parseLine(char* line) {

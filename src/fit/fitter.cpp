@@ -19,9 +19,10 @@
 #include "fit/fitted_lines.h"
 #include "fit/forms_of.h"
 #include "fit/name_maker.h"
-#include "fit/private_text.h"
 #include "interp/instruction.h"
 #include "prep/preprocessor.h"
+#include "reading/private_text.h"
+#include "reading/program_reading.h"
 #include "state/interpreter.h"
 
 namespace {
@@ -108,51 +109,34 @@ void sortByStart(std::vector<Span>& spans) {
     }
 }
 
-void moveProgram(NodeList& from, NodeList& to) {
-    to.takeAll(&from);
-    for (ListNode* node = to.head; node != nullptr; node = node->next) {
-        static_cast<Instruction*>(node)->owner = &to;
-    }
-}
-
 }  // namespace
 
-FitSession::~FitSession() {
-    program.deleteAll();
-    delete record;
+bool FitSession::prepare(const char* path) {
+    ownReading = std::make_unique<ProgramReading>(path);
+    ownReading->read();
+    return prepare(*ownReading);
 }
 
-bool FitSession::prepare(const char* path) {
-    sourcePath = path;
-    std::string messages;
-    if (!readPreprocessedText(path, text, messages)) {
+bool FitSession::prepare(const ProgramReading& read) {
+    reading = &read;
+    sourcePath = read.sourcePath;
+    if (!read.source.loads()) {
+        std::string messages =
+            read.source.folderMade ? read.source.messages : "unable to make a temporary folder";
         failure = messages + kEntryMessage + sourcePath;
         return false;
     }
-    parsed.assign(text.begin(), text.end());
-    parsed.push_back('\0');
-    // About one instruction a line: lines are counted before they are read.
-    size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-    record = new ParseRecord(parsed.data(), lines);
-    interpreter.rules = DayRules::none();
-    interpreter.program.deleteAll();
-    console::captureOutput(&messages);
-    interpreter.observer = record;
-    bool loads = interpreter.parseProgramText(parsed.data());
-    interpreter.observer = nullptr;
-    console::flush();
-    console::captureOutput(nullptr);
-    moveProgram(interpreter.program, program);
-    if (!loads) {
-        failure = messages + kEntryMessage + sourcePath;
+    if (!read.allLinesParse) {
+        failure = read.source.messages + read.loadMessages + kEntryMessage + sourcePath;
         return false;
     }
-    lineStarts.reserve(lines);
+    lineStarts.reserve(read.lines.size());
     lineStarts.push_back(0);
-    for (const char* feed = text.data(); (feed = static_cast<const char*>(std::memchr(
-                                              feed, '\n', text.data() + text.size() - feed)));) {
+    for (const char* feed = text().data();
+         (feed = static_cast<const char*>(
+              std::memchr(feed, '\n', text().data() + text().size() - feed)));) {
         ++feed;
-        lineStarts.push_back(static_cast<size_t>(feed - text.data()));
+        lineStarts.push_back(static_cast<size_t>(feed - text().data()));
     }
     collectNames();
     return true;
@@ -165,14 +149,12 @@ bool FitSession::prepare(const char* path) {
 void FitSession::collectNames() {
     // The texts stay in the program's operands as long as the session does.
     std::unordered_map<std::string_view, uint32_t> held;
-    for (const ListNode* node = program.head; node != nullptr; node = node->next) {
+    for (const ListNode* node = reading->program.head; node != nullptr; node = node->next) {
         forEachName(*static_cast<const Instruction*>(node),
                     [&held](const char* name) { held.try_emplace(name, kNotSpelledYet); });
     }
-    std::string_view all(text);
-    // The reports are let go once sorted out: a long program makes millions.
-    std::vector<Span> spans;
-    spans.swap(record->names);
+    std::string_view all(text());
+    std::vector<Span> spans = reading->record->names;
     sortByStart(spans);
     for (const Span& span : spans) {
         // The same run read twice, or a run inside another that a failed
@@ -195,8 +177,8 @@ std::string_view FitSession::lineText(int line) const {
     size_t start = lineStarts[static_cast<size_t>(line - 1)];
     size_t end = static_cast<size_t>(line) < lineStarts.size()
                      ? lineStarts[static_cast<size_t>(line)] - 1
-                     : text.size();
-    return std::string_view(text).substr(start, end - start);
+                     : text().size();
+    return std::string_view(text()).substr(start, end - start);
 }
 
 int FitSession::lineOf(size_t offset) const {
@@ -277,9 +259,9 @@ bool FitSession::renameFor(const std::string& day, FitResult& result) {
 
 bool FitSession::chooseWay(const Instruction& instruction, const std::vector<std::string>& ways,
                            size_t lineStart, size_t lineEnd, std::string& chosen) {
-    Span span = record->instructionSpan(&instruction);
-    std::string before = text.substr(lineStart, span.start - lineStart);
-    std::string after = text.substr(span.end, lineEnd - span.end);
+    Span span = reading->record->instructionSpan(&instruction);
+    std::string before = text().substr(lineStart, span.start - lineStart);
+    std::string after = text().substr(span.end, lineEnd - span.end);
     std::string expected =
         behaviourOf(instruction, [this](const char* name) { return oldSpelling(name); });
     for (const std::string& way : ways) {
@@ -299,10 +281,11 @@ bool FitSession::chooseWay(const Instruction& instruction, const std::vector<std
         interpreter.parseDepth = 0;
         NodeList scratch;
         std::string ignored;
-        console::captureOutput(&ignored);
-        Instruction* read = interpreter.parseInstruction(&scratch);
-        console::flush();
-        console::captureOutput(nullptr);
+        Instruction* read = nullptr;
+        {
+            console::Capture capture(ignored);
+            read = interpreter.parseInstruction(&scratch);
+        }
         bool same = read != nullptr && behaviourOf(*read, [](const char* name) {
                                            return foldedName(name);
                                        }) == expected;
@@ -320,7 +303,7 @@ bool FitSession::chooseWay(const Instruction& instruction, const std::vector<std
 bool FitSession::writeFitted(const std::string& day, bool checkEachLine, std::string& fitted,
                              FitResult& result) {
     DayRules rules = interpreter.rules;
-    Rewriter rewriter(text, parsed.data(), *record, renamings, rules.allowed);
+    Rewriter rewriter(text(), reading->parsedText(), *reading->record, renamings, rules.allowed);
     rewriter.firstWayOnly(!checkEachLine);
     size_t copied = 0;
     // Instructions come in the order of the text, and so do the renamings:
@@ -333,17 +316,17 @@ bool FitSession::writeFitted(const std::string& day, bool checkEachLine, std::st
         return nextRenaming < renamings.size() && renamings[nextRenaming].span.start < span.end;
     };
     // Room for a text that grows a little in every line.
-    fitted.reserve(text.size() + text.size() / 4 + 256);
+    fitted.reserve(text().size() + text().size() / 4 + 256);
     FittedLines fittedLines;
-    for (const ListNode* node = program.head; node != nullptr; node = node->next) {
+    for (const ListNode* node = reading->program.head; node != nullptr; node = node->next) {
         const auto& instruction = *static_cast<const Instruction*>(node);
-        Span span = record->instructionSpan(&instruction);
+        Span span = reading->record->instructionSpan(&instruction);
         bool rewrite = rewriter.needsRewriting(instruction);
         if (!rewrite && !renamedWithin(span)) continue;
         int line = lineOf(span.start);
         std::string_view sourceLine = lineText(line);
         if (const FittedLines::Fitted* seen = fittedLines.find(sourceLine)) {
-            fitted.append(text, copied, span.start - copied);
+            fitted.append(text(), copied, span.start - copied);
             // Room first: the copy is read from the same buffer.
             if (fitted.capacity() < fitted.size() + seen->length) {
                 fitted.reserve(2 * (fitted.size() + seen->length));
@@ -353,23 +336,24 @@ bool FitSession::writeFitted(const std::string& day, bool checkEachLine, std::st
             copied = span.end;
             continue;
         }
-        interpreter.rules = DayRules::none();
         int forms = 0;
-        std::vector<std::string> ways = rewriter.write(instruction, forms);
+        std::vector<std::string> ways;
+        {
+            RulesInForce noRules(DayRules::none());
+            ways = rewriter.write(instruction, forms);
+        }
         std::string chosen;
         bool found = false;
         if (!ways.empty() && (!rewrite || !checkEachLine)) {
             chosen = ways[0];
             found = true;
         } else if (!ways.empty()) {
-            interpreter.rules = rules;
             size_t lineStart = lineStarts[static_cast<size_t>(line - 1)];
             size_t lineEnd = static_cast<size_t>(line) < lineStarts.size()
                                  ? lineStarts[static_cast<size_t>(line)] - 1
-                                 : text.size();
+                                 : text().size();
             found = chooseWay(instruction, ways, lineStart, lineEnd, chosen);
         }
-        interpreter.rules = rules;
         if (!found) {
             const Instruction* unfitted = rewriter.unfitted;
             if (unfitted == nullptr) {
@@ -384,7 +368,7 @@ bool FitSession::writeFitted(const std::string& day, bool checkEachLine, std::st
             return false;
         }
         result.rewrittenForms += forms;
-        fitted.append(text, copied, span.start - copied);
+        fitted.append(text(), copied, span.start - copied);
         // What stands before the instruction on its line is copied as it is.
         size_t lineStart = lineStarts[static_cast<size_t>(line - 1)];
         size_t fittedLineStart = fitted.size() - (span.start - lineStart);
@@ -394,7 +378,7 @@ bool FitSession::writeFitted(const std::string& day, bool checkEachLine, std::st
                              {fitted.size() - chosen.size(), chosen.size(), forms});
         copied = span.end;
     }
-    fitted.append(text, copied, std::string::npos);
+    fitted.append(text(), copied, std::string::npos);
     return true;
 }
 
@@ -414,27 +398,26 @@ bool FitSession::checkFitted(const std::string& fitted, const std::string& day, 
     // instruction had, and let go at once, so that the fitted program is
     // never held whole beside the source.
     std::string ignored;
-    console::captureOutput(&ignored);
+    console::Capture capture(ignored);
     const Instruction* wrong = nullptr;
-    std::string text;
+    std::string line;
     for (const ChangedLine& each : changed) {
         size_t end = fitted.find('\n', each.start);
-        text.assign(fitted, each.start, end == std::string::npos ? end : end - each.start);
+        line.assign(fitted, each.start, end == std::string::npos ? end : end - each.start);
         // What the parser sees of a line ends at its first carriage return.
-        size_t carriageReturn = text.find('\r');
-        if (carriageReturn != std::string::npos) text.resize(carriageReturn);
+        size_t carriageReturn = line.find('\r');
+        if (carriageReturn != std::string::npos) line.resize(carriageReturn);
         interpreter.lineNumber = each.instruction->line;
-        bool same = interpreter.parseLine(text.data()) && readsAsTheSource(*each.instruction);
+        bool same = interpreter.parseLine(line.data()) && readsAsTheSource(*each.instruction);
         interpreter.program.deleteAll();
         if (!same) {
             wrong = each.instruction;
             break;
         }
     }
-    console::flush();
-    console::captureOutput(nullptr);
     if (wrong == nullptr) return true;
-    result.refusal = "line " + std::to_string(lineOf(record->instructionSpan(wrong).start)) +
+    result.refusal = "line " +
+                     std::to_string(lineOf(reading->record->instructionSpan(wrong).start)) +
                      ": the fitted line would not read as the source does on " + day;
     return false;
 }
@@ -458,7 +441,7 @@ FitResult FitSession::fitTo(const CalendarDate& date) {
     std::string day = isoDate(date);
     // GOTO and GOSUB, DIV and MOD do different things: neither stands in
     // for the other.
-    for (const ListNode* node = program.head; node != nullptr && result.refusal.empty();
+    for (const ListNode* node = reading->program.head; node != nullptr && result.refusal.empty();
          node = node->next) {
         forEachInstruction(*static_cast<const Instruction*>(node), [&](const Instruction& each) {
             bool exclusive =
@@ -466,16 +449,17 @@ FitResult FitSession::fitTo(const CalendarDate& date) {
             if (!result.refusal.empty() || !exclusive || interpreter.rules.allowed[each.type] != 0)
                 return;
             result.refusal = "line " +
-                             std::to_string(lineOf(record->instructionSpan(&each).start)) + ": " +
-                             instructionTypeName(each.type) + " is not allowed on " + day +
+                             std::to_string(lineOf(reading->record->instructionSpan(&each).start)) +
+                             ": " + instructionTypeName(each.type) + " is not allowed on " + day +
                              ", and nothing else does what it does";
         });
     }
     if (!result.refusal.empty() || !renameFor(day, result)) return result;
     DayRules rules = interpreter.rules;
-    Rewriter probe(text, parsed.data(), *record, renamings, rules.allowed);
+    Rewriter probe(text(), reading->parsedText(), *reading->record, renamings, rules.allowed);
     bool anyForm = false;
-    for (const ListNode* node = program.head; node != nullptr && !anyForm; node = node->next) {
+    for (const ListNode* node = reading->program.head; node != nullptr && !anyForm;
+         node = node->next) {
         anyForm = probe.needsRewriting(*static_cast<const Instruction*>(node));
     }
     if (renamings.empty() && !anyForm) {

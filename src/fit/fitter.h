@@ -1,15 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include "core/node_list.h"
 #include "day/calendar_date.h"
-#include "fit/parse_record.h"
 #include "fit/rewriter.h"
+#include "reading/parse_record.h"
+#include "reading/program_reading.h"
 
 class Instruction;
 
@@ -48,11 +49,12 @@ public:
     FitSession() = default;
     FitSession(const FitSession&) = delete;
     FitSession& operator=(const FitSession&) = delete;
-    ~FitSession();
 
     // False when the source does not load on any day; `failure` then holds
     // what the interpreter prints for it.
     bool prepare(const char* sourcePath);
+    // The same from a reading that outlives the session.
+    bool prepare(const ProgramReading& reading);
     FitResult fitTo(const CalendarDate& date);
 
     std::string failure;
@@ -70,11 +72,11 @@ private:
     std::string_view lineText(int line) const;
     std::string oldSpelling(const char* name) const;
 
+    const std::string& text() const { return reading->source.text; }
+
+    std::unique_ptr<ProgramReading> ownReading;
+    const ProgramReading* reading = nullptr;
     std::string sourcePath;
-    std::string text;
-    std::vector<char> parsed;
-    ParseRecord* record = nullptr;
-    NodeList program;
     // Every place a name is spelled, in the order of the text, with the
     // number of its spelling; each spelling with its first place.
     struct Spelling {

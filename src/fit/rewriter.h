@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fit/parse_record.h"
+#include "reading/parse_record.h"
 
 class Instruction;
 class Operand;

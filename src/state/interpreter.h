@@ -29,6 +29,8 @@ public:
     bool loadProgram(const char* sourcePath);
     bool parseProgramText(char* text);
     bool parseLine(char* line);
+    // The loader's message for a line that does not parse.
+    void reportUnparsedLine(const char* line) const;
 
     // Scanning and identifier rules (parser/scanner.cpp).
     void skipBlanks() {

@@ -7,7 +7,7 @@ import re
 import sys
 
 # From the bottom up.
-FLOORS = ["core", "lang", "day", "prep", "state", "interp", "parser", "driver",
+FLOORS = ["core", "lang", "day", "prep", "state", "interp", "parser", "driver", "reading",
           "fit", "check", "days", "app"]
 INCLUDE = re.compile(r'\s*#\s*include\s+"([^"]+)"')
 

@@ -1,5 +1,7 @@
-#include "fit/parse_record.h"
+#include "reading/parse_record.h"
 
+#include "interp/instruction.h"
+#include "lang/char_class.h"
 #include "prep/preprocessor.h"
 
 static_assert(Preprocessor::kMaxOutputSize < UINT32_MAX, "offsets are kept in 32 bits");
@@ -38,26 +40,70 @@ void SpanTable::put(const void* key, Span span) {
 }
 
 Span SpanTable::get(const void* key) const {
-    if (slots.empty()) return {};
+    Span span;
+    find(key, span);
+    return span;
+}
+
+bool SpanTable::find(const void* key, Span& span) const {
+    if (slots.empty()) return false;
     for (size_t at = slotOf(key); slots[at].key != nullptr; at = (at + 1) & (slots.size() - 1)) {
-        if (slots[at].key == key) return {slots[at].start, slots[at].end};
+        if (slots[at].key == key) {
+            span = {slots[at].start, slots[at].end};
+            return true;
+        }
     }
-    return {};
+    return false;
 }
 
 ParseRecord::ParseRecord(const char* base, size_t expected) : base(base) {
     // Bodies are instructions too: about one more for every other line.
     instructions.reserve(expected + expected / 2);
+    keywords.reserve(expected + expected / 2);
     conditions.reserve(expected);
+}
+
+void ParseRecord::beginLine(const char* start) {
+    line = start;
+    furthest = 0;
+    lastTokenEnd = 0;
+    lastTokenWasName = false;
+    nameEnd = 0;
+    typesRead = 0;
 }
 
 void ParseRecord::nameRead(const char* start, const char* end) {
     names.push_back(spanOf(start, end));
+    nameEnd = lineOffset(end);
+}
+
+void ParseRecord::tokenRead(const char* end) {
+    size_t offset = lineOffset(end);
+    if (offset > furthest) furthest = offset;
+    lastTokenEnd = offset;
+    lastTokenWasName = offset == nameEnd && offset > 0;
+}
+
+void ParseRecord::instructionBuilt(const Instruction& instruction, const char* start) {
+    while (char_class::isBlank(*start)) ++start;
+    keywords.put(&instruction, spanOf(start, start));
+}
+
+void ParseRecord::operandStarts(const Operand& operand, const char* start) {
+    operands.put(&operand, spanOf(start, start));
+}
+
+bool ParseRecord::operandStart(const Operand* operand, size_t& start) const {
+    Span span;
+    if (!operands.find(operand, span)) return false;
+    start = span.start;
+    return true;
 }
 
 void ParseRecord::instructionRead(const Instruction* instruction, const char* start,
                                   const char* end) {
     instructions.put(instruction, spanOf(start, end));
+    typesRead |= 1u << instruction->type;
 }
 
 void ParseRecord::conditionRead(const Operand* condition, const char* start, const char* end) {

@@ -1,4 +1,4 @@
-#include "check/source_map.h"
+#include "reading/source_map.h"
 
 #include "core/console.h"
 

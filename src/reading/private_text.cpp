@@ -1,56 +1,60 @@
-#include "fit/private_text.h"
+#include "reading/private_text.h"
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "core/console.h"
 #include "driver/program_text.h"
+#include "prep/macro.h"
 #include "prep/preprocessor.h"
+#include "reading/source_map.h"
 
 namespace {
 
 std::string temporaryFolder() {
     const char* base = std::getenv("TMPDIR");
     std::string pattern =
-        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/glommerax-fit.XXXXXX";
+        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/glommerax.XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) return "";
     return pattern;
 }
 
-bool preprocessInto(const char* sourcePath, const std::string& outputPath, std::string& text) {
+void preprocessInto(const char* sourcePath, const std::string& outputPath, SourceMap* map,
+                    PrivateText& out) {
     {
         Preprocessor preprocessor;
-        if (!preprocessor.preprocessFile(sourcePath, outputPath.c_str())) return false;
+        preprocessor.observer = map;
+        out.preprocessed = preprocessor.preprocessFile(sourcePath, outputPath.c_str());
+        if (map != nullptr) map->takeMessages();
+        for (ListNode* node = preprocessor.macros.head; node != nullptr; node = node->next) {
+            const char* name = static_cast<Macro*>(node)->name.text();
+            out.macros.insert(name != nullptr ? name : "");
+        }
     }
     std::FILE* file = std::fopen(outputPath.c_str(), "rt");
-    if (file == nullptr) return false;
+    if (file == nullptr) return;
     // Read as the loader reads it, in one block.
-    bool complete = readProgramText(file, text);
+    out.complete = readProgramText(file, out.text);
     std::fclose(file);
-    return complete;
 }
 
 }  // namespace
 
-bool readPreprocessedText(const char* sourcePath, std::string& text, std::string& messages) {
+void preprocessPrivately(const char* sourcePath, SourceMap* map, PrivateText& out) {
     std::string folder = temporaryFolder();
-    if (folder.empty()) {
-        messages = "unable to make a temporary folder";
-        return false;
-    }
+    out.folderMade = !folder.empty();
+    if (!out.folderMade) return;
     // The name the loader would give it, inside the private folder; the
     // folder holds nothing else, so both are removed by their own names.
     std::string outputPath = folder + "/program,opp";
-    console::captureOutput(&messages);
-    bool read = preprocessInto(sourcePath, outputPath, text);
-    console::flush();
-    console::captureOutput(nullptr);
+    {
+        console::Capture capture(out.messages);
+        preprocessInto(sourcePath, outputPath, map, out);
+    }
     std::remove(outputPath.c_str());
     rmdir(folder.c_str());
-    return read;
 }
 
 bool readWholeFile(const char* path, std::string& bytes) {

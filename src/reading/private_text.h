@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+class SourceMap;
+
+// A source preprocessed exactly as the interpreter preprocesses it (same
+// preprocessor, includes found the same way), except that the preprocessed
+// file is written into a private temporary folder under TMPDIR, removed
+// afterwards, instead of beside the source: nothing is written beside it.
+struct PrivateText {
+    bool folderMade = false;
+    // The preprocessor finished without an error.
+    bool preprocessed = false;
+    // What it wrote, read back as the loader reads it, also when it stopped
+    // early; complete when it could be read back whole.
+    std::string text;
+    bool complete = false;
+    // What the preprocessing and the reading printed.
+    std::string messages;
+    // The names of the macros the run defined.
+    std::unordered_set<std::string> macros;
+
+    bool loads() const { return folderMade && preprocessed && complete; }
+};
+
+// `map`, when given, follows the run and takes its messages.
+void preprocessPrivately(const char* sourcePath, SourceMap* map, PrivateText& out);
+
+// The bytes of a file as they stand; false when it cannot be read.
+bool readWholeFile(const char* path, std::string& bytes);

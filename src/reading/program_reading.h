@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/node_list.h"
+#include "reading/parse_record.h"
+#include "reading/private_text.h"
+#include "reading/source_map.h"
+
+class Instruction;
+
+// One reading of a program, made once under no rules and shared by the
+// tools that judge it against days: the preprocessed text with the map back
+// to each source file and line, every instruction with its span, every name
+// read with its span, and what the parser made of each line, the lines after
+// one that fails included. A day's rules only ever make a line fail, never
+// read it otherwise, so every day that takes a line reads it as here.
+class ProgramReading {
+public:
+    explicit ProgramReading(const char* path) : sourcePath(path) {}
+    ProgramReading(const ProgramReading&) = delete;
+    ProgramReading& operator=(const ProgramReading&) = delete;
+    ~ProgramReading();
+
+    // Preprocesses privately and parses every line that was written.
+    void read();
+
+    struct Line {
+        // Where it starts in the text, and how much of it the parser sees
+        // (up to its carriage return, its comment cut off in `parsed`).
+        size_t start = 0;
+        size_t seen = 0;
+        bool parsed = false;
+        // The top-level instruction it built, if any.
+        const Instruction* built = nullptr;
+        // Where the parse left the cursor, as an offset in the line.
+        size_t end = 0;
+        // Of the recorder's line state, as the line's parse left it.
+        size_t furthest = 0;
+        size_t lastTokenEnd = 0;
+        bool lastTokenWasName = false;
+        uint32_t typesRead = 0;
+        // The line number as the line's parse left it.
+        int32_t lineNumber = 0;
+        // The first of the recorder's name reports made on the line.
+        size_t firstName = 0;
+        // What the parser printed for the line.
+        std::string messages;
+    };
+
+    // The line holding an offset of the text, counted from 0.
+    size_t lineOf(size_t offset) const;
+    // The line as the parser saw it: up to its carriage return, with a NUL
+    // where its comment began.
+    std::string seenText(size_t line) const {
+        return std::string(parsed.data() + lines[line].start, lines[line].seen);
+    }
+    // The parser's cursor points at writable text, though reading a line
+    // again writes nothing into it.
+    char* parsedText() const { return const_cast<char*>(parsed.data()); }
+    size_t nameReportsEnd(size_t line) const {
+        return line + 1 < lines.size() ? lines[line + 1].firstName : record->names.size();
+    }
+
+    std::string sourcePath;
+    PrivateText source;
+    SourceMap map{sourcePath, source.messages};
+    // The text with the loader's cuts in it: NULs at line feeds, carriage
+    // returns and comments; the recorder's offsets point into it.
+    std::vector<char> parsed;
+    ParseRecord* record = nullptr;
+    std::vector<Line> lines;
+    // The top-level instructions of every line that parsed.
+    NodeList program;
+    // Every line parsed, and what the loader prints when one does not: the
+    // messages up to the first line that fails and its line message.
+    bool allLinesParse = false;
+    std::string loadMessages;
+};
