@@ -49,8 +49,10 @@ _glommerax_with_options() {
     elif [[ $prev == = ]]; then
         option=${COMP_WORDS[COMP_CWORD - 2]} value=$cur
     fi
+    # And "--format json", the value as a word of its own.
+    [[ $prev == --format && $cur != = ]] && option=--format value=$cur
     if [[ $option == --format && $options == *--format=* ]]; then
-        _glommerax_words json "$value"
+        _glommerax_words 'json text' "$value"
         return 0
     fi
     if [[ $cur == -* ]]; then
@@ -61,15 +63,15 @@ _glommerax_with_options() {
 }
 
 _glommerax_days() {
-    _glommerax_with_options '--from --rules --help --calendar --first --run --trace-errors' '--from --rules --run'
+    _glommerax_with_options '--from --rules --help --version --calendar --first --run --trace-errors' '--from --rules --run'
 }
 
 _glommerax_fit() {
-    _glommerax_with_options '--for' '--for'
+    _glommerax_with_options '--for --help --version' '--for'
 }
 
 _glommerax_check() {
-    _glommerax_with_options '--for --no-warnings --format=json' '--for'
+    _glommerax_with_options '--for --no-warnings --format=json --format=text --help --version' '--for'
 }
 
 complete -F _glommerax glommerax

@@ -9,7 +9,7 @@
 
 #include "check/checker.h"
 #include "driver/companion_output.h"
-#include "driver/date_argument.h"
+#include "driver/options.h"
 #include "driver/process.h"
 
 namespace {
@@ -26,44 +26,36 @@ const char kHelp[] =
 struct Request {
     std::vector<const char*> sources;
     CalendarDate date = localDate();
-    bool haveDate = false;
     bool warnings = true;
     bool json = false;
     bool help = false;
-    std::string mistake;
+    bool version = false;
     int status = 0;
 };
 
-bool refuse(Request& request, const std::string& mistake) {
-    request.mistake = mistake;
-    return false;
-}
+using Kind = OptionSpec::Kind;
+const std::vector<OptionSpec> kOptions = {{"for", 0, Kind::Date, "YYYY-MM-DD"},
+                                          {"no-warnings", 0, Kind::Flag},
+                                          {"format", 0, Kind::Value, "json|text"}};
 
-bool parseArguments(int argc, char** argv, Request& request) {
-    for (int i = 1; i < argc; ++i) {
-        std::string argument = argv[i];
-        if (argument == "--help" || argument == "-h") {
-            request.help = true;
-        } else if (argument == "--no-warnings") {
-            request.warnings = false;
-        } else if (argument == "--format=json") {
-            request.json = true;
-        } else if (argument == "--format=text") {
-            request.json = false;
-        } else if (argument == "--for") {
-            if (request.haveDate) return refuse(request, "--for given twice");
-            request.haveDate = true;
-            std::string mistake =
-                readDateArgument("--for", i + 1 < argc ? argv[++i] : nullptr, request.date);
-            if (!mistake.empty()) return refuse(request, mistake);
-        } else if (argument.rfind("-", 0) == 0 && argument.size() > 1) {
-            return refuse(request, "unknown option " + argument);
-        } else {
-            request.sources.push_back(argv[i]);
+std::string parseArguments(int argc, char** argv, Request& request) {
+    CommandLineRead read;
+    std::string mistake = readCommandLine(argc, argv, kOptions, read);
+    if (!mistake.empty()) return mistake;
+    request.help = read.help;
+    request.version = read.version;
+    if (read.count("for") > 1) return "--for given twice";
+    if (const GivenOption* given = read.last("for")) request.date = given->date;
+    request.warnings = read.count("no-warnings") == 0;
+    if (const GivenOption* format = read.last("format")) {
+        if (format->value != "json" && format->value != "text") {
+            return "--format takes json or text, not " + format->value;
         }
+        request.json = format->value == "json";
     }
-    if (!request.help && request.sources.empty()) return refuse(request, "no SOURCE given");
-    return true;
+    request.sources = read.operands;
+    if (!request.help && !request.version && request.sources.empty()) return "no SOURCE given";
+    return "";
 }
 
 void checkAll(void* raw) {
@@ -90,13 +82,14 @@ void checkAll(void* raw) {
 int main(int argc, char** argv) {
     watchStandardOutput("glommerax-check");
     Request request;
-    if (!parseArguments(argc, argv, request)) {
-        std::fprintf(stderr, "glommerax-check: %s\n%s", request.mistake.c_str(), kUsage);
+    std::string mistake = parseArguments(argc, argv, request);
+    if (!mistake.empty()) {
+        std::fprintf(stderr, "glommerax-check: %s\n%s", mistake.c_str(), kUsage);
         return 2;
     }
-    if (request.help) {
-        std::fputs(kUsage, stdout);
-        std::fputs(kHelp, stdout);
+    if (request.help || request.version) {
+        writeStandardOutput(request.help ? std::string(kUsage) + kHelp
+                                         : versionLine("glommerax-check") + "\n");
         return finishStandardOutput(0);
     }
     runOnTheInterpretersStack(checkAll, &request);

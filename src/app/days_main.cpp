@@ -15,6 +15,7 @@
 #include "days/days_reasons.h"
 #include "days/days_run.h"
 #include "driver/companion_output.h"
+#include "driver/options.h"
 #include "driver/process.h"
 
 namespace {
@@ -106,7 +107,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "glommerax-days: %s\n%s", mistake.c_str(), kDaysUsage);
         return 2;
     }
-    if (request.haveRun) {
+    if (request.version && !request.help) {
+        writeStandardOutput(versionLine("glommerax-days") + "\n");
+        return finishStandardOutput(0);
+    }
+    if (request.haveRun && !request.help) {
         return finishStandardOutput(runOnDay(request.source, request.runDate, request.traceErrors));
     }
     if (!request.help && !request.haveRules) {

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "driver/companion_output.h"
+#include "driver/options.h"
 #include "driver/process.h"
 #include "fit/fitter.h"
 
@@ -26,29 +28,26 @@ const char kHelp[] =
 struct Request {
     const char* source = nullptr;
     CalendarDate date = localDate();
-    bool haveDate = false;
     bool help = false;
+    bool version = false;
     int status = 0;
 };
 
-bool parseArguments(int argc, char** argv, Request& request) {
-    for (int i = 1; i < argc; ++i) {
-        const char* argument = argv[i];
-        if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
-            request.help = true;
-        } else if (std::strcmp(argument, "--for") == 0) {
-            if (request.haveDate || i + 1 >= argc) return false;
-            request.haveDate = true;
-            if (!parseIsoDate(argv[++i], request.date)) return false;
-        } else if (argument[0] == '-' && argument[1] != '\0') {
-            return false;
-        } else if (request.source == nullptr) {
-            request.source = argument;
-        } else {
-            return false;
-        }
-    }
-    return request.help || request.source != nullptr;
+const std::vector<OptionSpec> kOptions = {{"for", 0, OptionSpec::Kind::Date, "YYYY-MM-DD"}};
+
+std::string parseArguments(int argc, char** argv, Request& request) {
+    CommandLineRead read;
+    std::string mistake = readCommandLine(argc, argv, kOptions, read);
+    if (!mistake.empty()) return mistake;
+    request.help = read.help;
+    request.version = read.version;
+    if (read.count("for") > 1) return "--for given twice";
+    if (const GivenOption* given = read.last("for")) request.date = given->date;
+    if (request.help || request.version) return "";
+    if (read.operands.empty()) return "no SOURCE given";
+    if (read.operands.size() > 1) return std::string("one SOURCE at most, not also ") + read.operands[1];
+    request.source = read.operands[0];
+    return "";
 }
 
 void runRequest(void* raw) {
@@ -77,13 +76,14 @@ void runRequest(void* raw) {
 int main(int argc, char** argv) {
     watchStandardOutput("glommerax-fit", true);
     Request request;
-    if (!parseArguments(argc, argv, request)) {
-        std::fputs(kUsage, stderr);
+    std::string mistake = parseArguments(argc, argv, request);
+    if (!mistake.empty()) {
+        std::fprintf(stderr, "glommerax-fit: %s\n%s", mistake.c_str(), kUsage);
         return 2;
     }
-    if (request.help) {
-        std::fputs(kUsage, stdout);
-        std::fputs(kHelp, stdout);
+    if (request.help || request.version) {
+        writeStandardOutput(request.help ? std::string(kUsage) + kHelp
+                                         : versionLine("glommerax-fit") + "\n");
         return finishStandardOutput(0);
     }
     runOnTheInterpretersStack(runRequest, &request);

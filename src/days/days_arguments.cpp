@@ -4,8 +4,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
-#include "driver/date_argument.h"
+#include "driver/options.h"
 
 const char kDaysUsage[] =
     "usage: glommerax-days SOURCE [DAYS] [--from YYYY-MM-DD] [--first] [--calendar]\n"
@@ -16,53 +17,51 @@ namespace {
 
 constexpr long kMaxDays = 36600;
 
+using Kind = OptionSpec::Kind;
+const std::vector<OptionSpec> kOptions = {{"from", 0, Kind::Date, "YYYY-MM-DD"},
+                                          {"rules", 0, Kind::Date, "YYYY-MM-DD"},
+                                          {"run", 0, Kind::Date, "YYYY-MM-DD"},
+                                          {"first", 0, Kind::Flag},
+                                          {"calendar", 0, Kind::Flag},
+                                          {"trace-errors", 0, Kind::Flag}};
+
 bool isWholeDayCount(const char* text, long& out) {
     char* end = nullptr;
     out = std::strtol(text, &end, 10);
     return end != text && *end == '\0' && out >= 1 && out <= kMaxDays;
 }
 
-// A date option takes the next argument, which must be a real date.
-std::string readDateOption(int argc, char** argv, int& i, CalendarDate& date, bool& seen) {
-    std::string option = argv[i];
-    if (seen) return option + " given twice";
-    seen = true;
-    return readDateArgument(option.c_str(), i + 1 < argc ? argv[++i] : nullptr, date);
+// Each date option, given once at most, and where the request keeps it.
+struct DateOption {
+    const char* name;
+    CalendarDate DaysRequest::*date;
+    bool DaysRequest::*given;
+};
+const DateOption kDateOptions[] = {{"from", &DaysRequest::from, &DaysRequest::haveFrom},
+                                   {"rules", &DaysRequest::rulesDate, &DaysRequest::haveRules},
+                                   {"run", &DaysRequest::runDate, &DaysRequest::haveRun}};
+
+std::string takeDates(const CommandLineRead& read, DaysRequest& request) {
+    for (const DateOption& option : kDateOptions) {
+        int given = read.count(option.name);
+        if (given > 1) return std::string("--") + option.name + " given twice";
+        request.*option.given = given == 1;
+        if (given == 1) request.*option.date = read.last(option.name)->date;
+    }
+    return "";
 }
 
-std::string readArgument(int argc, char** argv, int& i, DaysRequest& request) {
-    std::string argument = argv[i];
-    if (argument == "--help" || argument == "-h") {
-        request.help = true;
-        return "";
-    }
-    if (argument == "--first") {
-        request.first = true;
-        return "";
-    }
-    if (argument == "--calendar") {
-        request.calendar = true;
-        return "";
-    }
-    if (argument == "--trace-errors") {
-        request.traceErrors = true;
-        return "";
-    }
-    if (argument == "--rules") {
-        return readDateOption(argc, argv, i, request.rulesDate, request.haveRules);
-    }
-    if (argument == "--from") return readDateOption(argc, argv, i, request.from, request.haveFrom);
-    if (argument == "--run") return readDateOption(argc, argv, i, request.runDate, request.haveRun);
-    // Anything else that looks like an option is a mistake, not a file name.
-    if (argument.rfind("--", 0) == 0) return "unknown option " + argument;
-    if (request.source == nullptr) {
-        request.source = argv[i];
-        return "";
-    }
-    if (request.haveDays) return "one SOURCE and one DAYS at most, not also " + argument;
-    request.haveDays = true;
-    if (!isWholeDayCount(argv[i], request.days)) {
-        return "DAYS must be a whole number from 1 to " + std::to_string(kMaxDays);
+std::string takeOperands(const CommandLineRead& read, DaysRequest& request) {
+    for (const char* operand : read.operands) {
+        if (request.source == nullptr) {
+            request.source = operand;
+            continue;
+        }
+        if (request.haveDays) return std::string("one SOURCE and one DAYS at most, not also ") + operand;
+        request.haveDays = true;
+        if (!isWholeDayCount(operand, request.days)) {
+            return "DAYS must be a whole number from 1 to " + std::to_string(kMaxDays);
+        }
     }
     return "";
 }
@@ -105,11 +104,17 @@ std::string checkDays(const DaysRequest& request) {
 }  // namespace
 
 std::string parseDaysArguments(int argc, char** argv, DaysRequest& request) {
-    for (int i = 1; i < argc; ++i) {
-        std::string mistake = readArgument(argc, argv, i, request);
-        if (!mistake.empty()) return mistake;
-    }
-    if (request.help) return "";
+    CommandLineRead read;
+    std::string mistake = readCommandLine(argc, argv, kOptions, read);
+    if (mistake.empty()) mistake = takeDates(read, request);
+    if (mistake.empty()) mistake = takeOperands(read, request);
+    if (!mistake.empty()) return mistake;
+    request.help = read.help;
+    request.version = read.version;
+    request.first = read.count("first") > 0;
+    request.calendar = read.count("calendar") > 0;
+    request.traceErrors = read.count("trace-errors") > 0;
+    if (request.help || request.version) return "";
     if (request.haveRules) return checkRules(request);
     if (request.haveRun) return checkRun(request);
     return checkDays(request);

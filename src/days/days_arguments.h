@@ -21,6 +21,7 @@ struct DaysRequest {
     // Month grids in place of a line a day.
     bool calendar = false;
     bool help = false;
+    bool version = false;
 };
 
 extern const char kDaysUsage[];

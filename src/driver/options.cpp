@@ -112,7 +112,7 @@ std::string readCommandLine(int argc, char** argv, const std::vector<OptionSpec>
         }
         out.options.push_back(given);
     }
-    for (int i = optind; i < argc; ++i) out.operands.emplace_back(argv[i]);
+    for (int i = optind; i < argc; ++i) out.operands.push_back(argv[i]);
     return "";
 }
 

@@ -25,7 +25,7 @@ struct GivenOption {
 
 struct CommandLineRead {
     std::vector<GivenOption> options;  // in the order given
-    std::vector<std::string> operands;
+    std::vector<const char*> operands;  // into argv
     bool help = false;
     bool version = false;
 

@@ -346,9 +346,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CheckUsage,
     ::testing::Values(
         UsageCase{"NoSource", {"--for", "2020-04-05"}, "no SOURCE given"},
-        UsageCase{"NoSuchDate", {"prog.glx", "--for", "2026-02-30"}, "no such date 2026-02-30"},
-        UsageCase{"NotADate", {"prog.glx", "--for", "today"}, "--for takes a date YYYY-MM-DD"},
-        UsageCase{"DateMissing", {"prog.glx", "--for"}, "--for takes a date YYYY-MM-DD"},
+        UsageCase{"NoSuchDate",
+                  {"prog.glx", "--for", "2026-02-30"},
+                  "--for 2026-02-30: February has 28 days in 2026"},
+        UsageCase{"NotADate", {"prog.glx", "--for", "today"}, "--for today: not a date YYYY-MM-DD"},
+        UsageCase{"DateMissing", {"prog.glx", "--for"}, "--for needs a date YYYY-MM-DD"},
+        UsageCase{"DateTwice",
+                  {"prog.glx", "--for", "2020-04-05", "--for=2020-04-06"},
+                  "--for given twice"},
+        UsageCase{"FormatUnknown", {"prog.glx", "--format=xml"}, "--format takes json or text, not xml"},
         UsageCase{"UnknownOption", {"prog.glx", "--strict"}, "unknown option --strict"}),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
 

@@ -144,26 +144,34 @@ TEST(FitAlreadyFine, PrintsTheSourceUnchangedAndSaysSo) {
     }
 }
 
-class FitCommandLine : public ::testing::TestWithParam<std::vector<std::string>> {};
+struct FitUsage {
+    std::vector<std::string> arguments;
+    const char* mistake;
+};
 
-TEST_P(FitCommandLine, RefusesWithTheUsageAndStatusTwo) {
+void PrintTo(const FitUsage& row, std::ostream* out) { *out << row.mistake; }
+
+class FitCommandLine : public ::testing::TestWithParam<FitUsage> {};
+
+TEST_P(FitCommandLine, SaysWhatIsWrongWithTheUsageAndStatusTwo) {
     TemporaryFolder work;
     work.write("prog.glx", "STOP\n");
-    ProcessResult fit = runFit(GetParam(), work.path());
+    ProcessResult fit = runFit(GetParam().arguments, work.path());
     EXPECT_EQ(fit.exitStatus, 2);
     EXPECT_EQ(fit.standardOutput, "");
-    EXPECT_EQ(fit.standardError, kUsage);
+    EXPECT_EQ(fit.standardError, std::string("glommerax-fit: ") + GetParam().mistake + "\n" + kUsage);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FitCommandLine,
-    ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"--for", "2027-01-01"},
-                      std::vector<std::string>{"prog.glx", "--for"},
-                      std::vector<std::string>{"prog.glx", "--for", "2027-02-30"},
-                      std::vector<std::string>{"prog.glx", "--for", "2027-01-01", "--for",
-                                               "2027-01-02"},
-                      std::vector<std::string>{"prog.glx", "other.glx"},
-                      std::vector<std::string>{"prog.glx", "--soon"}));
+    ::testing::Values(
+        FitUsage{{}, "no SOURCE given"}, FitUsage{{"--for", "2027-01-01"}, "no SOURCE given"},
+        FitUsage{{"prog.glx", "--for"}, "--for needs a date YYYY-MM-DD"},
+        FitUsage{{"prog.glx", "--for", "2027-02-30"},
+                 "--for 2027-02-30: February has 28 days in 2027"},
+        FitUsage{{"prog.glx", "--for", "2027-01-01", "--for", "2027-01-02"}, "--for given twice"},
+        FitUsage{{"prog.glx", "other.glx"}, "one SOURCE at most, not also other.glx"},
+        FitUsage{{"prog.glx", "--soon"}, "unknown option --soon"}));
 
 TEST(FitHelp, PrintsTheUsageOnStandardOutput) {
     TemporaryFolder work;

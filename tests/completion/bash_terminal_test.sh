@@ -18,7 +18,7 @@ glommerax-days --r|--rules --run|--from
 glommerax-days --rules |SCREEN: glommerax-days --rules 2027-03-14|
 glommerax-days --run 2027-03-14 p|SCREEN: glommerax-days --run 2027-03-14 prog.glx|
 glommerax-fit --for |SCREEN: glommerax-fit --for 2027-03-14|
-glommerax-check --format=|SCREEN: glommerax-check --format=json|
+glommerax-check --format=j|SCREEN: glommerax-check --format=json|
 glommerax-check --n|SCREEN: glommerax-check --no-warnings|'
 
 setup="source ${source_dir@Q}/completion/glommerax.bash || echo SETUP-''FAILED

@@ -20,20 +20,22 @@ glommerax w|with space.glx
 glommerax n|notes.txt
 glommerax only-text/|only-text/a.txt
 glommerax prog.glx |
-glommerax-days --|--calendar;--first;--from;--help;--rules;--run;--trace-errors
+glommerax-days --|--calendar;--first;--from;--help;--rules;--run;--trace-errors;--version
 glommerax-days --r|--rules;--run
 glommerax-days --rules |2027-03-14
 glommerax-days --from 20|2027-03-14
 glommerax-days --run |2027-03-14
 glommerax-days --run 2027-03-14 p|prog.glx
 glommerax-days prog.glx 30 --f|--first;--from
-glommerax-fit --|--for
+glommerax-fit --|--for;--help;--version
 glommerax-fit --for |2027-03-14
 glommerax-fit o|only-text;other.glx
-glommerax-check --|--for;--format=json;--no-warnings
+glommerax-check --|--for;--format=json;--format=text;--help;--no-warnings;--version
 glommerax-check --for |2027-03-14
-glommerax-check --format=|json
+glommerax-check --format=|json;text
 glommerax-check --format=j|json
+glommerax-check --format |json;text
+glommerax-check --format t|text
 glommerax-check prog.glx --no|--no-warnings'
 
 cd "$work" && bash --norc --noprofile -s "$source_dir/completion/glommerax.bash" "$cases" <<'SHELL'

@@ -20,7 +20,7 @@ glommerax-days --c|--calendar|
 glommerax-fit --|--for|--rules
 glommerax-fit --for |--for 2027-03-14|
 glommerax-check --n|--no-warnings|
-glommerax-check --format=|--format=json|
+glommerax-check --format=j|--format=json|
 glommerax-check --for |--for 2027-03-14|'
 
 setup="fpath=(${source_dir@Q}/completion \$fpath); bindkey -e; unsetopt zle_bracketed_paste

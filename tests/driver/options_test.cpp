@@ -29,7 +29,7 @@ std::string summary(const CommandLineRead& read) {
     for (const GivenOption& given : read.options) {
         text += std::string(given.spec->name) + "=" + given.value + " ";
     }
-    for (const std::string& operand : read.operands) text += "[" + operand + "] ";
+    for (const char* operand : read.operands) text += std::string("[") + operand + "] ";
     if (read.help) text += "help ";
     if (read.version) text += "version ";
     return text;
