@@ -31,16 +31,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "WRITE INTEGER 1\n// date: 2020-04-05\n// expect: first\n"
                  "// expect-no-newline: 1 \n",
                  "2020-04-05", true, "first\n1 "},
-        ReadCase{"TailsRunTogether", "// expect-no-newline: a\n// expect-no-newline: b\n", "",
-                 true, "ab"},
+        ReadCase{"TailsRunTogether", "// expect-no-newline: a\n// expect-no-newline: b\n", "", true,
+                 "ab"},
         ReadCase{"BlanksAtTheEndCount", "// expect:  two blanks before, one after \n", "", true,
                  " two blanks before, one after \n"},
         ReadCase{"EmptyTexts", "// expect:\n// expect-no-newline:\n", "", true, "\n"},
         ReadCase{"NothingPrintedSaidSo", "STOP\n// expect-no-newline:\n", "", true, ""},
         ReadCase{"ProgramLinesBetween", "// expect: x\nSTOP\n// expect: y", "", true, "x\ny\n"},
         ReadCase{"OtherCommentsAreNoExpectations",
-                 "// expectations follow\n  // expect: indented\nSTOP // expect: behind code\n",
-                 "", false, ""},
+                 "// expectations follow\n  // expect: indented\nSTOP // expect: behind code\n", "",
+                 false, ""},
         ReadCase{"SlashesAndQuotesAreText", "// expect: >> \"a // b\"\n", "", true,
                  ">> \"a // b\"\n"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -57,8 +57,7 @@ TEST_P(RefusedLine, IsNamedWithItsNumber) {
     EXPECT_EQ(readInlineExpectations(GetParam().program).problem, GetParam().problem);
 }
 
-const std::string kUnknown =
-    "not one of \"// date:\", \"// expect:\", \"// expect-no-newline:\"";
+const std::string kUnknown = "not one of \"// date:\", \"// expect:\", \"// expect-no-newline:\"";
 
 INSTANTIATE_TEST_SUITE_P(
     Mistakes, RefusedLine,
