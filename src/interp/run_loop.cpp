@@ -28,6 +28,12 @@ void Interpreter::runFrom(Instruction* start) {
 
 void Interpreter::runProgram() {
     lineIndex.build(program);
+    // A test run through the general handlers alone decodes nothing and
+    // builds no table: every instruction keeps the dispatch as its step.
+    if (generalHandlersOnly) {
+        runFrom(static_cast<Instruction*>(program.head));
+        return;
+    }
     for (ListNode* node = program.head; node != nullptr; node = node->next) {
         static_cast<Instruction*>(node)->decode();
     }

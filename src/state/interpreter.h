@@ -76,6 +76,10 @@ public:
     NodeList program;
     DayRules rules;
 
+    // Set by the test build alone: the run then leaves every instruction to
+    // the general handlers, with no decoded steps and no run table, so that
+    // the tests can show all three ways of running agree.
+    bool generalHandlersOnly = false;
     // Nested run loops active now (GOSUB depth) and the parser's body depth.
     int32_t runDepth = 0;
     int32_t parseDepth = 0;

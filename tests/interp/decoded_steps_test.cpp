@@ -28,6 +28,10 @@ TEST_P(DecodedStep, PrintsWhatTheProgramWrites) {
     EXPECT_EQ(outputOf(GetParam().program), GetParam().printed);
 }
 
+TEST_P(DecodedStep, PrintsTheSameThroughTheGeneralHandlersAlone) {
+    EXPECT_EQ(generalOutputOf(GetParam().program), GetParam().printed);
+}
+
 // Jumps over the WRITE of 0 when `left relation right` holds.
 std::vector<Step> jumpsWhen(Arg left, int32_t relation, Arg right) {
     return {at(1, op(kCopy, lit(5), cell(1))), at(2, op(kCopy, lit(7), cell(2))),

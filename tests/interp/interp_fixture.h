@@ -24,6 +24,15 @@ protected:
         interpreter.runProgram();
         return output.take();
     }
+
+    // The same run with every instruction left to the general handlers, as
+    // the test build's GLOMMERAX_TEST_TIER=general makes it.
+    static std::string generalOutputOf(const std::vector<program_builder::Step>& steps) {
+        interpreter.generalHandlersOnly = true;
+        std::string printed = outputOf(steps);
+        interpreter.generalHandlersOnly = false;
+        return printed;
+    }
 };
 
 class InterpreterTest : public ::testing::Test, protected InterpreterFixture {

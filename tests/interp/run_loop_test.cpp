@@ -31,6 +31,12 @@ TEST_P(Run, PrintsWhatTheProgramWrites) {
     EXPECT_EQ(interpreter.runDepth, 0);
 }
 
+TEST_P(Run, PrintsTheSameThroughTheGeneralHandlersAlone) {
+    EXPECT_EQ(generalOutputOf(GetParam().program), GetParam().printed);
+    EXPECT_EQ(interpreter.current, nullptr);
+    EXPECT_EQ(interpreter.runDepth, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Rules, Run,
     ::testing::Values(
@@ -183,6 +189,44 @@ TEST_F(InterpreterTest, RunFromRestoresCurrent) {
     interpreter.runFrom(start);
     EXPECT_EQ(interpreter.current, marker);
     EXPECT_EQ(output.take(), "");
+}
+
+// The general handlers alone leave every instruction, bodies too, with the
+// dispatch as its step, and build no run table, which would have numbered
+// the top-level instructions by their place.
+bool runsByDispatchAt(const Instruction& instruction, uint32_t position) {
+    const Instruction* body = Instruction::bodyOf(instruction.second);
+    return instruction.step == &Instruction::dispatch && instruction.position == position &&
+           (body == nullptr || body->step == &Instruction::dispatch);
+}
+
+std::vector<Step> countingProgram() {
+    return {at(1, op(kAdd, lit(2), cell(1))),
+            at(2, when(kWhileDo, cmp(cell(1), kLess, lit(9)), op(kAdd, lit(3), cell(1)))),
+            at(3, jump(kGosub, lit(5))), at(4, stop()), at(5, writeInt(cell(1)))};
+}
+
+TEST_F(InterpreterTest, GeneralHandlersAloneDecodeNothingAndBuildNoTable) {
+    EXPECT_EQ(generalOutputOf(countingProgram()), "11 ");
+    for (ListNode* node = interpreter.program.head; node != nullptr; node = node->next) {
+        EXPECT_TRUE(runsByDispatchAt(*static_cast<Instruction*>(node), 0));
+    }
+}
+
+// The check above can fail: an ordinary run of the same program gives the
+// ADD, the loop and the GOSUB steps of their own and numbers every
+// instruction by its place.
+TEST_F(InterpreterTest, AnOrdinaryRunDecodesAndBuildsTheTable) {
+    EXPECT_EQ(outputOf(countingProgram()), "11 ");
+    uint32_t position = 0;
+    for (ListNode* node = interpreter.program.head; node != nullptr; node = node->next) {
+        auto* instruction = static_cast<Instruction*>(node);
+        EXPECT_EQ(instruction->position, position);
+        if (position < 3) {
+            EXPECT_NE(instruction->step, &Instruction::dispatch) << position;
+        }
+        ++position;
+    }
 }
 
 // The search answers the same with the index runProgram builds and without

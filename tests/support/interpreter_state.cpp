@@ -15,6 +15,7 @@ void resetInterpreterState() {
     interpreter.lineNumber = 0;
     interpreter.targetList = nullptr;
     interpreter.runDepth = 0;
+    interpreter.generalHandlersOnly = false;
     interpreter.parseDepth = 0;
     nameTable.clear();
     cells.clear();

@@ -1,15 +1,35 @@
 // The interpreter as tests run it: exactly the shipping process, except that
-// the date comes from GLOMMERAX_TEST_DATE (YYYY-MM-DD) instead of the clock.
+// the date comes from GLOMMERAX_TEST_DATE (YYYY-MM-DD) instead of the clock,
+// and that GLOMMERAX_TEST_TIER=general runs every instruction through the
+// general handlers alone, to show they print what the faster tiers print.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "driver/process.h"
+#include "state/interpreter.h"
+
+namespace {
+
+// Unset or empty: every tier, as the shipping process runs.
+bool readTier(const char* tierText) {
+    if (tierText == nullptr || tierText[0] == '\0') return true;
+    if (std::strcmp(tierText, "general") != 0) return false;
+    interpreter.generalHandlersOnly = true;
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const char* dateText = std::getenv("GLOMMERAX_TEST_DATE");
     CalendarDate date;
     if (dateText == nullptr || !parseIsoDate(dateText, date)) {
         std::fprintf(stderr, "glommerax-test: set GLOMMERAX_TEST_DATE to a date YYYY-MM-DD\n");
+        return 2;
+    }
+    if (!readTier(std::getenv("GLOMMERAX_TEST_TIER"))) {
+        std::fprintf(stderr, "glommerax-test: GLOMMERAX_TEST_TIER is general or unset\n");
         return 2;
     }
     return runProcess(argc, argv, date);

@@ -313,7 +313,7 @@ const scenarios = {
         for (const folder of discoverFixtures(path.join(sourceDir, "tests", "programs"))) {
             const name = path.relative(path.join(sourceDir, "tests", "programs"), folder);
             if (kWithoutCounterpart.has(name)) continue;
-            const { run, problem } = readFixture(folder, sourceDir);
+            const { run, expected, problem } = readFixture(folder, sourceDir);
             if (problem) {
                 failures.push(name + ": " + problem);
                 continue;
@@ -325,7 +325,7 @@ const scenarios = {
                 stdin: Array.from(run.stdin),
             };
             const answer = await runInPageWorker(page, request);
-            const problems = compareWithFixture(folder, answer);
+            const problems = compareWithFixture(expected, answer);
             if (problems.length === 0) ++passed;
             else failures.push(name + ":\n  " + problems.join("\n  "));
         }

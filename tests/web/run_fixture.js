@@ -21,10 +21,10 @@ async function main() {
             console.log("not run: " + name + ": " + kWithoutCounterpart.get(name));
             continue;
         }
-        const { run, problem } = readFixture(folder, sourceDir);
+        const { run, expected, problem } = readFixture(folder, sourceDir);
         const problems = problem
             ? [problem]
-            : compareWithFixture(folder, await runTool({ ...run, factory, wasmModule, args: [run.date, ...run.args] }));
+            : compareWithFixture(expected, await runTool({ ...run, factory, wasmModule, args: [run.date, ...run.args] }));
         if (problems.length === 0) {
             ++passed;
             continue;
