@@ -26,6 +26,9 @@ const kTypes = {
     ".png": "image/png",
 };
 
+// A file's compressed copy is sent where the browser accepts it, as a
+// server set up as the README says sends it, so that the copies the build
+// writes are what the page runs from.
 function startServer(root) {
     const server = http.createServer((request, response) => {
         const url = new URL(request.url, "http://127.0.0.1");
@@ -36,7 +39,14 @@ function startServer(root) {
             response.end();
             return;
         }
-        response.writeHead(200, { "Content-Type": kTypes[path.extname(target)] || "application/octet-stream" });
+        const headers = { "Content-Type": kTypes[path.extname(target)] || "application/octet-stream" };
+        const compressed = target + ".gz";
+        if (/\bgzip\b/.test(request.headers["accept-encoding"] || "") && fs.existsSync(compressed)) {
+            response.writeHead(200, { ...headers, "Content-Encoding": "gzip" });
+            response.end(fs.readFileSync(compressed));
+            return;
+        }
+        response.writeHead(200, headers);
         response.end(fs.readFileSync(target));
     });
     return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
@@ -87,15 +97,13 @@ async function outputText(page) {
     return page.$eval("#output", (element) => element.textContent);
 }
 
+// Replaces the text of the tab shown, as one change of its editor.
 async function setEditorText(page, text) {
-    await page.$eval(
-        "#source",
-        (element, value) => {
-            element.value = value;
-            element.dispatchEvent(new Event("input"));
-        },
-        text
-    );
+    await page.evaluate((value) => window.glommeraxPlayground.setText(value), text);
+}
+
+async function editorText(page, index = 0) {
+    return page.evaluate((index) => window.glommeraxPlayground.textOf(index), index);
 }
 
 async function setDate(page, date) {
@@ -127,6 +135,9 @@ async function openPage(browser, base, fragment = "") {
     await page.setViewport({ width: 1280, height: 860 });
     const problems = [];
     page.on("pageerror", (error) => problems.push(String(error)));
+    page.on("console", (message) => {
+        if (message.type() === "error") problems.push("console: " + message.text());
+    });
     await page.goto(base + "/index.html" + fragment);
     // The menu is filled and the day's report shown once the page is ready.
     await page.waitForFunction(() => document.getElementById("help").textContent.length > 0, { timeout: 20000 });
@@ -178,7 +189,7 @@ const scenarios = {
         check(shown === today || shown === minuteAgo, "the page starts on " + shown + ", not on the local date " + today);
         await setDate(page, "2024-01-01");
         await page.select("#examples", "hello.glx");
-        await page.waitForFunction(() => document.getElementById("source").value.includes("Hello, world!"));
+        await page.waitForFunction(() => window.glommeraxPlayground.textOf(0).includes("Hello, world!"));
         await runAndWait(page);
         equalOrExplain(await outputText(page), kHello, "the output pane");
         return page;
@@ -256,7 +267,7 @@ const scenarios = {
         check(link.includes("#"), "the address holds no fragment: " + link);
         await first.close();
         const page = await openPage(browser, base, link.slice(link.indexOf("#")));
-        equalOrExplain(await page.$eval("#source", (element) => element.value), program, "the restored program");
+        equalOrExplain(await editorText(page), program, "the restored program");
         equalOrExplain(await page.$eval("#stdin", (element) => element.value), "Z", "the restored input");
         await setDate(page, "2024-01-01");
         await runAndWait(page);
@@ -272,7 +283,8 @@ const scenarios = {
         await setDate(page, "2001-01-27");
         await setEditorText(page, fs.readFileSync(path.join(folder, "prog.glx"), "latin1"));
         await page.waitForFunction(() => !document.getElementById("fit").disabled, { timeout: 20000 });
-        await runAndWait(page);
+        await page.click("#run");
+        await waitForStatus(page, /^rejected on 2001-01-27: \d+ errors?$/);
         const before = await outputText(page);
         check(before.includes("UNABLE TO READ FILE"), "the program loads before it is fitted: " + before);
         await page.click("#fit");
