@@ -215,7 +215,10 @@ async function startCheck() {
     checking = false;
     lastCheck = { version: checkedVersion, date: request.date, problems };
     if (checkedVersion === version) showProblems(lastCheck);
-    for (const waiter of checkWaiters.splice(0)) waiter(lastCheck);
+    for (const waiter of checkWaiters.filter((waiter) => waiter.version <= checkedVersion)) {
+        checkWaiters.splice(checkWaiters.indexOf(waiter), 1);
+        waiter.resolve(lastCheck);
+    }
     if (checkAgain || checkedVersion !== version) {
         checkAgain = false;
         startCheck();
@@ -226,7 +229,7 @@ async function startCheck() {
 function checkNow() {
     if (lastCheck && lastCheck.version === version) return Promise.resolve(lastCheck);
     clearTimeout(checkTimer);
-    const answer = new Promise((resolve) => checkWaiters.push(resolve));
+    const answer = new Promise((resolve) => checkWaiters.push({ version, resolve }));
     startCheck();
     return answer;
 }

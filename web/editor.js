@@ -3,7 +3,7 @@
 // Every change to a text (typing, Tab, a fit, an example) is a transaction
 // of that history, so Ctrl+Z takes back any of them.
 import { defaultKeymap, history, historyKeymap, indentWithTab, redo, undo } from "@codemirror/commands";
-import { HighlightStyle, syntaxHighlighting } from "@codemirror/language";
+import { HighlightStyle, indentUnit, syntaxHighlighting } from "@codemirror/language";
 import { lintGutter, lintKeymap, setDiagnostics } from "@codemirror/lint";
 import { highlightSelectionMatches, search, searchKeymap } from "@codemirror/search";
 import { EditorState } from "@codemirror/state";
@@ -38,6 +38,7 @@ function extensions(onChange, keys) {
         glommeraxLanguage,
         syntaxHighlighting(kHighlighting),
         EditorState.tabSize.of(4),
+        indentUnit.of("    "),
         keymap.of([...keys, ...defaultKeymap, ...historyKeymap, ...searchKeymap, ...lintKeymap, indentWithTab]),
         EditorView.contentAttributes.of({ "aria-label": "Program text", autocapitalize: "off", spellcheck: "false" }),
         EditorView.updateListener.of((update) => {

@@ -12,6 +12,7 @@ const { execFileSync } = require("child_process");
 const puppeteer = require("puppeteer-core");
 const { readFixture, compareWithFixture, discoverFixtures, kWithoutCounterpart } = require("./fixtures.js");
 const { kDeepPrograms, judgeDeepRun } = require("./deep_programs.js");
+const { editorScenarios } = require("./editor_scenarios.js");
 
 const [webDir, sourceDir, screenshotDir, scenarioName] = process.argv.slice(2);
 
@@ -130,9 +131,9 @@ function equalOrExplain(actual, expected, what) {
     check(actual === expected, what + ":\n  got:      " + JSON.stringify(actual) + "\n  expected: " + JSON.stringify(expected));
 }
 
-async function openPage(browser, base, fragment = "") {
+async function openPage(browser, base, fragment = "", viewport = { width: 1280, height: 860 }) {
     const page = await browser.newPage();
-    await page.setViewport({ width: 1280, height: 860 });
+    await page.setViewport(viewport);
     const problems = [];
     page.on("pageerror", (error) => problems.push(String(error)));
     page.on("console", (message) => {
@@ -192,6 +193,10 @@ const scenarios = {
         await page.waitForFunction(() => window.glommeraxPlayground.textOf(0).includes("Hello, world!"));
         await runAndWait(page);
         equalOrExplain(await outputText(page), kHello, "the output pane");
+        // The README's picture of the page.
+        await page.setViewport({ width: 1280, height: 800 });
+        fs.mkdirSync(screenshotDir, { recursive: true });
+        await page.screenshot({ path: path.join(screenshotDir, "playground.png") });
         return page;
     },
 
@@ -348,6 +353,24 @@ const scenarios = {
     },
 };
 
+Object.assign(
+    scenarios,
+    editorScenarios({
+        openPage,
+        setDate,
+        setEditorText,
+        editorText,
+        waitForStatus,
+        runAndWait,
+        outputText,
+        check,
+        equalOrExplain,
+        sourceDir,
+        webDir,
+        screenshotDir,
+    })
+);
+
 async function main() {
     const scenario = scenarios[scenarioName];
     if (!scenario) throw new Error("unknown scenario " + scenarioName + "; known: " + Object.keys(scenarios).join(", "));
@@ -357,8 +380,8 @@ async function main() {
     let browser = null;
     try {
         browser = await launchBrowser(profile);
-        const page = await scenario(browser, base);
         fs.mkdirSync(screenshotDir, { recursive: true });
+        const page = await scenario(browser, base);
         await page.screenshot({ path: path.join(screenshotDir, scenarioName + ".png") });
         check(page.problems.length === 0, "the page reported errors: " + page.problems.join("; "));
         console.log("passed: " + scenarioName);
