@@ -5,6 +5,7 @@
 import { daysFrom, nearestDays, readDays, showDays } from "./days.js";
 import { createEditor } from "./editor.js";
 import { createOutput } from "./output.js";
+import { describeFit, editorLineOf } from "./program_lines.js";
 import { createTabs } from "./tabs.js";
 import { decodeAll, tools } from "./tools.js";
 import { fromLinkFragment, keep, kept, linkFragment } from "./workspace.js";
@@ -179,6 +180,15 @@ function setStatus(text) {
 
 const plural = (count, word) => count + " " + word + (count === 1 ? "" : "s");
 
+function counts(problems) {
+    const errors = problems.filter((problem) => problem.severity === "error").length;
+    const warnings = problems.filter((problem) => problem.severity === "warning").length;
+    const parts = [];
+    if (errors > 0) parts.push(plural(errors, "error"));
+    if (warnings > 0) parts.push(plural(warnings, "warning"));
+    return parts.length > 0 ? parts.join(", ") : "none";
+}
+
 // ---- Diagnostics as you type: the check runs a moment after the last
 // change, one at a time; a change during a check asks for another.
 let checkTimer = null;
@@ -260,7 +270,7 @@ function showProblems(check) {
         changeFile(index, editor.marking(stateOf(index), own));
     }
     $("problems").replaceChildren(...check.problems.map(problemItem));
-    $("problems-title").textContent = "Problems on " + check.date + ": " + (check.problems.length === 0 ? "none" : checkVerdict(check));
+    $("problems-title").textContent = "Problems on " + check.date + ": " + counts(check.problems);
     if (runVerdictVersion !== check.version && !running) setStatus(checkVerdict(check));
 }
 
@@ -364,23 +374,6 @@ function setRunning(isRunning) {
     $("stop").disabled = !isRunning;
 }
 
-// The line of the main file that an instruction's number stands for: each
-// line counts one on from the one before, and a label sets the count. With
-// an include the preprocessed lines are no longer the file's, and the
-// number is given as it is.
-const kLabelAtStart = /^[ \t]*LINE[ \t]+(\d+)[ \t]*:(?![0-z!$,.\u00a7])/;
-function editorLineOf(text, number) {
-    if (text.includes("##<")) return null;
-    const lines = text.split("\n");
-    let counted = 0;
-    for (let i = 0; i < lines.length; ++i) {
-        const label = kLabelAtStart.exec(lines[i]);
-        counted = label ? Number(label[1]) | 0 : counted + 1;
-        if (counted === number) return i + 1;
-    }
-    return null;
-}
-
 // The first run-time message that the traced run wrote, as FILE:LINE.
 function runTimeErrorPlace(stderr, main) {
     const found = /^(.*): line (-?\d+): /m.exec(stderr);
@@ -429,21 +422,8 @@ function stop() {
 
 // ---- Fit to this day, where the build has glommerax-fit: the program is
 // replaced, as one step that Undo takes back, by one that loads on the
-// chosen day, and the lines that changed are shown. A fitted program keeps
-// every line's number, so lines compare one by one.
+// chosen day, and the lines that changed are shown.
 let fitEnabled = false;
-
-function describeFit(date, before, after) {
-    const old = before.split("\n");
-    const fitted = after.split("\n");
-    const changes = [];
-    for (let i = 0; i < Math.max(old.length, fitted.length); ++i) {
-        if ((old[i] ?? "") === (fitted[i] ?? "")) continue;
-        changes.push("line " + (i + 1) + ": " + (old[i] ?? "") + "\n    now: " + (fitted[i] ?? ""));
-    }
-    if (changes.length === 0) return "The program loads on " + date + " as it is written.";
-    return "Fitted to " + date + ", " + plural(changes.length, "line") + " changed:\n" + changes.join("\n");
-}
 
 async function fit() {
     const date = chosenDate();
@@ -568,6 +548,23 @@ $("add-file").addEventListener("click", askNewFile);
 $("rename-file").addEventListener("click", () => renameFile(current));
 window.addEventListener("pagehide", () => keep(workspace()));
 
+// A link's workspace takes the place of the one kept; a button brings that
+// one back.
+function offerOwnWorkspace(own) {
+    const button = $("own-workspace");
+    button.hidden = false;
+    button.addEventListener(
+        "click",
+        () => {
+            button.hidden = true;
+            open(own);
+            dateChanged();
+            setStatus("your own workspace is back");
+        },
+        { once: true }
+    );
+}
+
 // ---- Start: a link's workspace, else the one kept, else hello.glx. A
 // link's workspace is kept at once and the address let go of it, so that a
 // reload shows the work done since.
@@ -581,12 +578,14 @@ function start() {
         setStatus("this page must be served: see the note below");
         return;
     }
+    const own = kept();
     const linked = fromLinkFragment(location.hash);
-    const saved = linked || kept();
+    const saved = linked || own;
     if (saved) open(saved);
     if (linked) {
         keep(workspace());
         history.replaceState(null, "", location.href.replace(/#.*$/, ""));
+        if (own && JSON.stringify(own) !== JSON.stringify(workspace())) offerOwnWorkspace(own);
     }
     offerFitting();
     refreshHelp();

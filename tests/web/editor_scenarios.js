@@ -218,6 +218,18 @@ function editorScenarios(h) {
             return page;
         },
 
+        async "the-list-of-days-ends-with-the-calendar"(browser, base) {
+            const page = await openPage(browser, base);
+            await setDate(page, "9999-12-20");
+            await page.waitForFunction(() => document.querySelector('#days .day[data-date="9999-12-20"]'), { timeout: 20000 });
+            const days = await page.$eval("#days", (element) => element.textContent);
+            const dated = days.split("\n").filter((line) => /^\d{4}-\d\d-\d\d /.test(line));
+            equalOrExplain(dated.length, 12, "the days listed from 9999-12-20");
+            check(dated[11].startsWith("9999-12-31 "), "the list does not end on 9999-12-31: " + dated[11]);
+            check(!/usage/i.test(days), "the list shows a usage text: " + days);
+            return page;
+        },
+
         async "a-run-time-error-names-its-editor-line"(browser, base) {
             const page = await openPage(browser, base);
             await setDate(page, "2024-01-01");
@@ -233,12 +245,18 @@ function editorScenarios(h) {
             await first.waitForFunction(() => document.getElementById("date").value === "2024-08-02", { timeout: 20000 });
             await first.click("#share");
             const link = await first.evaluate(() => location.href);
+            // The browser keeps other work meanwhile.
+            await setEditorText(first, "STOP // mine\n");
+            await first.waitForFunction(() => localStorage.getItem("glommerax.workspace").includes("mine"));
             await first.close();
             const page = await openPage(browser, base, link.slice(link.indexOf("#")));
             equalOrExplain(await dateShown(page), "2024-08-02", "the day restored from the link");
             equalOrExplain(await page.$eval("#stdin", (element) => element.value), "stressed\n", "the input restored from the link");
             await runAndWait(page);
             equalOrExplain(await outputText(page), "desserts\n", "the output of the linked program");
+            // The work the link took the place of comes back with a click.
+            await page.click("#own-workspace");
+            equalOrExplain(await editorText(page), "STOP // mine\n", "the program after going back to one's own workspace");
             return page;
         },
 
