@@ -458,6 +458,60 @@ function editorScenarios(h) {
             return page;
         },
 
+        // Not a test: bench/playground prints what it measures: the time to
+        // the end of the first run, the time from a key to the next frame
+        // painted after it at two sizes of program, and the check's time on
+        // the longer.
+        async "measure-keystrokes"(browser, base) {
+            const opened = Date.now();
+            const page = await openPage(browser, base);
+            await runAndWait(page);
+            console.log(`hello.glx: ${Date.now() - opened} ms from opening the page to the end of its first run`);
+            await setDate(page, "2024-01-01");
+            for (const lines of [500, 5000]) {
+                await setEditorText(page, numberedLines(lines));
+                await pause(1500);
+                await page.evaluate((lines) => {
+                    const { view } = window.glommeraxPlayground.editor;
+                    view.dispatch({ selection: { anchor: view.state.doc.line(lines / 2).to }, scrollIntoView: true });
+                    window.keyTimes = [];
+                    window.addEventListener(
+                        "keydown",
+                        () => {
+                            const start = performance.now();
+                            requestAnimationFrame(() => setTimeout(() => window.keyTimes.push(performance.now() - start), 0));
+                        },
+                        true
+                    );
+                }, lines);
+                await focusEditor(page);
+                for (let i = 0; i < 40; ++i) {
+                    await page.keyboard.press(i % 2 === 0 ? "X" : "Backspace");
+                    await pause(60);
+                }
+                await pause(500);
+                const times = (await page.evaluate(() => window.keyTimes)).sort((a, b) => a - b);
+                const at = (share) => times[Math.min(times.length - 1, Math.floor(times.length * share))].toFixed(1);
+                console.log(`${lines} lines: key to frame median ${at(0.5)} ms, 90th percentile ${at(0.9)} ms, slowest ${at(1)} ms`);
+            }
+            const checkMs = await page.evaluate(async () => {
+                const worker = new Worker("worker.js");
+                const text = new TextEncoder().encode(window.glommeraxPlayground.textOf(0));
+                const ask = () =>
+                    new Promise((resolve) => {
+                        worker.onmessage = (event) => resolve(event.data.ms);
+                        worker.postMessage({ id: 1, kind: "check", date: "2024-01-01", main: "prog.glx", files: [{ name: "prog.glx", bytes: text }] });
+                    });
+                await ask();
+                const times = [];
+                for (let i = 0; i < 5; ++i) times.push(await ask());
+                worker.terminate();
+                return times.sort((a, b) => a - b)[2];
+            });
+            console.log(`5000 lines: glommerax-check in its worker, median of 5: ${checkMs.toFixed(1)} ms`);
+            return page;
+        },
+
         async "a-page-opened-from-a-file-says-to-serve-it"(browser) {
             const page = await browser.newPage();
             const problems = [];
