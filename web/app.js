@@ -5,7 +5,7 @@
 import { daysFrom, nearestDays, readDays, showDays } from "./days.js";
 import { createEditor } from "./editor.js";
 import { createOutput } from "./output.js";
-import { describeFit, editorLineOf } from "./program_lines.js";
+import { describeFit, editorLineOf, plural } from "./program_lines.js";
 import { createTabs } from "./tabs.js";
 import { decodeAll, tools } from "./tools.js";
 import { fromLinkFragment, keep, kept, linkFragment } from "./workspace.js";
@@ -64,6 +64,7 @@ function selectFile(index) {
     current = index;
     editor.show(files[index].state);
     showTabs();
+    keepSoon();
 }
 
 function addFile(name, text) {
@@ -177,8 +178,6 @@ let runVerdictVersion = -1;
 function setStatus(text) {
     $("status").textContent = text;
 }
-
-const plural = (count, word) => count + " " + word + (count === 1 ? "" : "s");
 
 function counts(problems) {
     const errors = problems.filter((problem) => problem.severity === "error").length;

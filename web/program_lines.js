@@ -20,7 +20,7 @@ export function editorLineOf(text, number) {
     return null;
 }
 
-const plural = (count, word) => count + " " + word + (count === 1 ? "" : "s");
+export const plural = (count, word) => count + " " + word + (count === 1 ? "" : "s");
 
 // A fitted program keeps every line's number, so lines compare one by one;
 // a missing last line and an empty one are the same.
