@@ -193,7 +193,8 @@ const scenarios = {
         await page.waitForFunction(() => window.glommeraxPlayground.textOf(0).includes("Hello, world!"));
         await runAndWait(page);
         equalOrExplain(await outputText(page), kHello, "the output pane");
-        // The README's picture of the page.
+        // The README's picture of the page, once the coming days are shown.
+        await page.waitForSelector("#days:not(.stale) .day", { timeout: 20000 });
         await page.setViewport({ width: 1280, height: 800 });
         fs.mkdirSync(screenshotDir, { recursive: true });
         await page.screenshot({ path: path.join(screenshotDir, "playground.png") });

@@ -247,7 +247,7 @@ function editorScenarios(h) {
             const link = await first.evaluate(() => location.href);
             // The browser keeps other work meanwhile.
             await setEditorText(first, "STOP // mine\n");
-            await first.waitForFunction(() => localStorage.getItem("glommerax.workspace").includes("mine"));
+            await first.waitForFunction(() => (localStorage.getItem("glommerax.workspace") || "").includes("mine"), { polling: 50 });
             await first.close();
             const page = await openPage(browser, base, link.slice(link.indexOf("#")));
             equalOrExplain(await dateShown(page), "2024-08-02", "the day restored from the link");
