@@ -34,14 +34,14 @@ function stateOf(index) {
 const textOf = (index) => stateOf(index).doc.toString();
 
 // Applies a transaction to a file, through the view when it is shown.
-function changeFile(index, spec) {
-    if (!spec) return;
+function changeFile(index, transaction) {
+    if (!transaction) return;
     if (index === current) {
-        editor.view.dispatch(spec);
+        editor.view.dispatch(transaction);
         return;
     }
-    files[index].state = files[index].state.update(spec).state;
-    if (spec.changes) workspaceChanged();
+    files[index].state = files[index].state.update(transaction).state;
+    if (transaction.changes) workspaceChanged();
 }
 
 const tabs = createTabs({
@@ -88,15 +88,19 @@ function closeFile(index) {
     setStatus("closed " + name);
 }
 
-function validName(name, index) {
-    return name !== "" && !/[\s/\\]/.test(name) && files.every((file, other) => other === index || file.name !== name);
+// A file lives in the run's working folder: a name may lead into a folder
+// below it (sub/lib.glx), never out of it or to the root.
+function usableName(name) {
+    return name !== "" && !/\s/.test(name) && !name.startsWith("/") && !name.split("/").some((part) => part === "." || part === "..");
 }
+
+const kUnusableName = " has a blank, starts with a slash or climbs out of the program's folder";
 
 function renameFile(index) {
     const name = (prompt("New name of " + files[index].name, files[index].name) || "").trim();
     if (name === "" || name === files[index].name) return;
-    if (!validName(name, index)) {
-        setStatus("not renamed: " + JSON.stringify(name) + " is empty, has a blank or a slash, or names another tab");
+    if (!usableName(name) || files.some((file) => file.name === name)) {
+        setStatus("not renamed: " + JSON.stringify(name) + (usableName(name) ? " names another tab" : kUnusableName));
         return;
     }
     files[index].name = name;
@@ -107,8 +111,8 @@ function renameFile(index) {
 function askNewFile() {
     const name = (prompt("Name of the new file", "lib.glx") || "").trim();
     if (name === "") return;
-    if (validName(name, -1)) addFile(name, "");
-    else selectFile(files.findIndex((file) => file.name === name));
+    if (usableName(name)) addFile(name, "");
+    else setStatus("no file added: " + JSON.stringify(name) + kUnusableName);
 }
 
 // ---- What a run, a check and the coming days are given.
@@ -179,9 +183,11 @@ function setStatus(text) {
     $("status").textContent = text;
 }
 
+const countOf = (problems, severity) => problems.filter((problem) => problem.severity === severity).length;
+
 function counts(problems) {
-    const errors = problems.filter((problem) => problem.severity === "error").length;
-    const warnings = problems.filter((problem) => problem.severity === "warning").length;
+    const errors = countOf(problems, "error");
+    const warnings = countOf(problems, "warning");
     const parts = [];
     if (errors > 0) parts.push(plural(errors, "error"));
     if (warnings > 0) parts.push(plural(warnings, "warning"));
@@ -243,11 +249,11 @@ function checkNow() {
     return answer;
 }
 
-const errorsOf = (check) => check.problems.filter((problem) => problem.severity === "error").length;
+const errorsOf = (check) => countOf(check.problems, "error");
 
 function checkVerdict(check) {
     const errors = errorsOf(check);
-    const warnings = check.problems.filter((problem) => problem.severity === "warning").length;
+    const warnings = countOf(check.problems, "warning");
     if (errors > 0) return "rejected on " + check.date + ": " + plural(errors, "error");
     return "loads on " + check.date + (warnings > 0 ? ", " + plural(warnings, "warning") : "");
 }
