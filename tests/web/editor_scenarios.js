@@ -342,8 +342,17 @@ function editorScenarios(h) {
                 return { width: parseFloat(style.outlineWidth), style: style.outlineStyle };
             });
             check(ring.width >= 2 && ring.style !== "none", "the focused editor has no visible ring: " + JSON.stringify(ring));
-            // Tabs by keyboard, as the WAI tabs pattern has them.
-            page.on("dialog", (dialog) => dialog.accept("other.glx"));
+            // Search and replace.
+            await setEditorText(page, "STOP\nWRITE CHAR 65\nSTOP\n");
+            await focusEditor(page);
+            await pressWithControl(page, "f");
+            await page.waitForSelector(".cm-search input[name=search]");
+            await page.type(".cm-search input[name=search]", "STOP");
+            await page.type(".cm-search input[name=replace]", "RETURN");
+            await page.click(".cm-search button[name=replaceAll]");
+            equalOrExplain(await editorText(page), "RETURN\nWRITE CHAR 65\nRETURN\n", "the text after replacing every STOP");
+            // Tabs by keyboard, as the WAI tabs pattern has them; F2 renames.
+            page.on("dialog", (dialog) => dialog.accept(dialog.message().startsWith("New name") ? "renamed.glx" : "other.glx"));
             await page.click("#add-file");
             await page.focus("#tabs [data-index='1']");
             await page.keyboard.press("ArrowLeft");
@@ -363,6 +372,9 @@ function editorScenarios(h) {
             equalOrExplain(JSON.stringify(panel), '["tabpanel","tab-0"]', "the panel's role and label");
             await page.keyboard.press("End");
             equalOrExplain(await page.evaluate(() => window.glommeraxPlayground.current()), 1, "the tab chosen by End");
+            await page.keyboard.press("F2");
+            const names = await page.$$eval("#tabs [role=tab]", (elements) => elements.map((tab) => tab.textContent));
+            equalOrExplain(JSON.stringify(names), '["prog.glx","renamed.glx"]', "the tabs after F2");
             return page;
         },
 
