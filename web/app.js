@@ -89,12 +89,14 @@ function closeFile(index) {
 }
 
 // A file lives in the run's working folder: a name may lead into a folder
-// below it (sub/lib.glx), never out of it or to the root.
+// below it (sub/lib.glx), never out of it or to the root; and the tools
+// would take a name that starts with a hyphen for an option.
 function usableName(name) {
-    return name !== "" && !/\s/.test(name) && !name.startsWith("/") && !name.split("/").some((part) => part === "." || part === "..");
+    const parts = name.split("/");
+    return name !== "" && !/\s/.test(name) && !/^[-/]/.test(name) && !parts.some((part) => part === "." || part === "..");
 }
 
-const kUnusableName = " has a blank, starts with a slash or climbs out of the program's folder";
+const kUnusableName = " has a blank, starts with a hyphen or a slash, or climbs out of the program's folder";
 
 function renameFile(index) {
     const name = (prompt("New name of " + files[index].name, files[index].name) || "").trim();
