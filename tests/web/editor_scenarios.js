@@ -241,6 +241,9 @@ function editorScenarios(h) {
 
         async "a-shared-link-restores-its-day"(browser, base) {
             const first = await openPage(browser, base);
+            // recursion.glx is rejected on 2024-01-01, so it opens on the
+            // day its test runs it.
+            await setDate(first, "2024-01-01");
             await first.select("#examples", "recursion.glx");
             await first.waitForFunction(() => document.getElementById("date").value === "2024-08-02", { timeout: 20000 });
             await first.click("#share");
