@@ -1,373 +1,620 @@
-// The playground page: files in tabs, the chosen day's rules and the coming
-// 30 days beside them, and runs in a worker that Stop ends.
-"use strict";
+// The playground page: files in tabs of one editor, checked for the chosen
+// day as they are typed, the day's rules and the coming days beside them,
+// and runs in a worker that Stop ends. The workspace is kept in the
+// browser and in links; every change to a text can be taken back.
+import { daysFrom, nearestDays, readDays, showDays } from "./days.js";
+import { createEditor } from "./editor.js";
+import { createOutput } from "./output.js";
+import { describeFit, editorLineOf, plural } from "./program_lines.js";
+import { createTabs } from "./tabs.js";
+import { decodeAll, tools } from "./tools.js";
+import { fromLinkFragment, keep, kept, linkFragment } from "./workspace.js";
 
-(() => {
-    const $ = (id) => document.getElementById(id);
-    const encoder = new TextEncoder();
-    // Output past this many bytes is counted, not shown: a program that
-    // writes forever must not take the page's memory with it.
-    const kShownOutput = 1 << 20;
-    const kDays = 30;
+const $ = (id) => document.getElementById(id);
+const encoder = new TextEncoder();
+const kDays = 30;
+const kCheckDelay = 250;
+const kKeepDelay = 300;
+const kDaysDelay = 400;
 
-    const state = {
-        files: [{ name: "prog.glx", text: "" }],
-        current: 0,
+// ---- The files. Each keeps an editor state of its own; the one shown is
+// the view's, and is taken back from the view before it is read.
+const files = [];
+let current = 0;
+// Counts every change of what the check and the coming days depend on, so
+// that an answer can tell whether it is still about what the page holds.
+let version = 0;
+
+const editor = createEditor({ parent: $("editor"), onChange: () => workspaceChanged() });
+
+function stateOf(index) {
+    return index === current ? editor.view.state : files[index].state;
+}
+
+const textOf = (index) => stateOf(index).doc.toString();
+
+// Applies a transaction to a file, through the view when it is shown.
+function changeFile(index, transaction) {
+    if (!transaction) return;
+    if (index === current) {
+        editor.view.dispatch(transaction);
+        return;
+    }
+    files[index].state = files[index].state.update(transaction).state;
+    if (transaction.changes) workspaceChanged();
+}
+
+const tabs = createTabs({
+    list: $("tabs"),
+    panel: $("editor"),
+    onSelect: (index) => selectFile(index),
+    onClose: (index) => closeFile(index),
+    onRename: (index) => renameFile(index),
+});
+
+function showTabs() {
+    tabs.show(
+        files.map((file) => file.name),
+        current
+    );
+}
+
+function selectFile(index) {
+    files[current].state = editor.view.state;
+    current = index;
+    editor.show(files[index].state);
+    showTabs();
+    keepSoon();
+}
+
+function addFile(name, text) {
+    const existing = files.findIndex((file) => file.name === name);
+    if (existing >= 0) return selectFile(existing);
+    files.push({ name, state: editor.newState(text) });
+    selectFile(files.length - 1);
+    workspaceChanged();
+}
+
+function closeFile(index) {
+    if (index === 0) return;
+    const name = files[index].name;
+    if (textOf(index).trim() !== "" && !confirm("Close " + name + "? Its text is lost.")) return;
+    files[current].state = editor.view.state;
+    files.splice(index, 1);
+    current = current >= index ? current - 1 : current;
+    editor.show(files[current].state);
+    showTabs();
+    workspaceChanged();
+    setStatus("closed " + name);
+}
+
+// A file lives in the run's working folder: a name may lead into a folder
+// below it (sub/lib.glx), never out of it or to the root; and the tools
+// would take a name that starts with a hyphen for an option.
+function usableName(name) {
+    const parts = name.split("/");
+    return name !== "" && !/\s/.test(name) && !/^[-/]/.test(name) && !parts.some((part) => part === "." || part === "..");
+}
+
+const kUnusableName = " has a blank, starts with a hyphen or a slash, or climbs out of the program's folder";
+
+function renameFile(index) {
+    const name = (prompt("New name of " + files[index].name, files[index].name) || "").trim();
+    if (name === "" || name === files[index].name) return;
+    if (!usableName(name) || files.some((file) => file.name === name)) {
+        setStatus("not renamed: " + JSON.stringify(name) + (usableName(name) ? " names another tab" : kUnusableName));
+        return;
+    }
+    files[index].name = name;
+    showTabs();
+    workspaceChanged();
+}
+
+function askNewFile() {
+    const name = (prompt("Name of the new file", "lib.glx") || "").trim();
+    if (name === "") return;
+    if (usableName(name)) addFile(name, "");
+    else setStatus("no file added: " + JSON.stringify(name) + kUnusableName);
+}
+
+// ---- What a run, a check and the coming days are given.
+function filesForRun() {
+    return files.map((file, index) => ({ name: file.name, bytes: encoder.encode(textOf(index)) }));
+}
+
+// Environment values are bytes, as a process's are.
+function environmentForRun() {
+    const environment = {};
+    for (const line of $("environment").value.split("\n")) {
+        const equals = line.indexOf("=");
+        if (equals <= 0) continue;
+        let value = "";
+        for (const byte of encoder.encode(line.slice(equals + 1))) value += String.fromCharCode(byte);
+        environment[line.slice(0, equals)] = value;
+    }
+    return environment;
+}
+
+const chosenDate = () => $("date").value;
+
+function programRequest() {
+    return { date: chosenDate(), main: files[0].name, files: filesForRun(), environment: environmentForRun() };
+}
+
+// ---- The workspace, kept in local storage a moment after each change and
+// when the page is left.
+function workspace() {
+    return {
+        files: files.map((file, index) => ({ name: file.name, text: textOf(index) })),
+        current,
+        stdin: $("stdin").value,
+        environment: $("environment").value,
+        date: chosenDate(),
     };
+}
 
-    // ---- The address's fragment holds the files, the input and the
-    // environment, so that a link shares them.
-    function toBase64Url(text) {
-        let binary = "";
-        for (const byte of encoder.encode(text)) binary += String.fromCharCode(byte);
-        return btoa(binary).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
+let keepTimer = null;
+function keepSoon() {
+    clearTimeout(keepTimer);
+    keepTimer = setTimeout(() => keep(workspace()), kKeepDelay);
+}
+
+function open(saved) {
+    files.length = 0;
+    for (const file of saved.files) files.push({ name: file.name, state: editor.newState(file.text) });
+    current = saved.current;
+    editor.show(files[current].state);
+    showTabs();
+    $("stdin").value = saved.stdin;
+    $("environment").value = saved.environment;
+    if (saved.date) $("date").value = saved.date;
+}
+
+function workspaceChanged() {
+    ++version;
+    keepSoon();
+    scheduleCheck(kCheckDelay);
+    scheduleDays();
+}
+
+// ---- The status line. A check's verdict stands there until the program is
+// run; a run's verdict stands until the program changes.
+let runVerdictVersion = -1;
+
+function setStatus(text) {
+    $("status").textContent = text;
+}
+
+const countOf = (problems, severity) => problems.filter((problem) => problem.severity === severity).length;
+
+function counts(problems) {
+    const errors = countOf(problems, "error");
+    const warnings = countOf(problems, "warning");
+    const parts = [];
+    if (errors > 0) parts.push(plural(errors, "error"));
+    if (warnings > 0) parts.push(plural(warnings, "warning"));
+    return parts.length > 0 ? parts.join(", ") : "none";
+}
+
+// ---- Diagnostics as you type: the check runs a moment after the last
+// change, one at a time; a change during a check asks for another.
+let checkTimer = null;
+let checking = false;
+let checkAgain = false;
+let lastCheck = null;
+const checkWaiters = [];
+
+function scheduleCheck(delay) {
+    clearTimeout(checkTimer);
+    checkTimer = setTimeout(startCheck, delay);
+}
+
+function problemsOf(answer, main) {
+    try {
+        return JSON.parse(decodeAll(answer.stdout));
+    } catch (error) {
+        const why = answer.failure || answer.stderr || "the check gave no answer";
+        return [{ file: main, line: 1, column: 1, severity: "error", message: why }];
     }
+}
 
-    function fromBase64Url(encoded) {
-        const binary = atob(encoded.replace(/-/g, "+").replace(/_/g, "/"));
-        const bytes = Uint8Array.from(binary, (c) => c.charCodeAt(0));
-        return new TextDecoder().decode(bytes);
+async function startCheck() {
+    if (checking) {
+        checkAgain = true;
+        return;
     }
-
-    function sharedState() {
-        return JSON.stringify({
-            files: state.files,
-            stdin: $("stdin").value,
-            environment: $("environment").value,
-        });
+    if (!chosenDate()) return;
+    checking = true;
+    const checkedVersion = version;
+    const request = programRequest();
+    const answer = await tools.check(request);
+    const problems = problemsOf(answer, request.main);
+    checking = false;
+    lastCheck = { version: checkedVersion, date: request.date, problems };
+    if (checkedVersion === version) showProblems(lastCheck);
+    for (const waiter of checkWaiters.filter((waiter) => waiter.version <= checkedVersion)) {
+        checkWaiters.splice(checkWaiters.indexOf(waiter), 1);
+        waiter.resolve(lastCheck);
     }
-
-    function keepInAddress() {
-        history.replaceState(null, "", "#" + toBase64Url(sharedState()));
+    if (checkAgain || checkedVersion !== version) {
+        checkAgain = false;
+        startCheck();
     }
+}
 
-    function restoreFromAddress() {
-        if (location.hash.length <= 1) return false;
-        try {
-            const shared = JSON.parse(fromBase64Url(location.hash.slice(1)));
-            if (!Array.isArray(shared.files) || shared.files.length === 0) return false;
-            state.files = shared.files.map((file) => ({ name: String(file.name), text: String(file.text) }));
-            state.current = 0;
-            $("stdin").value = shared.stdin || "";
-            $("environment").value = shared.environment || "";
-            return true;
-        } catch (error) {
-            return false;
-        }
+// The check of the program as it is now.
+function checkNow() {
+    if (lastCheck && lastCheck.version === version) return Promise.resolve(lastCheck);
+    clearTimeout(checkTimer);
+    const answer = new Promise((resolve) => checkWaiters.push({ version, resolve }));
+    startCheck();
+    return answer;
+}
+
+const errorsOf = (check) => countOf(check.problems, "error");
+
+function checkVerdict(check) {
+    const errors = errorsOf(check);
+    const warnings = countOf(check.problems, "warning");
+    if (errors > 0) return "rejected on " + check.date + ": " + plural(errors, "error");
+    return "loads on " + check.date + (warnings > 0 ? ", " + plural(warnings, "warning") : "");
+}
+
+function problemItem(problem) {
+    const item = document.createElement("li");
+    const button = document.createElement("button");
+    button.type = "button";
+    button.className = "problem " + problem.severity;
+    button.textContent = `${problem.file}:${problem.line}:${problem.column}: ${problem.severity}: ${problem.message}`;
+    button.addEventListener("click", () => jumpTo(problem));
+    item.append(button);
+    return item;
+}
+
+function showProblems(check) {
+    for (let index = 0; index < files.length; ++index) {
+        const own = check.problems.filter((problem) => problem.file === files[index].name);
+        changeFile(index, editor.marking(stateOf(index), own));
     }
+    $("problems").replaceChildren(...check.problems.map(problemItem));
+    $("problems-title").textContent = "Problems on " + check.date + ": " + counts(check.problems);
+    if (runVerdictVersion !== check.version && !running) setStatus(checkVerdict(check));
+}
 
-    // ---- Tabs: the first file is the program that runs; the others are
-    // there for its ##< includes.
-    const editor = GlommeraxEditor.attach({
-        textarea: $("source"),
-        highlightPre: $("highlight"),
-        gutter: $("gutter"),
-        onChange: (text) => {
-            state.files[state.current].text = text;
-            programChanged();
-        },
-    });
+function jumpTo(problem) {
+    const index = files.findIndex((file) => file.name === problem.file);
+    if (index < 0) return;
+    if (index !== current) selectFile(index);
+    editor.jumpTo(problem.line, problem.column);
+}
 
-    function showTabs() {
-        const tabs = $("tabs");
-        tabs.textContent = "";
-        state.files.forEach((file, index) => {
-            const tab = document.createElement("button");
-            tab.type = "button";
-            tab.role = "tab";
-            tab.textContent = file.name;
-            tab.dataset.index = index;
-            tab.setAttribute("aria-selected", index === state.current ? "true" : "false");
-            tab.title = index === 0 ? "The program that runs" : "Double-click to close";
-            tab.addEventListener("click", () => selectFile(index));
-            if (index > 0) tab.addEventListener("dblclick", () => closeFile(index));
-            tabs.appendChild(tab);
-        });
-        const add = document.createElement("button");
-        add.type = "button";
-        add.id = "add-file";
-        add.textContent = "+";
-        add.title = "Another file, for ##< includes";
-        add.addEventListener("click", () => {
-            const name = prompt("Name of the new file", "lib.glx");
-            if (name) addFile(name, "");
-        });
-        tabs.appendChild(add);
-    }
+// ---- The day: today's local date unless another is chosen or kept.
+function localDateText(date) {
+    const pad = (n) => String(n).padStart(2, "0");
+    return date.getFullYear() + "-" + pad(date.getMonth() + 1) + "-" + pad(date.getDate());
+}
 
-    function selectFile(index) {
-        state.current = index;
-        editor.set(state.files[index].text);
-        showTabs();
-    }
+function chooseDate(date) {
+    if (date === chosenDate()) return;
+    $("date").value = date;
+    dateChanged();
+}
 
-    function addFile(name, text) {
-        const existing = state.files.findIndex((file) => file.name === name);
-        if (existing >= 0) return selectFile(existing);
-        state.files.push({ name, text });
-        selectFile(state.files.length - 1);
-        programChanged();
-    }
+function dateChanged() {
+    if (!chosenDate()) return;
+    refreshHelp();
+    workspaceChanged();
+    scheduleCheck(0);
+}
 
-    function closeFile(index) {
-        state.files.splice(index, 1);
-        selectFile(Math.min(state.current, state.files.length - 1));
-        programChanged();
-    }
+let helpRequest = 0;
+async function refreshHelp() {
+    const request = ++helpRequest;
+    const help = await tools.help(chosenDate());
+    if (request === helpRequest) $("help").textContent = decodeAll(help.stdout);
+}
 
-    function filesForRun() {
-        return state.files.map((file) => ({ name: file.name, bytes: encoder.encode(file.text) }));
-    }
+// ---- The coming days, and the nearest days that a rejected program loads
+// on. The list is marked stale at once when the program changes.
+let daysTimer = null;
+let daysRequest = 0;
 
-    // Environment values are bytes, as a process's are.
-    function environmentForRun() {
-        const environment = {};
-        for (const line of $("environment").value.split("\n")) {
-            const equals = line.indexOf("=");
-            if (equals <= 0) continue;
-            let value = "";
-            for (const byte of encoder.encode(line.slice(equals + 1))) value += String.fromCharCode(byte);
-            environment[line.slice(0, equals)] = value;
-        }
-        return environment;
-    }
+function scheduleDays() {
+    $("days").classList.add("stale");
+    $("offers").textContent = "";
+    clearTimeout(daysTimer);
+    daysTimer = setTimeout(refreshDays, kDaysDelay);
+}
 
-    // ---- The day: today's local date unless another is chosen.
-    function localDateText(date) {
-        const pad = (n) => String(n).padStart(2, "0");
-        return date.getFullYear() + "-" + pad(date.getMonth() + 1) + "-" + pad(date.getDate());
-    }
+async function refreshDays() {
+    const request = ++daysRequest;
+    const from = chosenDate();
+    if (!from) return;
+    const answer = await tools.days({ ...programRequest(), from, count: daysFrom(from, kDays) });
+    if (request !== daysRequest) return;
+    const text = decodeAll(answer.stdout) + answer.stderr;
+    showDays($("days"), text, chooseDate);
+    $("days").classList.remove("stale");
+    showOffers(readDays(text));
+}
 
-    // ---- Workers. One answers the HELP report and the coming days; the
-    // other runs programs and is replaced whenever Stop ends it.
-    let nextId = 1;
-    const waiting = new Map();
+function offerButton(text, onClick) {
+    const button = document.createElement("button");
+    button.type = "button";
+    button.className = "offer";
+    button.textContent = text;
+    button.addEventListener("click", onClick);
+    return button;
+}
 
-    function makeWorker() {
-        const worker = new Worker("worker.js");
-        worker.onmessage = (event) => {
-            const message = event.data;
-            const handler = waiting.get(message.id);
-            if (!handler) return;
-            if (message.kind === "output") handler.output(message.bytes);
-            else {
-                waiting.delete(message.id);
-                handler.done(message);
-            }
-        };
-        return worker;
-    }
-
-    const infoWorker = makeWorker();
-    let runWorker = makeWorker();
-
-    function ask(worker, request, output = () => {}) {
-        const id = nextId++;
-        return new Promise((resolve) => {
-            waiting.set(id, { worker, output, done: resolve });
-            worker.postMessage({ ...request, id });
-        });
-    }
-
-    function decodeAll(bytes) {
-        return new TextDecoder().decode(bytes);
-    }
-
-    let infoRequest = 0;
-    async function refreshDay() {
-        const request = ++infoRequest;
-        const date = $("date").value;
-        if (!date) return;
-        const help = await ask(infoWorker, { kind: "help", date });
-        if (request !== infoRequest) return;
-        $("help").textContent = decodeAll(help.stdout);
-        const days = await ask(infoWorker, {
-            kind: "days",
-            from: date,
-            count: kDays,
-            main: state.files[0].name,
-            files: filesForRun(),
-            environment: environmentForRun(),
-        });
-        if (request !== infoRequest) return;
-        $("days").textContent = decodeAll(days.stdout) + days.stderr;
-    }
-
-    let changeTimer = null;
-    function programChanged() {
-        keepInAddress();
-        clearTimeout(changeTimer);
-        changeTimer = setTimeout(refreshDay, 300);
-    }
-
-    // ---- Run and Stop.
-    let running = null;
-
-    function setRunning(isRunning) {
-        $("run").disabled = isRunning;
-        $("stop").disabled = !isRunning;
-    }
-
-    async function run() {
-        const output = $("output");
-        if (!$("date").value) {
-            $("status").textContent = "choose a day first";
-            return;
-        }
-        output.textContent = "";
-        $("status").textContent = "running…";
-        setRunning(true);
-        const decoder = new TextDecoder();
-        let shown = 0;
-        let total = 0;
-        const id = {};
-        running = id;
-        const started = performance.now();
-        const result = await ask(
-            runWorker,
-            {
-                kind: "run",
-                date: $("date").value,
-                main: state.files[0].name,
-                files: filesForRun(),
-                stdin: encoder.encode($("stdin").value),
-                environment: environmentForRun(),
-            },
-            (bytes) => {
-                total += bytes.length;
-                if (shown >= kShownOutput) return;
-                const part = bytes.subarray(0, kShownOutput - shown);
-                shown += part.length;
-                output.append(decoder.decode(part, { stream: true }));
-            }
+function showOffers(days) {
+    const offers = $("offers");
+    offers.textContent = "";
+    if (days.length === 0 || days[0].verdict === "loads") return;
+    const { loads, fitted } = nearestDays(days);
+    offers.append("Rejected on " + days[0].date + ". ");
+    if (loads) offers.append(offerButton("Loads as written on " + loads.date, () => chooseDate(loads.date)), " ");
+    if (fitted && fitEnabled) {
+        offers.append(
+            offerButton("Loads once fitted on " + fitted.date, async () => {
+                chooseDate(fitted.date);
+                await fit();
+            })
         );
-        if (running !== id) return;
-        running = null;
-        output.append(decoder.decode());
-        if (total > shown) output.append("\n[" + (total - shown) + " more bytes not shown]");
-        if (result.failure) output.append("\n[the run crashed: " + result.failure + "]");
-        const ms = result.ms !== undefined ? result.ms : performance.now() - started;
-        $("status").textContent = "ran in " + ms.toFixed(1) + " ms";
-        setRunning(false);
     }
+    if (!loads && !(fitted && fitEnabled)) offers.append("It loads on none of the coming " + days.length + " days.");
+}
 
-    function stop() {
-        if (!running) return;
-        running = null;
-        runWorker.terminate();
-        // The ended run never answers; its request is forgotten.
-        for (const [id, handler] of waiting) {
-            if (handler.worker === runWorker) waiting.delete(id);
-        }
-        runWorker = makeWorker();
-        $("status").textContent = "stopped";
-        setRunning(false);
+// ---- Run and Stop.
+let running = null;
+
+const output = createOutput({
+    pane: $("output"),
+    note: $("output-note"),
+    copyButton: $("copy-output"),
+    downloadButton: $("download-output"),
+    onCopied: setStatus,
+});
+
+function setRunning(isRunning) {
+    $("run").disabled = isRunning;
+    $("stop").disabled = !isRunning;
+}
+
+// The first run-time message that the traced run wrote, as FILE:LINE.
+function runTimeErrorPlace(stderr, main) {
+    const found = /^(.*): line (-?\d+): /m.exec(stderr);
+    if (!found) return null;
+    const line = editorLineOf(textOf(0), Number(found[2]));
+    return line !== null ? main + ":" + line : main + ", line " + found[2] + " as the interpreter counts";
+}
+
+async function run() {
+    if (running) return;
+    if (!chosenDate()) {
+        setStatus("choose a day first");
+        return;
     }
+    const ranVersion = version;
+    const request = { ...programRequest(), stdin: encoder.encode($("stdin").value), traceErrors: true };
+    const check = checkNow();
+    output.start();
+    setStatus("running…");
+    setRunning(true);
+    const id = {};
+    running = id;
+    const result = await tools.run(request, (bytes) => output.bytes(bytes));
+    if (running !== id) return;
+    output.finish(result.failure ? "The run crashed: " + result.failure : "");
+    const checked = await check;
+    if (running !== id) return;
+    running = null;
+    setRunning(false);
+    runVerdictVersion = ranVersion;
+    const place = runTimeErrorPlace(result.stderr, request.main);
+    if (checked.version === ranVersion && errorsOf(checked) > 0) setStatus(checkVerdict(checked));
+    else if (place) setStatus("run-time error at " + place);
+    else setStatus("ran in " + result.ms.toFixed(1) + " ms");
+}
 
-    // ---- Fit to this day, where the build has glommerax-fit: the program
-    // is replaced by one that loads on the chosen day, and the lines that
-    // changed are shown. A fitted program keeps every line's number, so
-    // lines compare one by one.
-    function describeFit(date, before, after) {
-        const old = before.split("\n");
-        const fitted = after.split("\n");
-        const changes = [];
-        for (let i = 0; i < Math.max(old.length, fitted.length); ++i) {
-            if (old[i] === fitted[i]) continue;
-            changes.push("line " + (i + 1) + ": " + (old[i] || "") + "\n    now: " + (fitted[i] || ""));
-        }
-        if (changes.length === 0) return "The program loads on " + date + " as it is written.";
-        const count = changes.length === 1 ? "1 line" : changes.length + " lines";
-        return "Fitted to " + date + ", " + count + " changed:\n" + changes.join("\n");
+function stop() {
+    if (!running) return;
+    running = null;
+    tools.stopRun();
+    output.finish("Stopped: the output ends where the run was stopped.");
+    runVerdictVersion = version;
+    setStatus("stopped");
+    setRunning(false);
+}
+
+// ---- Fit to this day, where the build has glommerax-fit: the program is
+// replaced, as one step that Undo takes back, by one that loads on the
+// chosen day, and the lines that changed are shown.
+let fitEnabled = false;
+
+async function fit() {
+    const date = chosenDate();
+    const request = programRequest();
+    const result = await tools.fit(request);
+    if (result.status !== 0 || result.failure) {
+        output.show("Not fitted to " + date + ": " + (result.failure || result.stderr));
+        return;
     }
+    const before = textOf(0);
+    const after = decodeAll(result.stdout);
+    output.show(describeFit(date, before, after));
+    if (current !== 0) selectFile(0);
+    changeFile(0, editor.replacing(stateOf(0), after, "input.fit"));
+    if (before !== after) setStatus("fitted to " + date + "; Undo takes it back");
+}
 
-    async function fit() {
-        const date = $("date").value;
-        const result = await ask(infoWorker, {
-            kind: "fit",
-            date,
-            main: state.files[0].name,
-            files: filesForRun(),
-            environment: environmentForRun(),
-        });
-        const output = $("output");
-        if (result.status !== 0 || result.failure) {
-            output.textContent = "Not fitted to " + date + ": " + (result.failure || result.stderr);
-            return;
-        }
-        const before = state.files[0].text;
-        const after = decodeAll(result.stdout);
-        output.textContent = describeFit(date, before, after);
-        state.files[0].text = after;
-        selectFile(0);
-        programChanged();
+async function offerFitting() {
+    const answer = await tools.available();
+    if (!answer.tools || !answer.tools.includes("fit")) return;
+    fitEnabled = true;
+    const button = $("fit");
+    button.disabled = false;
+    button.title = "Replace the program by one that loads on the chosen day (Undo takes it back)";
+    button.addEventListener("click", fit);
+}
+
+// ---- The shipped examples, each with the day it is shown on and its
+// sample input, and with the files that it includes in tabs of their own.
+// The first tab keeps its name: the example's text replaces its own as one
+// step that Undo takes back.
+let examples = [];
+
+async function loadExamples() {
+    examples = await (await fetch("examples/index.json")).json();
+    const menu = $("examples");
+    for (const example of examples) {
+        const option = document.createElement("option");
+        option.value = example.name;
+        option.textContent = example.name;
+        menu.append(option);
     }
-
-    async function offerFitting() {
-        const answer = await ask(infoWorker, { kind: "tools" });
-        if (!answer.tools || !answer.tools.includes("fit")) return;
-        const button = $("fit");
-        button.disabled = false;
-        button.title = "Replace the program by one that loads on the chosen day";
-        button.addEventListener("click", fit);
-    }
-
-    // ---- The shipped examples.
-    async function loadExamples() {
-        const names = await (await fetch("examples/index.json")).json();
-        const menu = $("examples");
-        for (const name of names) {
-            const option = document.createElement("option");
-            option.value = name;
-            option.textContent = name;
-            menu.appendChild(option);
-        }
-        menu.addEventListener("change", () => {
-            if (menu.value) loadExample(menu.value);
-        });
-    }
-
-    async function fetchText(path) {
-        const response = await fetch(path);
-        return response.ok ? response.text() : null;
-    }
-
-    // An example comes with the files that it includes (lib.glx for
-    // include.glx), each in a tab of its own.
-    async function loadExample(name) {
-        const text = await fetchText("examples/" + name);
-        if (text === null) return;
-        state.files = [{ name, text }];
-        $("examples").value = name;
-        for (const [, included] of text.matchAll(/^##<\s*(\S+)/gm)) {
-            const file = included.replace(/\.$/, "").replace(/\\\./g, ".");
-            const includedText = await fetchText("examples/" + file);
-            if (includedText !== null) state.files.push({ name: file, text: includedText });
-        }
-        selectFile(0);
-        programChanged();
-    }
-
-    $("run").addEventListener("click", run);
-    $("stop").addEventListener("click", stop);
-    $("date").addEventListener("change", refreshDay);
-    $("stdin").addEventListener("input", keepInAddress);
-    $("environment").addEventListener("input", programChanged);
-    $("share").addEventListener("click", () => {
-        keepInAddress();
-        if (navigator.clipboard) navigator.clipboard.writeText(location.href).catch(() => {});
-        $("status").textContent = "the address holds the program";
+    menu.addEventListener("change", () => {
+        if (menu.value) loadExample(menu.value);
     });
+}
 
-    offerFitting();
+async function fetchText(path) {
+    const response = await fetch(path);
+    return response.ok ? response.text() : null;
+}
+
+function includedNames(text) {
+    return [...text.matchAll(/^##<\s*(\S+)/gm)].map(([, path]) => path.replace(/\.$/, "").replace(/\\\./g, "."));
+}
+
+async function loadExample(name) {
+    const text = await fetchText("examples/" + name);
+    if (text === null) return;
+    const example = examples.find((entry) => entry.name === name) || {};
+    if (current !== 0) selectFile(0);
+    changeFile(0, editor.replacing(stateOf(0), text, "input.example"));
+    for (const included of includedNames(text)) {
+        const includedText = await fetchText("examples/" + included);
+        if (includedText === null) continue;
+        const index = files.findIndex((file) => file.name === included);
+        if (index >= 0) changeFile(index, editor.replacing(stateOf(index), includedText, "input.example"));
+        else files.push({ name: included, state: editor.newState(includedText) });
+    }
+    showTabs();
+    $("stdin").value = example.stdin ?? "";
+    $("environment").value = example.environment ?? "";
+    $("examples").value = name;
+    workspaceChanged();
+    setStatus("opened " + name + "; Undo takes it back");
+    // The day stays unless the example is rejected on it.
+    if (example.date && errorsOf(await checkNow()) > 0) chooseDate(example.date);
+}
+
+function newProgram() {
+    if (current !== 0) selectFile(0);
+    changeFile(0, editor.replacing(stateOf(0), "", "delete.new"));
+    setStatus("a new blank program; Undo takes the old one back");
+    editor.view.focus();
+}
+
+// ---- Keys for the whole page: Ctrl or Cmd with Enter runs, Escape stops.
+// They are caught before the editor sees them.
+window.addEventListener(
+    "keydown",
+    (event) => {
+        if (event.key === "Enter" && (event.ctrlKey || event.metaKey)) {
+            event.preventDefault();
+            event.stopPropagation();
+            run();
+        } else if (event.key === "Escape" && running) {
+            stop();
+        }
+    },
+    true
+);
+
+function share() {
+    const link = location.href.replace(/#.*$/, "") + linkFragment(workspace());
+    history.replaceState(null, "", link);
+    if (navigator.clipboard) navigator.clipboard.writeText(link).catch(() => {});
+    setStatus("the address holds the workspace and the day; it is copied");
+}
+
+$("run").addEventListener("click", run);
+$("stop").addEventListener("click", stop);
+$("date").addEventListener("change", dateChanged);
+$("stdin").addEventListener("input", keepSoon);
+$("environment").addEventListener("input", workspaceChanged);
+$("share").addEventListener("click", share);
+$("new").addEventListener("click", newProgram);
+$("undo").addEventListener("click", () => {
+    editor.undo();
+    editor.view.focus();
+});
+$("add-file").addEventListener("click", askNewFile);
+$("rename-file").addEventListener("click", () => renameFile(current));
+window.addEventListener("pagehide", () => keep(workspace()));
+
+// A link's workspace takes the place of the one kept; a button brings that
+// one back.
+function offerOwnWorkspace(own) {
+    const button = $("own-workspace");
+    button.hidden = false;
+    button.addEventListener(
+        "click",
+        () => {
+            button.hidden = true;
+            open(own);
+            dateChanged();
+            setStatus("your own workspace is back");
+        },
+        { once: true }
+    );
+}
+
+// ---- Start: a link's workspace, else the one kept, else hello.glx. A
+// link's workspace is kept at once and the address let go of it, so that a
+// reload shows the work done since.
+function start() {
+    files.push({ name: "prog.glx", state: editor.newState("") });
+    showTabs();
     $("date").value = localDateText(new Date());
-    const restored = restoreFromAddress();
-    selectFile(0);
+    if (location.protocol === "file:") {
+        $("served").hidden = false;
+        $("run").disabled = true;
+        setStatus("this page must be served: see the note below");
+        return;
+    }
+    const own = kept();
+    const linked = fromLinkFragment(location.hash);
+    const saved = linked || own;
+    if (saved) open(saved);
+    if (linked) {
+        keep(workspace());
+        history.replaceState(null, "", location.href.replace(/#.*$/, ""));
+        if (own && JSON.stringify(own) !== JSON.stringify(workspace())) offerOwnWorkspace(own);
+    }
+    offerFitting();
+    refreshHelp();
     loadExamples().then(() => {
-        if (!restored) return loadExample("hello.glx");
-        return refreshDay();
+        if (!saved) return loadExample("hello.glx");
+        workspaceChanged();
     });
+}
 
-    // For tests and the curious: the page's state.
-    window.glommeraxPlayground = { state, addFile, selectFile, run, stop };
-})();
+start();
+
+// For tests and the curious.
+window.glommeraxPlayground = {
+    files,
+    editor,
+    textOf,
+    current: () => current,
+    setText: (text) => changeFile(current, editor.replacing(stateOf(current), text, "input.replace")),
+    workspace,
+    addFile,
+    selectFile,
+    run,
+    stop,
+    version: () => version,
+};

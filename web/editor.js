@@ -1,76 +1,107 @@
-// The program editor: a text area laid over a highlighted copy of its text,
-// with line numbers beside it. Highlighting follows how the loader reads a
-// line: a line of the preprocessor begins with ##, and two slashes start a
-// comment wherever they stand, even inside a string.
-"use strict";
+// The program editor: one CodeMirror view that shows the state of the tab
+// chosen, each file keeping a state of its own with its own undo history.
+// Every change to a text (typing, Tab, a fit, an example) is a transaction
+// of that history, so Ctrl+Z takes back any of them.
+import { defaultKeymap, history, historyKeymap, indentWithTab, redo, undo } from "@codemirror/commands";
+import { HighlightStyle, indentUnit, syntaxHighlighting } from "@codemirror/language";
+import { lintGutter, lintKeymap, setDiagnostics } from "@codemirror/lint";
+import { highlightSelectionMatches, search, searchKeymap } from "@codemirror/search";
+import { EditorState } from "@codemirror/state";
+import {
+    EditorView,
+    drawSelection,
+    highlightActiveLine,
+    highlightActiveLineGutter,
+    highlightSpecialChars,
+    keymap,
+    lineNumbers,
+} from "@codemirror/view";
+import { glommeraxLanguage, kTokenTags } from "./language.js";
 
-const GlommeraxEditor = (() => {
-    const kKeywords = new Set(
-        ("ADD AS BY CELL CHAR COPY DECLARE DIV DO ELSE FROM GOSUB GOTO IF INDIRECT INTEGER LINE MOD MUL " +
-            "NAND PROVIDED READ REPEAT RETURN STOP SUB THEN TO UNLESS UNTIL WHILE WITH WRITE HELP").split(" ")
-    );
+// Each class of token is coloured by the page's style sheet, which holds
+// the light and the dark colours.
+const kHighlighting = HighlightStyle.define(
+    Object.entries(kTokenTags).map(([name, tag]) => ({ tag, class: "gx-" + name }))
+);
 
-    function escape(text) {
-        return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
+function extensions(onChange, keys) {
+    return [
+        lineNumbers(),
+        highlightActiveLineGutter(),
+        highlightActiveLine(),
+        highlightSpecialChars(),
+        drawSelection(),
+        history(),
+        search({ top: true }),
+        highlightSelectionMatches(),
+        lintGutter(),
+        glommeraxLanguage,
+        syntaxHighlighting(kHighlighting),
+        EditorState.tabSize.of(4),
+        indentUnit.of("    "),
+        keymap.of([...keys, ...defaultKeymap, ...historyKeymap, ...searchKeymap, ...lintKeymap, indentWithTab]),
+        EditorView.contentAttributes.of({ "aria-label": "Program text", autocapitalize: "off", spellcheck: "false" }),
+        EditorView.updateListener.of((update) => {
+            if (update.docChanged) onChange(update.state);
+        }),
+    ];
+}
+
+// The byte column that the check gives (from 1), as an offset in the line's
+// characters.
+function offsetOfByteColumn(text, column) {
+    const encoder = new TextEncoder();
+    let bytes = 0;
+    let offset = 0;
+    for (const character of text) {
+        if (bytes >= column - 1) break;
+        bytes += encoder.encode(character).length;
+        offset += character.length;
     }
+    return offset;
+}
 
-    function span(kind, text) {
-        return '<span class="' + kind + '">' + escape(text) + "</span>";
+// A problem is underlined from its column to the end of the word there, or
+// on the line's last character when it stands at the line's end.
+function rangeOf(doc, problem) {
+    const line = doc.line(Math.min(Math.max(problem.line, 1), doc.lines));
+    let from = line.from + offsetOfByteColumn(line.text, problem.column);
+    let to = from;
+    while (to < line.to && !/\s/.test(doc.sliceString(to, to + 1))) ++to;
+    if (to === from) {
+        if (from < line.to) to = from + 1;
+        else if (from > line.from) from -= 1;
     }
+    return { from, to };
+}
 
-    // The instruction part of a line: strings, numbers and keywords.
-    function highlightCode(code) {
-        let html = "";
-        const token = /"[^"]*"?|-?\b\d+\b|\b[A-Z]+\b|[^"\dA-Z-]+|./g;
-        for (const [text] of code.matchAll(token)) {
-            if (text.startsWith('"')) html += span("str", text);
-            else if (/^-?\d+$/.test(text)) html += span("num", text);
-            else if (kKeywords.has(text)) html += span("kw", text);
-            else html += escape(text);
-        }
-        return html;
-    }
+function diagnosticsOf(state, problems) {
+    return problems.map((problem) => ({
+        ...rangeOf(state.doc, problem),
+        severity: problem.severity === "note" ? "info" : problem.severity,
+        message: problem.message,
+    }));
+}
 
-    function highlightLine(line) {
-        if (/^\s*##/.test(line)) return span("dir", line);
-        const comment = line.indexOf("//");
-        if (comment < 0) return highlightCode(line);
-        return highlightCode(line.slice(0, comment)) + span("com", line.slice(comment));
-    }
-
-    function highlight(text) {
-        return text.split("\n").map(highlightLine).join("\n");
-    }
-
-    function attach({ textarea, highlightPre, gutter, onChange }) {
-        function refresh() {
-            const text = textarea.value;
-            // A final line break needs something after it to take up a line.
-            highlightPre.innerHTML = highlight(text) + "\n ";
-            const lines = text.split("\n").length;
-            let numbers = "";
-            for (let i = 1; i <= lines; ++i) numbers += i + "\n";
-            gutter.textContent = numbers;
-        }
-        textarea.addEventListener("input", () => {
-            refresh();
-            onChange(textarea.value);
-        });
-        // A tab key indents rather than leaving the editor.
-        textarea.addEventListener("keydown", (event) => {
-            if (event.key !== "Tab" || event.shiftKey || event.ctrlKey || event.altKey) return;
-            event.preventDefault();
-            textarea.setRangeText("    ", textarea.selectionStart, textarea.selectionEnd, "end");
-            textarea.dispatchEvent(new Event("input"));
-        });
-        return {
-            set(text) {
-                textarea.value = text;
-                refresh();
-            },
-            get: () => textarea.value,
-        };
-    }
-
-    return { attach, highlight };
-})();
+export function createEditor({ parent, onChange, keys = [] }) {
+    const shared = extensions(onChange, keys);
+    const view = new EditorView({ parent, state: EditorState.create({ doc: "", extensions: shared }) });
+    return {
+        view,
+        newState: (text) => EditorState.create({ doc: text, extensions: shared }),
+        show: (state) => view.setState(state),
+        // The text replaced as one undoable step, or null when it is the same.
+        replacing(state, text, userEvent) {
+            if (state.doc.toString() === text) return null;
+            return { changes: { from: 0, to: state.doc.length, insert: text }, userEvent };
+        },
+        marking: (state, problems) => setDiagnostics(state, diagnosticsOf(state, problems)),
+        jumpTo(line, column) {
+            const { from } = rangeOf(view.state.doc, { line, column });
+            view.dispatch({ selection: { anchor: from }, scrollIntoView: true });
+            view.focus();
+        },
+        undo: () => undo(view),
+        redo: () => redo(view),
+    };
+}

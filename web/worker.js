@@ -2,9 +2,13 @@
 // fresh module instance as a process starts afresh. A program that loops
 // forever keeps only this worker busy; the page ends it with terminate().
 //
-// Requests:  {id, kind: "run", date, main, files, stdin, environment}
-//              (tests may give args in place of main, closeStdin,
-//              closeStdout, and collect: the files to hand back)
+// Requests:  {id, kind: "run", date, main, files, stdin, environment,
+//              traceErrors}: with traceErrors, the run goes through
+//              glommerax-days --run, whose standard error names the line of
+//              each run-time message (tests may give args in place of main,
+//              closeStdin, closeStdout, and collect: the files to hand back)
+//            {id, kind: "check", date, main, files, environment}: the
+//              problems as glommerax-check --format=json prints them
 //            {id, kind: "help", date}
 //            {id, kind: "days", from, count, main, files, environment}
 //            {id, kind: "fit", date, main, files, environment}
@@ -14,7 +18,7 @@
 //            {id, kind: "done", status, failure, stderr, stdout?, ms}
 "use strict";
 
-importScripts("glommerax-run.js", "glommerax-web.js", "glommerax-days.js");
+importScripts("glommerax-run.js", "glommerax-web.js", "glommerax-days.js", "glommerax-check.js");
 // glommerax-fit is there only in builds that have it.
 try {
     importScripts("glommerax-fit.js");
@@ -37,13 +41,17 @@ const kTools = {
     run: { factory: createGlommerax, wasm: "glommerax-web.wasm" },
     help: { factory: createGlommerax, wasm: "glommerax-web.wasm" },
     days: { factory: createGlommeraxDays, wasm: "glommerax-days.wasm" },
+    check: { factory: createGlommeraxCheck, wasm: "glommerax-check.wasm" },
 };
+const kTracedRun = kTools.days;
 if (typeof createGlommeraxFit !== "undefined") {
     kTools.fit = { factory: createGlommeraxFit, wasm: "glommerax-fit.wasm" };
 }
 
 function argumentsOf(request) {
+    if (request.kind === "run" && request.traceErrors) return ["--run", request.date, "--trace-errors", request.main];
     if (request.kind === "run") return [request.date, ...(request.args || [request.main])];
+    if (request.kind === "check") return [request.main, "--for", request.date, "--format=json"];
     if (request.kind === "help") return [request.date, "HELP"];
     if (request.kind === "fit") return [request.main, "--for", request.date];
     return [request.main, String(request.count), "--from", request.from];
@@ -54,7 +62,7 @@ async function answer(request) {
         postMessage({ id: request.id, kind: "done", tools: Object.keys(kTools) });
         return;
     }
-    const tool = kTools[request.kind];
+    const tool = request.kind === "run" && request.traceErrors ? kTracedRun : kTools[request.kind];
     const wasmModule = await compile(tool.wasm);
     const streams = request.kind === "run";
     const started = performance.now();

@@ -12,6 +12,7 @@ const { execFileSync } = require("child_process");
 const puppeteer = require("puppeteer-core");
 const { readFixture, compareWithFixture, discoverFixtures, kWithoutCounterpart } = require("./fixtures.js");
 const { kDeepPrograms, judgeDeepRun } = require("./deep_programs.js");
+const { editorScenarios } = require("./editor_scenarios.js");
 
 const [webDir, sourceDir, screenshotDir, scenarioName] = process.argv.slice(2);
 
@@ -26,6 +27,9 @@ const kTypes = {
     ".png": "image/png",
 };
 
+// A file's compressed copy is sent where the browser accepts it, as a
+// server set up as the README says sends it, so that the copies the build
+// writes are what the page runs from.
 function startServer(root) {
     const server = http.createServer((request, response) => {
         const url = new URL(request.url, "http://127.0.0.1");
@@ -36,7 +40,14 @@ function startServer(root) {
             response.end();
             return;
         }
-        response.writeHead(200, { "Content-Type": kTypes[path.extname(target)] || "application/octet-stream" });
+        const headers = { "Content-Type": kTypes[path.extname(target)] || "application/octet-stream" };
+        const compressed = target + ".gz";
+        if (/\bgzip\b/.test(request.headers["accept-encoding"] || "") && fs.existsSync(compressed)) {
+            response.writeHead(200, { ...headers, "Content-Encoding": "gzip" });
+            response.end(fs.readFileSync(compressed));
+            return;
+        }
+        response.writeHead(200, headers);
         response.end(fs.readFileSync(target));
     });
     return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
@@ -87,15 +98,13 @@ async function outputText(page) {
     return page.$eval("#output", (element) => element.textContent);
 }
 
+// Replaces the text of the tab shown, as one change of its editor.
 async function setEditorText(page, text) {
-    await page.$eval(
-        "#source",
-        (element, value) => {
-            element.value = value;
-            element.dispatchEvent(new Event("input"));
-        },
-        text
-    );
+    await page.evaluate((value) => window.glommeraxPlayground.setText(value), text);
+}
+
+async function editorText(page, index = 0) {
+    return page.evaluate((index) => window.glommeraxPlayground.textOf(index), index);
 }
 
 async function setDate(page, date) {
@@ -122,11 +131,14 @@ function equalOrExplain(actual, expected, what) {
     check(actual === expected, what + ":\n  got:      " + JSON.stringify(actual) + "\n  expected: " + JSON.stringify(expected));
 }
 
-async function openPage(browser, base, fragment = "") {
+async function openPage(browser, base, fragment = "", viewport = { width: 1280, height: 860 }) {
     const page = await browser.newPage();
-    await page.setViewport({ width: 1280, height: 860 });
+    await page.setViewport(viewport);
     const problems = [];
     page.on("pageerror", (error) => problems.push(String(error)));
+    page.on("console", (message) => {
+        if (message.type() === "error") problems.push("console: " + message.text());
+    });
     await page.goto(base + "/index.html" + fragment);
     // The menu is filled and the day's report shown once the page is ready.
     await page.waitForFunction(() => document.getElementById("help").textContent.length > 0, { timeout: 20000 });
@@ -178,9 +190,14 @@ const scenarios = {
         check(shown === today || shown === minuteAgo, "the page starts on " + shown + ", not on the local date " + today);
         await setDate(page, "2024-01-01");
         await page.select("#examples", "hello.glx");
-        await page.waitForFunction(() => document.getElementById("source").value.includes("Hello, world!"));
+        await page.waitForFunction(() => window.glommeraxPlayground.textOf(0).includes("Hello, world!"));
         await runAndWait(page);
         equalOrExplain(await outputText(page), kHello, "the output pane");
+        // The README's picture of the page, once the coming days are shown.
+        await page.waitForSelector("#days:not(.stale) .day", { timeout: 20000 });
+        await page.setViewport({ width: 1280, height: 800 });
+        fs.mkdirSync(screenshotDir, { recursive: true });
+        await page.screenshot({ path: path.join(screenshotDir, "playground.png") });
         return page;
     },
 
@@ -256,7 +273,7 @@ const scenarios = {
         check(link.includes("#"), "the address holds no fragment: " + link);
         await first.close();
         const page = await openPage(browser, base, link.slice(link.indexOf("#")));
-        equalOrExplain(await page.$eval("#source", (element) => element.value), program, "the restored program");
+        equalOrExplain(await editorText(page), program, "the restored program");
         equalOrExplain(await page.$eval("#stdin", (element) => element.value), "Z", "the restored input");
         await setDate(page, "2024-01-01");
         await runAndWait(page);
@@ -272,7 +289,8 @@ const scenarios = {
         await setDate(page, "2001-01-27");
         await setEditorText(page, fs.readFileSync(path.join(folder, "prog.glx"), "latin1"));
         await page.waitForFunction(() => !document.getElementById("fit").disabled, { timeout: 20000 });
-        await runAndWait(page);
+        await page.click("#run");
+        await waitForStatus(page, /^rejected on 2001-01-27: \d+ errors?$/);
         const before = await outputText(page);
         check(before.includes("UNABLE TO READ FILE"), "the program loads before it is fitted: " + before);
         await page.click("#fit");
@@ -336,6 +354,24 @@ const scenarios = {
     },
 };
 
+Object.assign(
+    scenarios,
+    editorScenarios({
+        openPage,
+        setDate,
+        setEditorText,
+        editorText,
+        waitForStatus,
+        runAndWait,
+        outputText,
+        check,
+        equalOrExplain,
+        sourceDir,
+        webDir,
+        screenshotDir,
+    })
+);
+
 async function main() {
     const scenario = scenarios[scenarioName];
     if (!scenario) throw new Error("unknown scenario " + scenarioName + "; known: " + Object.keys(scenarios).join(", "));
@@ -345,8 +381,8 @@ async function main() {
     let browser = null;
     try {
         browser = await launchBrowser(profile);
-        const page = await scenario(browser, base);
         fs.mkdirSync(screenshotDir, { recursive: true });
+        const page = await scenario(browser, base);
         await page.screenshot({ path: path.join(screenshotDir, scenarioName + ".png") });
         check(page.problems.length === 0, "the page reported errors: " + page.problems.join("; "));
         console.log("passed: " + scenarioName);
