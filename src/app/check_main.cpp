@@ -10,6 +10,7 @@
 #include "check/checker.h"
 #include "driver/companion_output.h"
 #include "driver/options.h"
+#include "driver/private_folder.h"
 #include "driver/process.h"
 
 namespace {
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
                                          : versionLine("glommerax-check") + "\n");
         return finishStandardOutput(0);
     }
+    if (!preparePrivateFolders("glommerax-check")) return 2;
     runOnTheInterpretersStack(checkAll, &request);
     return finishStandardOutput(request.status);
 }

@@ -16,6 +16,7 @@
 #include "days/days_run.h"
 #include "driver/companion_output.h"
 #include "driver/options.h"
+#include "driver/private_folder.h"
 #include "driver/process.h"
 
 namespace {
@@ -114,6 +115,7 @@ int main(int argc, char** argv) {
     if (request.haveRun && !request.help) {
         return finishStandardOutput(runOnDay(request.source, request.runDate, request.traceErrors));
     }
+    if (!request.help && !request.haveRules && !preparePrivateFolders("glommerax-days")) return 2;
     if (!request.help && !request.haveRules) {
         // Every day would fail alike, so the source is looked at once.
         std::string unreadable = whySourceIsUnreadable(request.source);

@@ -9,6 +9,7 @@
 
 #include "driver/companion_output.h"
 #include "driver/options.h"
+#include "driver/private_folder.h"
 #include "driver/process.h"
 #include "fit/fitter.h"
 
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
                                          : versionLine("glommerax-fit") + "\n");
         return finishStandardOutput(0);
     }
+    if (!preparePrivateFolders("glommerax-fit")) return 2;
     runOnTheInterpretersStack(runRequest, &request);
     std::fflush(stderr);
     std::_Exit(finishStandardOutput(request.status));

@@ -1,25 +1,16 @@
 #include "reading/private_text.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 
 #include "core/console.h"
+#include "driver/private_folder.h"
 #include "driver/program_text.h"
 #include "prep/macro.h"
 #include "prep/preprocessor.h"
 #include "reading/source_map.h"
 
 namespace {
-
-std::string temporaryFolder() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/glommerax.XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) return "";
-    return pattern;
-}
 
 void preprocessInto(const char* sourcePath, const std::string& outputPath, SourceMap* map,
                     PrivateText& out) {
@@ -43,18 +34,15 @@ void preprocessInto(const char* sourcePath, const std::string& outputPath, Sourc
 }  // namespace
 
 void preprocessPrivately(const char* sourcePath, SourceMap* map, PrivateText& out) {
-    std::string folder = temporaryFolder();
+    // The name the loader would give the file, inside the private folder.
+    std::string folder = makePrivateFolder("program,opp", out.folderProblem);
     out.folderMade = !folder.empty();
     if (!out.folderMade) return;
-    // The name the loader would give it, inside the private folder; the
-    // folder holds nothing else, so both are removed by their own names.
-    std::string outputPath = folder + "/program,opp";
     {
         console::Capture capture(out.messages);
-        preprocessInto(sourcePath, outputPath, map, out);
+        preprocessInto(sourcePath, folder + "/program,opp", map, out);
     }
-    std::remove(outputPath.c_str());
-    rmdir(folder.c_str());
+    removePrivateFolder(folder);
 }
 
 bool readWholeFile(const char* path, std::string& bytes) {

@@ -12,6 +12,8 @@ class SourceMap;
 // afterwards, instead of beside the source: nothing is written beside it.
 struct PrivateText {
     bool folderMade = false;
+    // Why no folder could be made, when none could.
+    std::string folderProblem;
     // The preprocessor finished without an error.
     bool preprocessed = false;
     // What it wrote, read back as the loader reads it, also when it stopped
