@@ -17,6 +17,9 @@ inline constexpr char kArithmeticTargetMessage[] =
     "ERROR, ARITHMETIC INSTRUCTION MUST HAVE MEMORY TARGET, STUPID!";
 inline constexpr char kNestedTooDeeplyMessage[] = "ERROR, SUBROUTINES NESTED TOO DEEPLY";
 
+// The handler of a conditional or loop; none for other types.
+Instruction::Step controlHandler(int32_t type);
+
 // Another level of subroutine may start: below the bound, and with room
 // left on the stack.
 bool mayCall();

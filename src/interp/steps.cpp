@@ -335,35 +335,9 @@ Instruction::Step conditionalStep(Instruction& instruction) {
     }
 }
 
-void decodeBody(const Operand& body) {
-    Instruction* instruction = Instruction::bodyOf(body);
-    if (instruction != nullptr) instruction->decode();
-}
-
-// Where the bodies of the control instructions are held.
 void decodeBodies(const Instruction& instruction) {
-    switch (instruction.type) {
-        case kIfThenElse:
-            decodeBody(instruction.second);
-            decodeBody(instruction.third);
-            return;
-        case kIfThen:
-        case kIfThenUnless:
-        case kIfThenProvided:
-        case kWhileDo:
-        case kWhileDoUnless:
-        case kWhileDoProvided:
-        case kUnlessDo:
-        case kUntilDo:
-        case kRepeatUnless:
-        case kDoUnless:
-        case kRepeatUntil:
-        case kDoUntil:
-        case kDoWhile:
-            decodeBody(instruction.second);
-            return;
-        default:
-            return;
+    for (Instruction* body : instruction.bodies()) {
+        if (body != nullptr) body->decode();
     }
 }
 
@@ -393,9 +367,10 @@ Instruction::Step stepFor(Instruction& instruction) {
             return instruction.third.value == kCharData ? writeCharStep(instruction) : nullptr;
         case kIfThen:
         case kWhileDo:
-            return conditionalStep(instruction);
+            if (Instruction::Step shaped = conditionalStep(instruction)) return shaped;
+            return execution::controlHandler(instruction.type);
         default:
-            return nullptr;
+            return execution::controlHandler(instruction.type);
     }
 }
 
