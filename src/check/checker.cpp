@@ -49,15 +49,6 @@ std::string upperCase(std::string text) {
     return text;
 }
 
-bool isArithmetic(int32_t type) {
-    return type == kAdd || type == kSub || type == kMul || type == kDiv || type == kMod ||
-           type == kNand || type == kCopy;
-}
-
-bool isConditionalOrLoop(int32_t type) {
-    return (type >= kIfThen && type <= kIfThenProvided) || (type >= kWhileDo && type <= kUntilDo);
-}
-
 struct Keyed {
     size_t line;
     size_t column;
@@ -315,65 +306,75 @@ void Checker::judgeNames(size_t index) {
     }
 }
 
+// What the day allows of the type's rule group: the other of a pair, or
+// some of the conditionals and loops.
 std::string insteadOf(int32_t type, const uint8_t* allowed) {
-    if (type == kGoto) return "; the day allows GOSUB instead";
-    if (type == kGosub) return "; the day allows GOTO instead";
-    if (type == kDiv) return "; the day allows MOD instead";
-    if (type == kMod) return "; the day allows DIV instead";
-    if (!isConditionalOrLoop(type)) return "";
+    RuleGroup group = formOf(type).group;
+    if (group == RuleGroup::Always) return "";
     std::string others;
-    for (int32_t other = kIfThen; other <= kUntilDo; ++other) {
-        if (isConditionalOrLoop(other) && allowed[other] != 0) {
-            others += (others.empty() ? "" : ", ") + std::string(instructionTypeName(other));
+    for (const Form& other : kForms) {
+        if (other.group == group && allowed[other.type] != 0) {
+            others += (others.empty() ? "" : ", ") + std::string(other.name);
         }
     }
+    if (group != RuleGroup::Conditional) return "; the day allows " + others + " instead";
     return "; of the conditionals and loops the day allows " + others;
 }
 
 void Checker::walk(const Instruction& instruction, int depth) {
     const Place& place = observer.instructions[&instruction];
     int32_t type = instruction.type;
+    const Form& form = formOf(type);
     if (dayRules.allowed[type] == 0) {
         ++otherErrors;
-        if (!isConditionalOrLoop(type)) ++unfittableErrors;
+        if (!form.isControl()) ++unfittableErrors;
         add(place.line, place.offset, Severity::Error,
-            std::string("instructions of type ") + instructionTypeName(type) +
-                " are not allowed on " + isoDate(date) + insteadOf(type, dayRules.allowed));
+            std::string("instructions of type ") + form.name + " are not allowed on " +
+                isoDate(date) + insteadOf(type, dayRules.allowed));
     }
-    if (depth > 0 && (type == kStop || type == kReturn)) {
+    if (depth > 0 && form.family == Family::End) {
         add(place.line, place.offset, Severity::Warning,
-            std::string(instructionTypeName(type)) +
+            std::string(form.name) +
                 " in a body does nothing: the body's answer is ignored and the run goes on");
     }
-    if (isConditionalOrLoop(type)) {
+    if (form.isControl()) {
         walkConditional(instruction, depth);
         return;
     }
-    if (type == kGoto || type == kGosub) jumps.push_back(&instruction);
-    if (isArithmetic(type)) checkTarget(instruction, instruction.second);
-    if (type == kRead) checkTarget(instruction, instruction.first);
-    collectName(instruction, instruction.first);
-    if (type == kDeclaration) {
-        const char* name = instruction.second.text.text();
-        if (name != nullptr) declared.insert(upperCase(name));
-    } else {
-        collectName(instruction, instruction.second);
+    switch (form.family) {
+        case Family::Jump:
+            jumps.push_back(&instruction);
+            collectName(instruction, instruction.target());
+            break;
+        case Family::Arithmetic:
+        case Family::Copy:
+            checkTarget(instruction, instruction.target());
+            collectName(instruction, instruction.source());
+            collectName(instruction, instruction.target());
+            break;
+        case Family::Transfer:
+            if (type == kRead) checkTarget(instruction, instruction.transferred());
+            collectName(instruction, instruction.transferred());
+            break;
+        case Family::Declaration: {
+            collectName(instruction, instruction.source());
+            const char* name = instruction.declaredName().text.text();
+            if (name != nullptr) declared.insert(upperCase(name));
+            break;
+        }
+        default:
+            break;
     }
 }
 
-// The condition is in the first operand and the body in the second; the
-// third holds the ELSE body or the second condition, when there is one.
+// The ELSE body or the second condition comes after the body.
 void Checker::walkConditional(const Instruction& instruction, int depth) {
-    collectCondition(instruction, instruction.first);
-    const Instruction* body = Instruction::bodyOf(instruction.second);
-    if (body != nullptr) walk(*body, depth + 1);
-    int32_t type = instruction.type;
-    if (type == kIfThenElse) {
-        const Instruction* otherwise = Instruction::bodyOf(instruction.third);
-        if (otherwise != nullptr) walk(*otherwise, depth + 1);
-    } else if (type == kIfThenUnless || type == kIfThenProvided || type == kWhileDoUnless ||
-               type == kWhileDoProvided) {
-        collectCondition(instruction, instruction.third);
+    collectCondition(instruction, instruction.condition());
+    for (const Instruction* body : instruction.bodies()) {
+        if (body != nullptr) walk(*body, depth + 1);
+    }
+    if (formOf(instruction.type).hasSecondCondition()) {
+        collectCondition(instruction, instruction.secondCondition());
     }
 }
 
@@ -432,7 +433,7 @@ void Checker::reportUndeclaredNames() {
 }
 
 void Checker::checkJump(const Instruction& jump) {
-    const Operand& target = jump.second;
+    const Operand& target = jump.target();
     if (target.kind != kLiteral || lineNumbers.count(target.value) != 0) return;
     auto place = observer.operands.find(&target);
     const Place& where =

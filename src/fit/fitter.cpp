@@ -18,7 +18,6 @@
 #include "day/name_space.h"
 #include "fit/behaviour.h"
 #include "fit/fitted_lines.h"
-#include "fit/forms_of.h"
 #include "fit/name_maker.h"
 #include "fit/private_text.h"
 #include "interp/instruction.h"
@@ -31,18 +30,10 @@ constexpr int kNearestDaysShown = 3;
 constexpr const char kEntryMessage[] = "UNABLE TO READ FILE ";
 constexpr uint32_t kNotSpelledYet = UINT32_MAX;
 
-bool isBodyHolder(const Instruction& instruction, const Operand& operand) {
-    if (!forms_of::isConditionalOrLoop(instruction.type)) return false;
-    return &operand == &instruction.second ||
-           (&operand == &instruction.third && instruction.type == kIfThenElse);
-}
-
 template <typename Visit>
 void forEachInstruction(const Instruction& instruction, const Visit& visit) {
     visit(instruction);
-    for (const Operand* holder : {&instruction.second, &instruction.third}) {
-        const Instruction* body =
-            isBodyHolder(instruction, *holder) ? Instruction::bodyOf(*holder) : nullptr;
+    for (const Instruction* body : instruction.bodies()) {
         if (body != nullptr) forEachInstruction(*body, visit);
     }
 }
@@ -58,15 +49,21 @@ void forEachName(const Instruction& instruction, const Visit& visit) {
             }
         }
     };
-    for (const Operand* operand : {&instruction.first, &instruction.second, &instruction.third}) {
-        if (isBodyHolder(instruction, *operand)) {
-            const Instruction* body = Instruction::bodyOf(*operand);
+    const Form& form = formOf(instruction.type);
+    if (form.isControl()) {
+        operandNames(instruction.condition());
+        if (form.hasSecondCondition()) operandNames(instruction.secondCondition());
+        for (const Instruction* body : instruction.bodies()) {
             if (body != nullptr) forEachName(*body, visit);
-        } else if (instruction.type == kDeclaration && operand == &instruction.second) {
-            if (operand->text.text() != nullptr) visit(operand->text.text());
-        } else {
-            operandNames(*operand);
         }
+        return;
+    }
+    // READ and WRITE keep what they move where the others keep their source.
+    operandNames(instruction.source());
+    if (form.family != Family::Declaration) {
+        operandNames(instruction.target());
+    } else if (instruction.declaredName().text.text() != nullptr) {
+        visit(instruction.declaredName().text.text());
     }
 }
 
@@ -456,14 +453,13 @@ FitResult FitSession::fitTo(const CalendarDate& date) {
     renamings.clear();
     startUp(date);
     std::string day = isoDate(date);
-    // GOTO and GOSUB, DIV and MOD do different things: neither stands in
-    // for the other.
+    // Only the conditionals and loops can be written in other forms: of
+    // GOTO and GOSUB, of DIV and MOD, neither stands in for the other.
     for (const ListNode* node = program.head; node != nullptr && result.refusal.empty();
          node = node->next) {
         forEachInstruction(*static_cast<const Instruction*>(node), [&](const Instruction& each) {
-            bool exclusive =
-                each.type == kGoto || each.type == kGosub || each.type == kDiv || each.type == kMod;
-            if (!result.refusal.empty() || !exclusive || interpreter.rules.allowed[each.type] != 0)
+            if (!result.refusal.empty() || formOf(each.type).isControl() ||
+                interpreter.rules.allowed[each.type] != 0)
                 return;
             result.refusal = "line " +
                              std::to_string(lineOf(record->instructionSpan(&each).start)) + ": " +

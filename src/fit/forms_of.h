@@ -2,15 +2,10 @@
 
 #include <cstdint>
 
-#include "lang/instruction_type.h"
 #include "interp/operand.h"
 
-// What the fitting code needs to know of types and relations.
+// What the fitting code needs to know of relations.
 namespace forms_of {
-
-inline bool isConditionalOrLoop(int32_t type) {
-    return (type >= kIfThen && type <= kIfThenProvided) || (type >= kWhileDo && type <= kUntilDo);
-}
 
 // The relation that holds exactly when the given one does not; 0 for a code
 // no relation has.
