@@ -7,7 +7,7 @@
 const GlommeraxEditor = (() => {
     const kKeywords = new Set(
         ("ADD AS BY CELL CHAR COPY DECLARE DIV DO ELSE FROM GOSUB GOTO IF INDIRECT INTEGER LINE MOD MUL " +
-            "NAND PROVIDED READ REPEAT RETURN STOP SUB THEN TO UNLESS UNTIL WHILE WITH WRITE HELP").split(" ")
+            "NAND PROVIDED READ REPEAT RETURN STOP SUB THEN TO UNLESS UNTIL WHILE WITH WRITE").split(" ")
     );
 
     function escape(text) {

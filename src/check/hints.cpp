@@ -4,15 +4,9 @@
 #include <cstring>
 
 #include "lang/char_class.h"
+#include "lang/keywords.h"
 
 namespace {
-
-const char* const kKeywords[] = {
-    "STOP",    "RETURN",  "GOTO",   "GOSUB", "IF",       "THEN", "ELSE", "UNLESS", "PROVIDED",
-    "WHILE",   "DO",      "REPEAT", "UNTIL", "ADD",      "TO",   "SUB",  "FROM",   "MOD",
-    "BY",      "DIV",     "MUL",    "WITH",  "NAND",     "COPY", "READ", "WRITE",  "CHAR",
-    "INTEGER", "DECLARE", "AS",     "CELL",  "INDIRECT", "LINE",
-};
 
 std::string upperCase(std::string word) {
     for (char& c : word) {

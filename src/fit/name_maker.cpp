@@ -1,29 +1,25 @@
 #include "fit/name_maker.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 
 #include "state/interpreter.h"
 #include "core/console.h"
 #include "lang/char_class.h"
+#include "lang/keywords.h"
 
 namespace {
+
+constexpr long kMostAttempts = 20000;
 
 // Words that must not stand where a name is read: CELL would be taken as
 // the keyword there, and the others are kept clear so that a fitted program
 // reads plainly.
-const char* const kKeywords[] = {
-    "CELL",     "INDIRECT", "STOP", "RETURN", "GOTO",  "GOSUB", "IF",   "THEN",  "ELSE", "UNLESS",
-    "PROVIDED", "WHILE",    "DO",   "REPEAT", "UNTIL", "ADD",   "TO",   "SUB",   "FROM", "MOD",
-    "BY",       "DIV",      "MUL",  "WITH",   "NAND",  "COPY",  "READ", "WRITE", "CHAR", "INTEGER",
-    "DECLARE",  "AS",       "LINE", ">=",     "<=",    "=",     "<>",   "<",     ">",    ":"};
-
-constexpr long kMostAttempts = 20000;
-
 bool isKeyword(const std::string& name) {
-    for (const char* keyword : kKeywords) {
-        if (name == keyword) return true;
-    }
-    return false;
+    auto isName = [&name](const char* keyword) { return name == keyword; };
+    return std::any_of(std::begin(kKeywords), std::end(kKeywords), isName) ||
+           std::any_of(std::begin(kKeywordSymbols), std::end(kKeywordSymbols), isName);
 }
 
 char otherCase(char byte) {

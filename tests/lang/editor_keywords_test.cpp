@@ -1,0 +1,127 @@
+// The editors and the playground highlight the keywords from lists of their
+// own; each must name exactly the grammar's words, and the editors exactly
+// its relations.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "lang/keywords.h"
+#include "support/process_runner.h"
+
+namespace {
+
+using Words = std::set<std::string>;
+
+std::string fileOfTheTree(const std::string& path) {
+    return readWholeFile(sourceDirectory() + "/" + path);
+}
+
+Words split(const std::string& text, const std::string& separator) {
+    Words words;
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = text.find(separator, start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) words.insert(text.substr(start, end - start));
+        start = end + separator.size();
+    }
+    return words;
+}
+
+// The texts between `open` and the next `close`, one after the other from
+// `from` on, as long as they open before `until`.
+std::vector<std::string> between(const std::string& text, const std::string& open,
+                                 const std::string& close, size_t from = 0,
+                                 size_t until = std::string::npos) {
+    std::vector<std::string> parts;
+    for (size_t at = text.find(open, from); at < until; at = text.find(open, at)) {
+        size_t start = at + open.size();
+        size_t end = text.find(close, start);
+        if (end == std::string::npos) break;
+        parts.push_back(text.substr(start, end - start));
+        at = end + close.size();
+    }
+    return parts;
+}
+
+Words grammarWords() { return Words(std::begin(kKeywords), std::end(kKeywords)); }
+
+Words relations() {
+    Words symbols(std::begin(kKeywordSymbols), std::end(kKeywordSymbols));
+    symbols.erase(":");
+    return symbols;
+}
+
+std::string differences(const Words& listed, const Words& expected) {
+    std::ostringstream out;
+    for (const std::string& word : expected) {
+        if (listed.count(word) == 0) out << " misses " << word << ";";
+    }
+    for (const std::string& word : listed) {
+        if (expected.count(word) == 0) out << " adds " << word << ";";
+    }
+    return out.str();
+}
+
+TEST(EditorKeywords, VimHighlightsEveryKeywordAndRelationAndNoOther) {
+    std::string syntax = fileOfTheTree("editors/vim/syntax/glommerax.vim");
+    size_t list = syntax.find("let s:keywords =");
+    ASSERT_NE(list, std::string::npos);
+    Words words;
+    for (const std::string& piece : between(syntax, "'", "'", list, syntax.find("execute", list))) {
+        words.merge(split(piece, " "));
+    }
+    // LINE stands only in a label, which has a pattern of its own.
+    if (syntax.find("syn match glommeraxLabel \"' . s:start . 'LINE[") != std::string::npos) {
+        words.insert("LINE");
+    }
+    EXPECT_EQ(differences(words, grammarWords()), "");
+    std::vector<std::string> relationLists =
+        between(syntax, "'\\%(", "\\)'", syntax.find("glommeraxRelation"));
+    ASSERT_FALSE(relationLists.empty());
+    EXPECT_EQ(differences(split(relationLists[0], "\\|"), relations()), "");
+}
+
+TEST(EditorKeywords, TextMateHighlightsEveryKeywordAndRelationAndNoOther) {
+    std::string grammar = fileOfTheTree("editors/textmate/glommerax.tmLanguage.json");
+    std::vector<std::string> keywordLists, relationLists;
+    // Groups nest, so every group is read from its own opening on.
+    for (size_t at = grammar.find("(?:"); at != std::string::npos;
+         at = grammar.find("(?:", at + 1)) {
+        std::string group = between(grammar, "(?:", ")", at)[0];
+        bool isWords = !group.empty() && std::all_of(group.begin(), group.end(), [](char c) {
+            return (c >= 'A' && c <= 'Z') || c == '|';
+        });
+        if (isWords) keywordLists.push_back(group);
+        if (group.rfind(">=|", 0) == 0) relationLists.push_back(group);
+    }
+    ASSERT_FALSE(keywordLists.empty());
+    ASSERT_FALSE(relationLists.empty());
+    bool hasLabel = grammar.find("LINE[ \\\\t]+\\\\d+[ \\\\t]*:") != std::string::npos;
+    for (const std::string& list : keywordLists) {
+        Words words = split(list, "|");
+        if (hasLabel) words.insert("LINE");
+        EXPECT_EQ(differences(words, grammarWords()), "") << list;
+    }
+    for (const std::string& list : relationLists) {
+        EXPECT_EQ(differences(split(list, "|"), relations()), "") << list;
+    }
+}
+
+TEST(EditorKeywords, ThePlaygroundHighlightsEveryKeywordAndNoOther) {
+    std::string editor = fileOfTheTree("web/editor.js");
+    size_t list = editor.find("kKeywords = new Set(");
+    ASSERT_NE(list, std::string::npos);
+    std::string joined;
+    for (const std::string& piece :
+         between(editor, "\"", "\"", list, editor.find(".split(", list))) {
+        joined += piece;
+    }
+    EXPECT_EQ(differences(split(joined, " "), grammarWords()), "");
+}
+
+}  // namespace
