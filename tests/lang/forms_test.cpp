@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "lang/instruction_type.h"
+#include "lang/keywords.h"
 
 namespace {
 
@@ -116,6 +117,25 @@ TEST(FormCatalogue, TellsTheRowsOfOneKeywordApartByTheirClosingWords) {
             if (&one == &other || std::strcmp(one.keyword, other.keyword) != 0) continue;
             EXPECT_STRNE(one.closing, other.closing) << one.name << " and " << other.name;
             EXPECT_STREQ(one.joiner, other.joiner) << one.name << " and " << other.name;
+        }
+    }
+}
+
+// The highlighters, the hints and the name maker know the words from the
+// keyword list; a form's words must be among them.
+TEST(FormCatalogue, WritesEveryFormWithWordsOfTheKeywordList) {
+    auto isKeyword = [](const char* word) {
+        for (const char* keyword : kKeywords) {
+            if (std::strcmp(word, keyword) == 0) return true;
+        }
+        return false;
+    };
+    for (const Form& form : kForms) {
+        if (form.type == kInvalid) continue;
+        for (const char* word : {form.keyword, form.joiner, form.closing}) {
+            if (word[0] != '\0') {
+                EXPECT_TRUE(isKeyword(word)) << form.name << ": " << word;
+            }
         }
     }
 }
