@@ -24,13 +24,13 @@
 #include "fit/fitter.h"
 #include "interp/instruction.h"
 #include "lang/char_class.h"
+#include "lang/messages.h"
 #include "prep/macro.h"
 #include "prep/preprocessor.h"
 
 namespace {
 
 constexpr size_t kQuotedLength = 40;
-constexpr char kProgramMessage[] = "ERROR, ";
 
 std::string quotedText(const std::string& text) {
     if (text.size() <= kQuotedLength) return "\"" + text + "\"";
@@ -40,6 +40,12 @@ std::string quotedText(const std::string& text) {
 std::string withoutPrefix(const std::string& text, const char* prefix) {
     size_t length = std::strlen(prefix);
     return text.compare(0, length, prefix) == 0 ? text.substr(length) : text;
+}
+
+// Whether the text is a message of the format, as far as its fixed start.
+bool isMessageOf(const std::string& text, const char* format) {
+    size_t fixed = std::strcspn(format, "%");
+    return text.compare(0, fixed, format, fixed) == 0;
 }
 
 std::string upperCase(std::string text) {
@@ -164,8 +170,8 @@ bool Checker::preprocess() {
     text = readPreprocessedFile(outputPath);
     std::remove(outputPath.c_str());
     for (const PreprocessMessage& message : map.messages) {
-        std::string body = withoutPrefix(message.text, "*** ERROR, ");
-        bool dropsACall = body.rfind("not enough arguments", 0) == 0;
+        std::string body = withoutPrefix(message.text, messages::kPreprocessorError);
+        bool dropsACall = isMessageOf(message.text, messages::kMissingArgument);
         size_t directive = message.where.text.find("##");
         Diagnostic diagnostic{message.where.file, message.where.line,
                               directive == std::string::npos ? 1 : static_cast<int>(directive) + 1,
@@ -244,7 +250,7 @@ void Checker::reportStuckLine(size_t index, const std::string& line, const std::
     size_t stop = observer.furthest;
     while (char_class::isBlank(text[stop])) ++stop;
     if (!messages.empty()) {
-        add(index, stop, Severity::Error, withoutPrefix(messages, kProgramMessage));
+        add(index, stop, Severity::Error, withoutPrefix(messages, messages::kLoadError));
         return;
     }
     size_t first = instructionStart(text);
@@ -396,12 +402,12 @@ void Checker::checkTarget(const Instruction& instruction, const Operand& target)
     const char* text = target.text.text();
     std::string shown = text != nullptr ? "the string \"" + std::string(text) + "\""
                                         : "the number " + std::to_string(target.value);
-    const char* message = instruction.type == kNand   ? "NAND"
-                          : instruction.type == kRead ? "READ"
-                                                      : "ARITHMETIC";
+    const char* message = instruction.type == kNand   ? messages::kNandTarget
+                          : instruction.type == kRead ? messages::kReadTarget
+                                                      : messages::kArithmeticTarget;
     add(where.line, where.offset, Severity::Warning,
-        "the target is " + shown + ", never a cell: the instruction fails with \"ERROR, " +
-            message + " INSTRUCTION MUST HAVE MEMORY TARGET, STUPID!\" when it runs");
+        "the target is " + shown + ", never a cell: the instruction fails with \"" + message +
+            "\" when it runs");
 }
 
 // Where a name stands is found among the names read on its line.
@@ -489,7 +495,7 @@ void Checker::compareWithTheInterpreter() {
 }
 
 std::vector<Diagnostic> Checker::run() {
-    if (strcasecmp(sourcePath.c_str(), "HELP") == 0) {
+    if (strcasecmp(sourcePath.c_str(), messages::kHelpArgument) == 0) {
         return {Diagnostic{sourcePath, 1, 1, Severity::Error,
                            "glommerax takes HELP, in any letter case, for its report and never "
                            "loads a file of that name: call it ./" +

@@ -1,6 +1,7 @@
 #include "core/console.h"
 #include "day/day_random.h"
 #include "day/day_rules.h"
+#include "lang/messages.h"
 
 namespace {
 
@@ -61,23 +62,24 @@ DayRules drawDayRules() {
 }
 
 void printDailyReport(const DayRules& rules) {
-    console::writeText("VALID GLOMMERAX INSTRUCTIONS FOR TODAY:\n");
+    console::writeText(messages::kReportTypes);
     for (int32_t type = 1; type < kInstructionTypeCount; ++type) {
-        if (rules.allowed[type] != 0) console::print("- %s\n", instructionTypeName(type));
+        if (rules.allowed[type] != 0)
+            console::print(messages::kReportType, instructionTypeName(type));
     }
-    console::writeText("RESTRICTIONS ON IDENTIFIERS FOR TODAY:\n");
+    console::writeText(messages::kReportNames);
     if (rules.minNameLength != -1) {
-        console::print("NAMES MUST BE AT LEAST %d CHARS LONG\n", rules.minNameLength);
+        console::print(messages::kReportMinimum, rules.minNameLength);
     }
     if (rules.maxNameLength != -1) {
-        console::print("NAMES MUST BE LESS THAN %d CHARS LONG\n", rules.maxNameLength);
+        console::print(messages::kReportMaximum, rules.maxNameLength);
     }
     if (rules.lowNameChar != 0) {
-        console::print("IDENTIFIER CHARACTERS MUST BE IN ASCII RANGE %d .. %d ('%c' .. '%c')\n",
-                       rules.lowNameChar, rules.highNameChar, rules.lowNameChar, rules.highNameChar);
+        console::print(messages::kReportRange, rules.lowNameChar, rules.highNameChar,
+                       rules.lowNameChar, rules.highNameChar);
     }
     if (rules.countedChar != 0) {
-        console::print("CHARACTER %d ('%c') MUST BE USED %d TIMES MODULO %d PER IDENTIFIER\n",
-                       rules.countedChar, rules.countedChar, rules.countResidue, rules.countModulus);
+        console::print(messages::kReportCount, rules.countedChar, rules.countedChar,
+                       rules.countResidue, rules.countModulus);
     }
 }

@@ -3,10 +3,11 @@
 #include "state/interpreter.h"
 #include "driver/process.h"
 #include "core/console.h"
+#include "lang/messages.h"
 
 namespace {
 
-constexpr const char kEntryMessage[] = "UNABLE TO READ FILE ";
+constexpr const char* kEntryMessage = messages::kUnableToReadFile;
 constexpr const char kLineMessage[] = "ERROR in line ";
 // The loader's line message is the one message with a line break in it: the
 // line it quotes was cut at its line feed, and no other message quotes more

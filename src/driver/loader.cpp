@@ -10,6 +10,7 @@
 #include "driver/program_text.h"
 #include "core/console.h"
 #include "prep/preprocessor.h"
+#include "lang/messages.h"
 
 namespace {
 
@@ -29,8 +30,7 @@ void formOutputPath(TextNode& outputPath, const char* sourcePath) {
 }
 
 bool reportTooLarge() {
-    console::print("ERROR, the preprocessed program is larger than %ld bytes",
-                   static_cast<long>(kMaxProgramText - 1));
+    console::print(messages::kProgramTooLarge, static_cast<long>(kMaxProgramText - 1));
     return false;
 }
 
@@ -103,8 +103,7 @@ bool Interpreter::parseProgramText(char* text) {
         if (carriageReturn != nullptr) *carriageReturn = '\0';
         lineNumber = static_cast<int32_t>(static_cast<uint32_t>(lineNumber) + 1u);
         if (!parseLine(lineStart)) {
-            console::print("ERROR in line %ld : user lacks knowledge, probably\n>> \"%s\"",
-                           static_cast<long>(lineNumber), lineStart);
+            console::print(messages::kLineNotUnderstood, static_cast<long>(lineNumber), lineStart);
             return false;
         }
         if (lastLine) return true;

@@ -21,13 +21,14 @@
 #include "fit/name_maker.h"
 #include "fit/private_text.h"
 #include "interp/instruction.h"
+#include "lang/messages.h"
 #include "prep/preprocessor.h"
 
 namespace {
 
 constexpr int kDaysAhead = 365;
 constexpr int kNearestDaysShown = 3;
-constexpr const char kEntryMessage[] = "UNABLE TO READ FILE ";
+constexpr const char* kEntryMessage = messages::kUnableToReadFile;
 constexpr uint32_t kNotSpelledYet = UINT32_MAX;
 
 template <typename Visit>

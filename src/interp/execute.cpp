@@ -13,6 +13,7 @@
 #include "interp/instruction.h"
 #include "interp/name_table.h"
 #include "interp/operand.h"
+#include "lang/messages.h"
 
 // The instruction handlers stay out of line: the dispatch then jumps to each,
 // and every handler saves only the registers that it uses.
@@ -21,13 +22,6 @@
 namespace {
 
 using execution::fail;
-using execution::kArithmeticTargetMessage;
-using execution::kNestedTooDeeplyMessage;
-
-constexpr char kNandTargetMessage[] = "ERROR, NAND INSTRUCTION MUST HAVE MEMORY TARGET, STUPID!";
-constexpr char kReadTargetMessage[] = "ERROR, READ INSTRUCTION MUST HAVE MEMORY TARGET, STUPID!";
-constexpr char kDivisionMessage[] = "HEY, DIVISION BY ZERO IS A VERY BAD IDEA";
-constexpr char kModuloMessage[] = "HEY, MODULO ZERO IS A VERY BAD IDEA";
 
 int32_t toSigned(uint32_t value) { return static_cast<int32_t>(value); }
 uint32_t toUnsigned(int32_t value) { return static_cast<uint32_t>(value); }
@@ -70,46 +64,46 @@ int32_t nand(int32_t left, int32_t right) { return left == -1 || right == -1 ? 0
 // that the commonest instructions do no more than their own work.
 NOINLINE bool executeAdd(const Instruction& arithmetic) {
     int32_t* target = arithmetic.target().addressOf();
-    if (target == nullptr) return fail(kArithmeticTargetMessage, arithmetic);
+    if (target == nullptr) return fail(messages::kArithmeticTarget, arithmetic);
     *target = toSigned(toUnsigned(*target) + toUnsigned(arithmetic.source().evaluate()));
     return true;
 }
 
 NOINLINE bool executeSub(const Instruction& arithmetic) {
     int32_t* target = arithmetic.target().addressOf();
-    if (target == nullptr) return fail(kArithmeticTargetMessage, arithmetic);
+    if (target == nullptr) return fail(messages::kArithmeticTarget, arithmetic);
     *target = toSigned(toUnsigned(*target) - toUnsigned(arithmetic.source().evaluate()));
     return true;
 }
 
 NOINLINE bool executeMul(const Instruction& arithmetic) {
     int32_t* target = arithmetic.target().addressOf();
-    if (target == nullptr) return fail(kArithmeticTargetMessage, arithmetic);
+    if (target == nullptr) return fail(messages::kArithmeticTarget, arithmetic);
     *target = toSigned(toUnsigned(*target) * toUnsigned(arithmetic.source().evaluate()));
     return true;
 }
 
 NOINLINE bool executeDiv(const Instruction& arithmetic) {
     int32_t* target = arithmetic.target().addressOf();
-    if (target == nullptr) return fail(kArithmeticTargetMessage, arithmetic);
+    if (target == nullptr) return fail(messages::kArithmeticTarget, arithmetic);
     int32_t divisor = arithmetic.source().evaluate();
-    if (divisor == 0) return fail(kDivisionMessage, arithmetic);
+    if (divisor == 0) return fail(messages::kDivisionByZero, arithmetic);
     *target = quotient(*target, divisor);
     return true;
 }
 
 NOINLINE bool executeMod(const Instruction& arithmetic) {
     int32_t* target = arithmetic.target().addressOf();
-    if (target == nullptr) return fail(kArithmeticTargetMessage, arithmetic);
+    if (target == nullptr) return fail(messages::kArithmeticTarget, arithmetic);
     int32_t divisor = arithmetic.source().evaluate();
-    if (divisor == 0) return fail(kModuloMessage, arithmetic);
+    if (divisor == 0) return fail(messages::kModuloZero, arithmetic);
     *target = remainder(*target, divisor);
     return true;
 }
 
 NOINLINE bool executeNand(const Instruction& arithmetic) {
     int32_t* target = arithmetic.target().addressOf();
-    if (target == nullptr) return fail(kNandTargetMessage, arithmetic);
+    if (target == nullptr) return fail(messages::kNandTarget, arithmetic);
     *target = nand(*target, arithmetic.source().evaluate());
     return true;
 }
@@ -128,7 +122,7 @@ bool storeString(const Instruction& copy, const char* text, int32_t firstCell) {
     uint32_t number = toUnsigned(firstCell);
     for (const char* character = text; *character != '\0'; ++character, ++number) {
         int32_t* cell = cells.at(toSigned(number));
-        if (cell == nullptr) return fail(kArithmeticTargetMessage, copy);
+        if (cell == nullptr) return fail(messages::kArithmeticTarget, copy);
         *cell = static_cast<int8_t>(static_cast<unsigned char>(*character));
     }
     return true;
@@ -137,12 +131,12 @@ bool storeString(const Instruction& copy, const char* text, int32_t firstCell) {
 NOINLINE bool executeCopy(const Instruction& copy) {
     if (!isStringLiteral(copy.source())) {
         int32_t* target = copy.target().addressOf();
-        if (target == nullptr) return fail(kArithmeticTargetMessage, copy);
+        if (target == nullptr) return fail(messages::kArithmeticTarget, copy);
         *target = copy.source().evaluate();
         return true;
     }
     int32_t firstCell = 0;
-    if (!copy.target().cellNumberOf(firstCell)) return fail(kArithmeticTargetMessage, copy);
+    if (!copy.target().cellNumberOf(firstCell)) return fail(messages::kArithmeticTarget, copy);
     return storeString(copy, copy.source().text.text(), firstCell);
 }
 
@@ -160,7 +154,7 @@ NOINLINE bool executeWrite(const Instruction& write) {
 // Input that holds no number leaves the cell alone and the bytes unread.
 NOINLINE bool executeRead(const Instruction& read) {
     int32_t* target = read.transferred().addressOf();
-    if (target == nullptr) return fail(kReadTargetMessage, read);
+    if (target == nullptr) return fail(messages::kReadTarget, read);
     if (read.dataKind() == kCharData) {
         *target = console::readByte();
         return true;
@@ -236,7 +230,7 @@ bool execution::mayCall() {
 // run loop hands back the position of the GOSUB.
 bool execution::callSubroutine(Instruction* target, const Instruction& caller) {
     if (target == nullptr) return true;
-    if (!mayCall()) return fail(kNestedTooDeeplyMessage, caller);
+    if (!mayCall()) return fail(messages::kSubroutinesTooDeep, caller);
     ++interpreter.runDepth;
     interpreter.runFrom(target);
     --interpreter.runDepth;

@@ -10,6 +10,7 @@
 #include "interp/instruction.h"
 #include "interp/operand.h"
 #include "interp/step_shapes.h"
+#include "lang/messages.h"
 
 // Steps for the instruction shapes that loops are made of, each chosen once
 // by decode() for the instruction's type and the kinds of its operands, so
@@ -22,8 +23,6 @@ namespace {
 
 using namespace shapes;
 using execution::fail;
-using execution::kArithmeticTargetMessage;
-using execution::kNestedTooDeeplyMessage;
 
 template <Source source>
 bool writeChar(const Instruction& instruction) {
@@ -76,7 +75,7 @@ template <int32_t relation, Source left, Source right>
 bool ifThenJump(const Instruction& instruction) {
     if (!compares<relation, left, right>(instruction)) return true;
     if (!stack_guard::hasRoom()) {
-        fail(kNestedTooDeeplyMessage, *Instruction::bodyOf(instruction.second));
+        fail(messages::kSubroutinesTooDeep, *instruction.body());
         return true;
     }
     interpreter.current = instruction.jumpTo;

@@ -8,6 +8,7 @@
 #include "lang/char_class.h"
 #include "parser/forms.h"
 #include "parser/parse_observer.h"
+#include "lang/messages.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ namespace forms {
 // from the same place, so the message is printed once for the line.
 bool parseBody(Interpreter& parser, Operand& body) {
     if (parser.parseDepth >= kMaxBodyDepth || !stack_guard::hasRoom()) {
-        console::writeText("ERROR, instructions are nested too deeply.");
+        console::writeText(messages::kBodiesTooDeep);
         return false;
     }
     ++parser.parseDepth;
@@ -77,8 +78,7 @@ Instruction* Interpreter::parseInstruction(NodeList* list) {
     auto* instruction = static_cast<Instruction*>(list->tail);
     if (observer != nullptr) observer->instructionRead(instruction, start, cursor);
     if (rules.allows(instruction->type)) return instruction;
-    console::print("ERROR, instructions of type %s are not allowed today.",
-                   instructionTypeName(instruction->type));
+    console::print(messages::kNotAllowedToday, instructionTypeName(instruction->type));
     delete instruction;
     cursor = start;
     return nullptr;
