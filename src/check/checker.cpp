@@ -25,6 +25,7 @@
 #include "interp/instruction.h"
 #include "lang/char_class.h"
 #include "lang/messages.h"
+#include "lang/parsed_line.h"
 #include "prep/macro.h"
 #include "prep/preprocessor.h"
 
@@ -197,7 +198,7 @@ void Checker::parseLines() {
     interpreter.observer = &observer;
     for (size_t index = 0; index < outputLines.size(); ++index) {
         const std::string& line = outputLines[index];
-        parseLine(index, line.substr(0, line.find('\r')));
+        parseLine(index, line.substr(0, parsedLength(line.c_str())));
     }
     interpreter.observer = nullptr;
 }

@@ -22,6 +22,7 @@
 #include "fit/private_text.h"
 #include "interp/instruction.h"
 #include "lang/messages.h"
+#include "lang/parsed_line.h"
 #include "prep/preprocessor.h"
 
 namespace {
@@ -282,16 +283,10 @@ bool FitSession::chooseWay(const Instruction& instruction, const std::vector<std
         behaviourOf(instruction, [this](const char* name) { return oldSpelling(name); });
     for (const std::string& way : ways) {
         std::string line = before + way + after;
-        // What the parser sees of the line: up to a carriage return, and
-        // without its comment.
         std::vector<char> buffer(line.begin(), line.end());
         buffer.push_back('\0');
-        char* seen = buffer.data();
-        char* end = std::strpbrk(seen, "\r");
-        if (end != nullptr) *end = '\0';
-        char* comment = std::strstr(seen, "//");
-        if (comment != nullptr) *comment = '\0';
-        interpreter.cursor = seen;
+        buffer[parsedLength(buffer.data())] = '\0';
+        interpreter.cursor = buffer.data();
         interpreter.skipBlanks();
         interpreter.lineNumber = instruction.line;
         interpreter.parseDepth = 0;
@@ -418,9 +413,6 @@ bool FitSession::checkFitted(const std::string& fitted, const std::string& day, 
     for (const ChangedLine& each : changed) {
         size_t end = fitted.find('\n', each.start);
         text.assign(fitted, each.start, end == std::string::npos ? end : end - each.start);
-        // What the parser sees of a line ends at its first carriage return.
-        size_t carriageReturn = text.find('\r');
-        if (carriageReturn != std::string::npos) text.resize(carriageReturn);
         interpreter.lineNumber = each.instruction->line;
         bool same = interpreter.parseLine(text.data()) && readsAsTheSource(*each.instruction);
         interpreter.program.deleteAll();

@@ -1,6 +1,8 @@
 // One instruction with its optional line label, and the day's test of every
 // instruction built. Bodies are parsed by calling back in here, so the test
 // reaches the innermost instructions first and the enclosing one last.
+#include <array>
+
 #include "state/interpreter.h"
 #include "core/console.h"
 #include "core/stack_guard.h"
@@ -15,6 +17,17 @@ namespace {
 // Deeper nesting than this is not a program anyone writes; the bound keeps
 // the recursion, and the destruction of what it built, within the stack.
 constexpr int32_t kMaxBodyDepth = 10000;
+
+// The first row whose keyword begins with each byte, so that the rows
+// before it are passed over; past the last row for a byte that begins none.
+constexpr auto kFirstRowOf = [] {
+    std::array<uint8_t, 256> rows{};
+    rows.fill(kInstructionTypeCount);
+    for (int32_t type = kInstructionTypeCount - 1; type >= 0; --type) {
+        rows[static_cast<uint8_t>(kForms[type].keyword[0])] = static_cast<uint8_t>(type);
+    }
+    return rows;
+}();
 
 // The parts that follow a form's keyword, as its family writes them.
 bool parseRestOfFamily(Interpreter& parser, const Form& form) {
@@ -91,7 +104,9 @@ Instruction* Interpreter::parseInstruction(NodeList* list) {
 bool Interpreter::parseFormOfFirstWord() {
     const char* word = cursor;
     while (char_class::isBlank(*word)) ++word;
-    for (const Form& form : kForms) {
+    for (int32_t type = kFirstRowOf[static_cast<uint8_t>(*word)]; type < kInstructionTypeCount;
+         ++type) {
+        const Form& form = kForms[type];
         if (form.keyword[0] == *word && startsWithKeyword(word, form.keyword)) {
             return parseRestOfFamily(*this, form);
         }
