@@ -24,6 +24,7 @@
 #include "fit/fitter.h"
 #include "interp/instruction.h"
 #include "lang/char_class.h"
+#include "lang/letter_case.h"
 #include "lang/messages.h"
 #include "lang/parsed_line.h"
 #include "prep/macro.h"
@@ -47,13 +48,6 @@ std::string withoutPrefix(const std::string& text, const char* prefix) {
 bool isMessageOf(const std::string& text, const char* format) {
     size_t fixed = std::strcspn(format, "%");
     return text.compare(0, fixed, format, fixed) == 0;
-}
-
-std::string upperCase(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
 }
 
 struct Keyed {
@@ -366,7 +360,7 @@ void Checker::walk(const Instruction& instruction, int depth) {
         case Family::Declaration: {
             collectName(instruction, instruction.source());
             const char* name = instruction.declaredName().text.text();
-            if (name != nullptr) declared.insert(upperCase(name));
+            if (name != nullptr) declared.insert(foldedName(name));
             break;
         }
         default:
@@ -416,12 +410,12 @@ void Checker::collectName(const Instruction& instruction, const Operand& operand
     if (operand.kind != kName && operand.kind != kNameIndirect) return;
     const char* text = operand.text.text();
     if (text == nullptr) return;
-    std::string key = upperCase(text);
+    std::string key = foldedName(text);
     if (!usedNames.insert(key).second) return;
     const Place& line = observer.instructions[&instruction];
     Place place = line;
     for (const NameSeen& name : namesByLine[line.line]) {
-        if (upperCase(name.text) == key) {
+        if (foldedName(name.text) == key) {
             place.offset = name.offset;
             break;
         }
@@ -431,7 +425,7 @@ void Checker::collectName(const Instruction& instruction, const Operand& operand
 
 void Checker::reportUndeclaredNames() {
     for (const auto& [name, place] : uses) {
-        if (declared.count(upperCase(name)) != 0) continue;
+        if (declared.count(foldedName(name)) != 0) continue;
         std::string hint = hintForName(name, macros);
         add(place.line, place.offset, Severity::Warning,
             "the name " + quotedText(name) + " is declared nowhere: it reads 0 and is no cell" +

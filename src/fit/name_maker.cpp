@@ -1,13 +1,13 @@
 #include "fit/name_maker.h"
 
 #include <algorithm>
-#include <cctype>
 #include <iterator>
 
 #include "state/interpreter.h"
 #include "core/console.h"
 #include "lang/char_class.h"
 #include "lang/keywords.h"
+#include "lang/letter_case.h"
 
 namespace {
 
@@ -23,22 +23,13 @@ bool isKeyword(const std::string& name) {
 }
 
 char otherCase(char byte) {
-    if (byte >= 'a' && byte <= 'z') return static_cast<char>(byte - 'a' + 'A');
-    if (byte >= 'A' && byte <= 'Z') return static_cast<char>(byte - 'A' + 'a');
-    return byte;
+    char lower = letter_case::lower(byte);
+    return lower != byte ? lower : letter_case::upper(byte);
 }
 
-bool isLetter(char byte) { return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z'); }
+bool isLetter(char byte) { return otherCase(byte) != byte; }
 
 }  // namespace
-
-std::string foldedName(const std::string& name) {
-    std::string folded = name;
-    for (char& byte : folded) {
-        if (byte >= 'A' && byte <= 'Z') byte = static_cast<char>(byte - 'A' + 'a');
-    }
-    return folded;
-}
 
 NameMaker::NameMaker(const DayRules& rules) : rules(rules), space(nameSpaceOf(rules)) {
     auto usable = [this](char byte) {

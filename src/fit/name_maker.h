@@ -5,6 +5,7 @@
 
 #include "day/day_rules.h"
 #include "day/name_space.h"
+#include "lang/letter_case.h"
 
 // Makes names that pass a day's identifier rules and read back as names
 // wherever they stand: never starting with a digit (that reads as a number)
@@ -37,6 +38,3 @@ private:
     // start with a digit.
     char filler = 0;
 };
-
-// Lower-case ASCII spelling, the form under which names match.
-std::string foldedName(const std::string& name);
