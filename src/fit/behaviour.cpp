@@ -7,13 +7,12 @@
 // x <> 0, T or F when both sides are numbers.
 #include "fit/behaviour.h"
 
-#include "fit/forms_of.h"
-
 #include <charconv>
 #include <vector>
 
 #include "lang/instruction_type.h"
 #include "interp/instruction.h"
+#include "lang/relations.h"
 
 namespace {
 
@@ -81,7 +80,7 @@ private:
         bool twoParts = condition.count == 2;
         const Operand& left = twoParts ? *static_cast<const Operand*>(condition.head) : condition;
         int relation = twoParts ? condition.value : kNotEqual;
-        if (negated) relation = forms_of::complementOf(relation);
+        if (negated) relation = complementOf(relation);
         if (relation == 0) return negated ? "T" : "F";
         if (!twoParts && left.kind == kLiteral)
             return relationHolds(left.value, relation, 0) ? "T" : "F";
@@ -144,7 +143,7 @@ private:
         if (then == "nop") return guard({condition(tested, true)}, otherwise);
         // Of a relation and its complement, the lower code is the one read.
         int relation = tested.count == 2 ? tested.value : kNotEqual;
-        if (relation > forms_of::complementOf(relation)) {
+        if (relation > complementOf(relation)) {
             return either(condition(tested, true), otherwise, then);
         }
         return either(test, then, otherwise);

@@ -8,18 +8,20 @@
 #include "lang/char_class.h"
 #include "lang/keywords.h"
 #include "lang/letter_case.h"
+#include "lang/relations.h"
 
 namespace {
 
 constexpr long kMostAttempts = 20000;
 
 // Words that must not stand where a name is read: CELL would be taken as
-// the keyword there, and the others are kept clear so that a fitted program
-// reads plainly.
+// the keyword there, and the other words, the relations and a label's colon
+// are kept clear so that a fitted program reads plainly.
 bool isKeyword(const std::string& name) {
     auto isName = [&name](const char* keyword) { return name == keyword; };
-    return std::any_of(std::begin(kKeywords), std::end(kKeywords), isName) ||
-           std::any_of(std::begin(kKeywordSymbols), std::end(kKeywordSymbols), isName);
+    return name == ":" || std::any_of(std::begin(kKeywords), std::end(kKeywords), isName) ||
+           std::any_of(std::begin(kRelations), std::end(kRelations),
+                       [&isName](const Relation& relation) { return isName(relation.symbol); });
 }
 
 char otherCase(char byte) {

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "state/interpreter.h"
-#include "fit/forms_of.h"
 #include "interp/instruction.h"
 #include "lang/char_class.h"
+#include "lang/relations.h"
 
 namespace {
 
@@ -61,9 +61,11 @@ std::string Rewriter::negatedText(const Operand& condition) const {
     if (!interpreter.parseOperand(left)) return "";
     auto at = static_cast<size_t>(interpreter.cursor - parsed);
     while (at < span.end && char_class::isBlank(parsed[at])) ++at;
-    std::string symbol = forms_of::relationText(condition.value);
-    if (symbol.empty() || original.compare(at, symbol.size(), symbol) != 0) return "";
-    return copy(span.start, at) + forms_of::relationText(forms_of::complementOf(condition.value)) +
+    const Relation* relation = relationOf(condition.value);
+    if (relation == nullptr) return "";
+    std::string symbol = relation->symbol;
+    if (original.compare(at, symbol.size(), symbol) != 0) return "";
+    return copy(span.start, at) + relationOf(relation->complement)->symbol +
            copy(at + symbol.size(), span.end);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "lang/keywords.h"
+#include "lang/relations.h"
 #include "support/process_runner.h"
 
 namespace {
@@ -51,8 +52,8 @@ std::vector<std::string> between(const std::string& text, const std::string& ope
 Words grammarWords() { return Words(std::begin(kKeywords), std::end(kKeywords)); }
 
 Words relations() {
-    Words symbols(std::begin(kKeywordSymbols), std::end(kKeywordSymbols));
-    symbols.erase(":");
+    Words symbols;
+    for (const Relation& relation : kRelations) symbols.insert(relation.symbol);
     return symbols;
 }
 
