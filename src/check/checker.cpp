@@ -342,29 +342,18 @@ void Checker::walk(const Instruction& instruction, int depth) {
         walkConditional(instruction, depth);
         return;
     }
-    switch (form.family) {
-        case Family::Jump:
-            jumps.push_back(&instruction);
-            collectName(instruction, instruction.target());
-            break;
-        case Family::Arithmetic:
-        case Family::Copy:
-            checkTarget(instruction, instruction.target());
-            collectName(instruction, instruction.source());
-            collectName(instruction, instruction.target());
-            break;
-        case Family::Transfer:
-            if (type == kRead) checkTarget(instruction, instruction.transferred());
-            collectName(instruction, instruction.transferred());
-            break;
-        case Family::Declaration: {
-            collectName(instruction, instruction.source());
-            const char* name = instruction.declaredName().text.text();
-            if (name != nullptr) declared.insert(foldedName(name));
-            break;
-        }
-        default:
-            break;
+    if (form.family == Family::Jump) jumps.push_back(&instruction);
+    if (form.family == Family::Arithmetic || form.family == Family::Copy) {
+        checkTarget(instruction, instruction.target());
+    }
+    if (type == kRead) checkTarget(instruction, instruction.transferred());
+    // READ and WRITE keep what they move where the others keep their source.
+    collectName(instruction, instruction.source());
+    if (form.family == Family::Declaration) {
+        const char* name = instruction.declaredName().text.text();
+        if (name != nullptr) declared.insert(foldedName(name));
+    } else {
+        collectName(instruction, instruction.target());
     }
 }
 

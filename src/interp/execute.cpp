@@ -1,6 +1,4 @@
-#include <array>
 #include <cstdint>
-#include <utility>
 
 #include "interp/line_index.h"
 #include "lang/instruction_type.h"
@@ -198,23 +196,22 @@ NOINLINE bool executeControl(const Instruction& control) {
     return true;
 }
 
-template <int32_t type>
+template <Family family, Sense condition, Sense second>
 constexpr Instruction::Step controlHandlerOf() {
-    constexpr Form form = kForms[type];
-    if constexpr (form.isControl()) {
-        return &executeControl<form.family, form.condition, form.second>;
+    if constexpr (isControl(family)) {
+        return &executeControl<family, condition, second>;
     } else {
         return nullptr;
     }
 }
 
-template <size_t... types>
-constexpr auto controlHandlers(std::index_sequence<types...>) {
-    return std::array<Instruction::Step, sizeof...(types)>{controlHandlerOf<types>()...};
-}
-
-constexpr auto kControlHandlers =
-    controlHandlers(std::make_index_sequence<kInstructionTypeCount>());
+// The handler of each type, or none where it is no conditional or loop.
+constexpr Instruction::Step kControlHandlers[] = {
+#define FORM(Type, code, name, family, keyword, joiner, closing, condition, second, group) \
+    controlHandlerOf<Family::family, Sense::condition, Sense::second>(),
+#include "lang/forms.def"
+#undef FORM
+};
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 
 // The instruction type codes and the catalogue of their forms, both made
 // from lang/forms.def.
@@ -9,12 +10,6 @@ enum InstructionType : int32_t {
 #include "lang/forms.def"
 #undef FORM
 };
-
-constexpr int kInstructionTypeCount = 0
-#define FORM(...) +1
-#include "lang/forms.def"
-#undef FORM
-    ;
 
 // How a form runs, and so what its operands hold.
 enum class Family : uint8_t {
@@ -30,6 +25,9 @@ enum class Family : uint8_t {
     TestFirst,    // the body as long as the conditions let it, tested first
     BodyFirst,    // the body, then again as long as the condition lets it
 };
+
+// The conditionals and loops: a condition and a body.
+constexpr bool isControl(Family family) { return family >= Family::Guard; }
 
 // Whether a condition lets the body run when it holds or when it fails.
 enum class Sense : uint8_t { None, Holds, Fails };
@@ -49,8 +47,7 @@ struct Form {
     Sense second;
     RuleGroup group;
 
-    // The conditionals and loops: a condition and a body.
-    constexpr bool isControl() const { return family >= Family::Guard; }
+    constexpr bool isControl() const { return ::isControl(family); }
     constexpr bool hasElseBody() const { return family == Family::Choice; }
     constexpr bool hasSecondCondition() const { return second != Sense::None; }
 };
@@ -62,6 +59,8 @@ inline constexpr Form kForms[] = {
 #include "lang/forms.def"
 #undef FORM
 };
+
+constexpr int kInstructionTypeCount = static_cast<int>(std::size(kForms));
 
 // The row of a type code; that of code 0 for a code outside the catalogue.
 inline const Form& formOf(int32_t type) {
