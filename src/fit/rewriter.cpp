@@ -205,6 +205,14 @@ void Rewriter::add(Texts& into, int32_t type, const char* pattern, Condition c, 
             continue;
         }
         char part = *++at;
+        if (part == 'k' || part == 'j' || part == 'e') {
+            const Form& form = formOf(type);
+            const char* word = part == 'k'   ? form.keyword
+                               : part == 'j' ? form.joiner
+                                             : form.closing;
+            for (std::string& way : ways) way += word;
+            continue;
+        }
         if (part == 's' || part == 't') {
             const Texts& choices = part == 's' ? s : t;
             Texts longer;
@@ -225,32 +233,32 @@ void Rewriter::add(Texts& into, int32_t type, const char* pattern, Condition c, 
 }
 
 // The written forms of each shape, best first: %c and %d are the
-// conditions, %C and %D their complements, %s and %t the bodies.
-constexpr Rewriter::Way kGuardWays[] = {{kIfThen, "IF %c THEN %s"},
-                                        {kIfThenUnless, "IF %c THEN %s UNLESS 0 "},
-                                        {kIfThenProvided, "IF %c THEN %s PROVIDED 1 "},
-                                        {kIfThenElse, "IF %c THEN %s ELSE STOP "},
-                                        {kIfThenElse, "IF %C THEN STOP ELSE %s"},
-                                        {kIfThenProvided, "IF 1 THEN %s PROVIDED %c "},
-                                        {kIfThenUnless, "IF 1 THEN %s UNLESS %C "}};
-constexpr Rewriter::Way kGuardTwiceWays[] = {{kIfThenProvided, "IF %c THEN %s PROVIDED %d "},
-                                             {kIfThenUnless, "IF %c THEN %s UNLESS %D "}};
-constexpr Rewriter::Way kChoiceWays[] = {{kIfThenElse, "IF %c THEN %s ELSE %t"},
-                                         {kIfThenElse, "IF %C THEN %t ELSE %s"}};
-constexpr Rewriter::Way kLoopWays[] = {{kWhileDo, "WHILE %c DO %s"},
-                                       {kUnlessDo, "UNLESS %C DO %s"},
-                                       {kUntilDo, "UNTIL %C DO %s"},
-                                       {kRepeatUnless, "REPEAT %s UNLESS %C "},
-                                       {kDoUnless, "DO %s UNLESS %C "},
-                                       {kWhileDoUnless, "WHILE %c DO %s UNLESS 0 "},
-                                       {kWhileDoProvided, "WHILE %c DO %s PROVIDED 1 "},
-                                       {kWhileDoUnless, "WHILE 1 DO %s UNLESS %C "},
-                                       {kWhileDoProvided, "WHILE 1 DO %s PROVIDED %c "}};
-constexpr Rewriter::Way kLoopTwiceWays[] = {{kWhileDoProvided, "WHILE %c DO %s PROVIDED %d "},
-                                            {kWhileDoUnless, "WHILE %c DO %s UNLESS %D "}};
-constexpr Rewriter::Way kAfterWays[] = {{kDoWhile, "DO %s WHILE %c "},
-                                        {kDoUntil, "DO %s UNTIL %C "},
-                                        {kRepeatUntil, "REPEAT %s UNTIL %C "}};
+// conditions, %C and %D their complements, %s and %t the bodies, and %k, %j
+// and %e the keyword, the joiner and the closing word of the way's row.
+constexpr Rewriter::Way kGuardWays[] = {{kIfThen, "%k %c %j %s"},
+                                        {kIfThenUnless, "%k %c %j %s %e 0 "},
+                                        {kIfThenProvided, "%k %c %j %s %e 1 "},
+                                        {kIfThenElse, "%k %c %j %s %e STOP "},
+                                        {kIfThenElse, "%k %C %j STOP %e %s"},
+                                        {kIfThenProvided, "%k 1 %j %s %e %c "},
+                                        {kIfThenUnless, "%k 1 %j %s %e %C "}};
+constexpr Rewriter::Way kGuardTwiceWays[] = {{kIfThenProvided, "%k %c %j %s %e %d "},
+                                             {kIfThenUnless, "%k %c %j %s %e %D "}};
+constexpr Rewriter::Way kChoiceWays[] = {{kIfThenElse, "%k %c %j %s %e %t"},
+                                         {kIfThenElse, "%k %C %j %t %e %s"}};
+constexpr Rewriter::Way kLoopWays[] = {{kWhileDo, "%k %c %j %s"},
+                                       {kUnlessDo, "%k %C %j %s"},
+                                       {kUntilDo, "%k %C %j %s"},
+                                       {kRepeatUnless, "%k %s %e %C "},
+                                       {kDoUnless, "%k %s %e %C "},
+                                       {kWhileDoUnless, "%k %c %j %s %e 0 "},
+                                       {kWhileDoProvided, "%k %c %j %s %e 1 "},
+                                       {kWhileDoUnless, "%k 1 %j %s %e %C "},
+                                       {kWhileDoProvided, "%k 1 %j %s %e %c "}};
+constexpr Rewriter::Way kLoopTwiceWays[] = {{kWhileDoProvided, "%k %c %j %s %e %d "},
+                                            {kWhileDoUnless, "%k %c %j %s %e %D "}};
+constexpr Rewriter::Way kAfterWays[] = {
+    {kDoWhile, "%k %s %e %c "}, {kDoUntil, "%k %s %e %C "}, {kRepeatUntil, "%k %s %e %C "}};
 
 Rewriter::Texts Rewriter::fill(std::span<const Way> table, Condition c, Condition d, const Texts& s,
                                const Texts& t) {
