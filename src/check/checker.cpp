@@ -72,7 +72,6 @@ private:
     void reportIgnoredText(size_t index, const std::string& line);
     void judgeNames(size_t index);
     void walk(const Instruction& instruction, int depth);
-    void walkConditional(const Instruction& instruction, int depth);
     void collectCondition(const Instruction& instruction, const Operand& condition);
     void collectName(const Instruction& instruction, const Operand& operand);
     void checkJump(const Instruction& jump);
@@ -338,8 +337,15 @@ void Checker::walk(const Instruction& instruction, int depth) {
             std::string(form.name) +
                 " in a body does nothing: the body's answer is ignored and the run goes on");
     }
+    // The ELSE body or the second condition comes after the body.
     if (form.isControl()) {
-        walkConditional(instruction, depth);
+        collectCondition(instruction, instruction.condition());
+        for (const Instruction* body : instruction.bodies()) {
+            if (body != nullptr) walk(*body, depth + 1);
+        }
+        if (form.hasSecondCondition()) {
+            collectCondition(instruction, instruction.secondCondition());
+        }
         return;
     }
     if (form.family == Family::Jump) jumps.push_back(&instruction);
@@ -354,17 +360,6 @@ void Checker::walk(const Instruction& instruction, int depth) {
         if (name != nullptr) declared.insert(foldedName(name));
     } else {
         collectName(instruction, instruction.target());
-    }
-}
-
-// The ELSE body or the second condition comes after the body.
-void Checker::walkConditional(const Instruction& instruction, int depth) {
-    collectCondition(instruction, instruction.condition());
-    for (const Instruction* body : instruction.bodies()) {
-        if (body != nullptr) walk(*body, depth + 1);
-    }
-    if (formOf(instruction.type).hasSecondCondition()) {
-        collectCondition(instruction, instruction.secondCondition());
     }
 }
 

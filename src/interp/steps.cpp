@@ -334,12 +334,6 @@ Instruction::Step conditionalStep(Instruction& instruction) {
     }
 }
 
-void decodeBodies(const Instruction& instruction) {
-    for (Instruction* body : instruction.bodies()) {
-        if (body != nullptr) body->decode();
-    }
-}
-
 // The target that the general handler would find, found now: the line
 // index does not change while the program runs.
 Instruction::Step jumpStep(Instruction& instruction, Instruction::Step resolved) {
@@ -366,17 +360,20 @@ Instruction::Step stepFor(Instruction& instruction) {
             return instruction.third.value == kCharData ? writeCharStep(instruction) : nullptr;
         case kIfThen:
         case kWhileDo:
-            if (Instruction::Step shaped = conditionalStep(instruction)) return shaped;
-            return execution::controlHandler(instruction.type);
+            return conditionalStep(instruction);
         default:
-            return execution::controlHandler(instruction.type);
+            return nullptr;
     }
 }
 
 }  // namespace
 
+// A conditional or loop of no shape of its own runs by its family's handler.
 void Instruction::decode() {
-    decodeBodies(*this);
+    for (Instruction* body : bodies()) {
+        if (body != nullptr) body->decode();
+    }
     Step chosen = stepFor(*this);
+    if (chosen == nullptr) chosen = execution::controlHandler(type);
     step = chosen != nullptr ? chosen : &Instruction::dispatch;
 }
