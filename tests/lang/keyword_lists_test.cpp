@@ -1,6 +1,6 @@
 // The editors and the playground highlight the keywords from lists of their
-// own; each must name exactly the grammar's words, and the editors exactly
-// its relations.
+// own, and the fuzzers are guided by one; each must name exactly the
+// grammar's words, and the editors and the fuzzers its relations.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,7 +68,7 @@ std::string differences(const Words& listed, const Words& expected) {
     return out.str();
 }
 
-TEST(EditorKeywords, VimHighlightsEveryKeywordAndRelationAndNoOther) {
+TEST(KeywordLists, VimHighlightsEveryKeywordAndRelationAndNoOther) {
     std::string syntax = fileOfTheTree("editors/vim/syntax/glommerax.vim");
     size_t list = syntax.find("let s:keywords =");
     ASSERT_NE(list, std::string::npos);
@@ -87,7 +87,7 @@ TEST(EditorKeywords, VimHighlightsEveryKeywordAndRelationAndNoOther) {
     EXPECT_EQ(differences(split(relationLists[0], "\\|"), relations()), "");
 }
 
-TEST(EditorKeywords, TextMateHighlightsEveryKeywordAndRelationAndNoOther) {
+TEST(KeywordLists, TextMateHighlightsEveryKeywordAndRelationAndNoOther) {
     std::string grammar = fileOfTheTree("editors/textmate/glommerax.tmLanguage.json");
     std::vector<std::string> keywordLists, relationLists;
     // Groups nest, so every group is read from its own opening on.
@@ -113,7 +113,7 @@ TEST(EditorKeywords, TextMateHighlightsEveryKeywordAndRelationAndNoOther) {
     }
 }
 
-TEST(EditorKeywords, ThePlaygroundHighlightsEveryKeywordAndNoOther) {
+TEST(KeywordLists, ThePlaygroundHighlightsEveryKeywordAndNoOther) {
     std::string editor = fileOfTheTree("web/editor.js");
     size_t list = editor.find("kKeywords = new Set(");
     ASSERT_NE(list, std::string::npos);
@@ -123,6 +123,22 @@ TEST(EditorKeywords, ThePlaygroundHighlightsEveryKeywordAndNoOther) {
         joined += piece;
     }
     EXPECT_EQ(differences(split(joined, " "), grammarWords()), "");
+}
+
+// The dictionary holds the directives and the macros' argument forms too.
+TEST(KeywordLists, TheFuzzDictionaryHoldsEveryKeywordAndRelation) {
+    std::string dictionary = fileOfTheTree("fuzz/glommerax.dict");
+    Words words, entries;
+    for (const std::string& entry : between(dictionary, "\n\"", "\"")) {
+        entries.insert(entry);
+        bool isWord =
+            std::all_of(entry.begin(), entry.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+        if (isWord) words.insert(entry);
+    }
+    EXPECT_EQ(differences(words, grammarWords()), "");
+    for (const std::string& relation : relations())
+        EXPECT_EQ(entries.count(relation), 1u) << relation;
+    EXPECT_EQ(entries.count(":"), 1u);
 }
 
 }  // namespace
