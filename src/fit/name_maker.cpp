@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "state/interpreter.h"
-#include "core/console.h"
 #include "lang/char_class.h"
 #include "lang/keywords.h"
 #include "lang/letter_case.h"

@@ -13,18 +13,14 @@ using forms::parseForm;
 
 namespace {
 
-bool isWrittenWith(const Form& form, const char* keyword) {
-    return form.keyword[0] == keyword[0] && std::strcmp(form.keyword, keyword) == 0;
-}
-
 // The row whose closing word follows, of the rows written with the same
 // keyword as the form begun, tried in code order from the form's own row,
 // the first of its keyword; it gives the instruction its final type.
 const Form* matchClosing(Interpreter& parser, Instruction& instruction, const Form& begun) {
     for (int32_t type = begun.type; type < kInstructionTypeCount; ++type) {
         const Form& form = kForms[type];
-        if (form.closing[0] != '\0' && isWrittenWith(form, begun.keyword) &&
-            parser.matchKeyword(form.closing)) {
+        if (form.closing[0] != '\0' && form.keyword[0] == begun.keyword[0] &&
+            std::strcmp(form.keyword, begun.keyword) == 0 && parser.matchKeyword(form.closing)) {
             instruction.type = form.type;
             return &form;
         }
