@@ -44,9 +44,10 @@ public:
         if (!form.isControl()) return plain(instruction);
         if (form.hasElseBody()) return choice(instruction);
         std::vector<std::string> tests = {
-            condition(instruction.condition(), form.condition == Sense::Fails)};
+            condition(instruction.condition(), form.conditionSense == Sense::Fails)};
         if (form.hasSecondCondition()) {
-            tests.push_back(condition(instruction.secondCondition(), form.second == Sense::Fails));
+            tests.push_back(
+                condition(instruction.secondCondition(), form.secondSense == Sense::Fails));
         }
         switch (form.family) {
             case Family::Guard:

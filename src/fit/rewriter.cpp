@@ -145,8 +145,8 @@ Rewriter::Texts Rewriter::rewrite(const Instruction& instruction, int& forms) {
     const Form& form = formOf(instruction.type);
     Texts body = bodies(instruction.body(), forms);
     if (body.empty()) return {};
-    Condition c{&instruction.condition(), form.condition == Sense::Fails};
-    Condition d{&instruction.secondCondition(), form.second == Sense::Fails};
+    Condition c{&instruction.condition(), form.conditionSense == Sense::Fails};
+    Condition d{&instruction.secondCondition(), form.secondSense == Sense::Fails};
     bool twice = form.hasSecondCondition();
     Texts ways;
     switch (form.family) {

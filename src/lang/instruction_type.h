@@ -43,13 +43,13 @@ struct Form {
     const char* keyword;
     const char* joiner;
     const char* closing;
-    Sense condition;
-    Sense second;
+    Sense conditionSense;
+    Sense secondSense;
     RuleGroup group;
 
     constexpr bool isControl() const { return ::isControl(family); }
     constexpr bool hasElseBody() const { return family == Family::Choice; }
-    constexpr bool hasSecondCondition() const { return second != Sense::None; }
+    constexpr bool hasSecondCondition() const { return secondSense != Sense::None; }
 };
 
 inline constexpr Form kForms[] = {

@@ -78,9 +78,9 @@ TEST(FormCatalogue, GivesEveryConditionalAndLoopAConditionAndNoOtherForm) {
     for (const Form& form : kForms) {
         SCOPED_TRACE(form.name);
         EXPECT_EQ(form.isControl(), form.group == RuleGroup::Conditional);
-        EXPECT_EQ(form.isControl(), form.condition != Sense::None);
+        EXPECT_EQ(form.isControl(), form.conditionSense != Sense::None);
         if (!form.isControl()) {
-            EXPECT_EQ(form.second, Sense::None);
+            EXPECT_EQ(form.secondSense, Sense::None);
         }
         // The third operand holds either the ELSE body or the second condition.
         EXPECT_FALSE(form.hasElseBody() && form.hasSecondCondition());
