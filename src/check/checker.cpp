@@ -21,13 +21,17 @@
 #include "interp/instruction.h"
 #include "lang/char_class.h"
 #include "lang/instruction_type.h"
+#include "lang/letter_case.h"
+#include "lang/messages.h"
+#include "lang/parsed_line.h"
+#include "prep/macro.h"
+#include "prep/preprocessor.h"
 #include "reading/program_reading.h"
 #include "state/interpreter.h"
 
 namespace {
 
 constexpr size_t kQuotedLength = 40;
-constexpr char kProgramMessage[] = "ERROR, ";
 
 std::string quotedText(const std::string& text) {
     if (text.size() <= kQuotedLength) return "\"" + text + "\"";
@@ -39,20 +43,10 @@ std::string withoutPrefix(const std::string& text, const char* prefix) {
     return text.compare(0, length, prefix) == 0 ? text.substr(length) : text;
 }
 
-std::string upperCase(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
-
-bool isArithmetic(int32_t type) {
-    return type == kAdd || type == kSub || type == kMul || type == kDiv || type == kMod ||
-           type == kNand || type == kCopy;
-}
-
-bool isConditionalOrLoop(int32_t type) {
-    return (type >= kIfThen && type <= kIfThenProvided) || (type >= kWhileDo && type <= kUntilDo);
+// Whether the text is a message of the format, as far as its fixed start.
+bool isMessageOf(const std::string& text, const char* format) {
+    size_t fixed = std::strcspn(format, "%");
+    return text.compare(0, fixed, format, fixed) == 0;
 }
 
 // Where something was read: the preprocessed line, counted from 0, and the
@@ -98,7 +92,6 @@ private:
     const std::string& nameErrorOf(const std::string& name);
     void judgeNames(size_t index);
     void walk(const Instruction& instruction, int depth);
-    void walkConditional(const Instruction& instruction, int depth);
     void collectCondition(const Instruction& instruction, const Operand& condition);
     void collectName(const Instruction& instruction, const Operand& operand);
     void checkJump(const Instruction& jump);
@@ -175,8 +168,8 @@ bool Checker::preprocess() {
         return false;
     }
     for (const PreprocessMessage& message : map.messages) {
-        std::string body = withoutPrefix(message.text, "*** ERROR, ");
-        bool dropsACall = body.rfind("not enough arguments", 0) == 0;
+        std::string body = withoutPrefix(message.text, messages::kPreprocessorError);
+        bool dropsACall = isMessageOf(message.text, messages::kMissingArgument);
         size_t directive = message.where.text.find("##");
         Diagnostic diagnostic{message.where.file, message.where.line,
                               directive == std::string::npos ? 1 : static_cast<int>(directive) + 1,
@@ -221,7 +214,7 @@ void Checker::parseLine(size_t index) {
         reportStuckLine(index, buffer, line.messages);
     } else if (line.built != nullptr) {
         lineNumbers.insert(line.built->line);
-        reportIgnoredText(index, buffer);
+        reportIgnoredText(index, buffer.substr(0, parsedLength(buffer.c_str())));
     }
     judgeNames(index);
 }
@@ -261,7 +254,7 @@ void Checker::reportStuckLine(size_t index, const std::string& line, const std::
     size_t stop = reading.lines[index].furthest;
     while (char_class::isBlank(text[stop])) ++stop;
     if (!messages.empty()) {
-        add(index, stop, Severity::Error, withoutPrefix(messages, kProgramMessage));
+        add(index, stop, Severity::Error, withoutPrefix(messages, messages::kLoadError));
         return;
     }
     size_t first = instructionStart(text);
@@ -335,65 +328,60 @@ void Checker::judgeNames(size_t index) {
     }
 }
 
+// What the day allows of the type's rule group: the other of a pair, or
+// some of the conditionals and loops.
 std::string insteadOf(int32_t type, const uint8_t* allowed) {
-    if (type == kGoto) return "; the day allows GOSUB instead";
-    if (type == kGosub) return "; the day allows GOTO instead";
-    if (type == kDiv) return "; the day allows MOD instead";
-    if (type == kMod) return "; the day allows DIV instead";
-    if (!isConditionalOrLoop(type)) return "";
+    RuleGroup group = formOf(type).group;
+    if (group == RuleGroup::Always) return "";
     std::string others;
-    for (int32_t other = kIfThen; other <= kUntilDo; ++other) {
-        if (isConditionalOrLoop(other) && allowed[other] != 0) {
-            others += (others.empty() ? "" : ", ") + std::string(instructionTypeName(other));
+    for (const Form& other : kForms) {
+        if (other.group == group && allowed[other.type] != 0) {
+            others += (others.empty() ? "" : ", ") + std::string(other.name);
         }
     }
+    if (group != RuleGroup::Conditional) return "; the day allows " + others + " instead";
     return "; of the conditionals and loops the day allows " + others;
 }
 
 void Checker::walk(const Instruction& instruction, int depth) {
     Place place = placeOf(instruction);
     int32_t type = instruction.type;
+    const Form& form = formOf(type);
     if (dayRules.allowed[type] == 0) {
         ++otherErrors;
-        if (!isConditionalOrLoop(type)) ++unfittableErrors;
+        if (!form.isControl()) ++unfittableErrors;
         add(place.line, place.offset, Severity::Error,
-            std::string("instructions of type ") + instructionTypeName(type) +
-                " are not allowed on " + isoDate(date) + insteadOf(type, dayRules.allowed));
+            std::string("instructions of type ") + form.name + " are not allowed on " +
+                isoDate(date) + insteadOf(type, dayRules.allowed));
     }
-    if (depth > 0 && (type == kStop || type == kReturn)) {
+    if (depth > 0 && form.family == Family::End) {
         add(place.line, place.offset, Severity::Warning,
-            std::string(instructionTypeName(type)) +
+            std::string(form.name) +
                 " in a body does nothing: the body's answer is ignored and the run goes on");
     }
-    if (isConditionalOrLoop(type)) {
-        walkConditional(instruction, depth);
+    // The ELSE body or the second condition comes after the body.
+    if (form.isControl()) {
+        collectCondition(instruction, instruction.condition());
+        for (const Instruction* body : instruction.bodies()) {
+            if (body != nullptr) walk(*body, depth + 1);
+        }
+        if (form.hasSecondCondition()) {
+            collectCondition(instruction, instruction.secondCondition());
+        }
         return;
     }
-    if (type == kGoto || type == kGosub) jumps.push_back(&instruction);
-    if (isArithmetic(type)) checkTarget(instruction, instruction.second);
-    if (type == kRead) checkTarget(instruction, instruction.first);
-    collectName(instruction, instruction.first);
-    if (type == kDeclaration) {
-        const char* name = instruction.second.text.text();
-        if (name != nullptr) declared.insert(upperCase(name));
-    } else {
-        collectName(instruction, instruction.second);
+    if (form.family == Family::Jump) jumps.push_back(&instruction);
+    if (form.family == Family::Arithmetic || form.family == Family::Copy) {
+        checkTarget(instruction, instruction.target());
     }
-}
-
-// The condition is in the first operand and the body in the second; the
-// third holds the ELSE body or the second condition, when there is one.
-void Checker::walkConditional(const Instruction& instruction, int depth) {
-    collectCondition(instruction, instruction.first);
-    const Instruction* body = Instruction::bodyOf(instruction.second);
-    if (body != nullptr) walk(*body, depth + 1);
-    int32_t type = instruction.type;
-    if (type == kIfThenElse) {
-        const Instruction* otherwise = Instruction::bodyOf(instruction.third);
-        if (otherwise != nullptr) walk(*otherwise, depth + 1);
-    } else if (type == kIfThenUnless || type == kIfThenProvided || type == kWhileDoUnless ||
-               type == kWhileDoProvided) {
-        collectCondition(instruction, instruction.third);
+    if (type == kRead) checkTarget(instruction, instruction.transferred());
+    // READ and WRITE keep what they move where the others keep their source.
+    collectName(instruction, instruction.source());
+    if (form.family == Family::Declaration) {
+        const char* name = instruction.declaredName().text.text();
+        if (name != nullptr) declared.insert(foldedName(name));
+    } else {
+        collectName(instruction, instruction.target());
     }
 }
 
@@ -413,12 +401,12 @@ void Checker::checkTarget(const Instruction& instruction, const Operand& target)
     const char* text = target.text.text();
     std::string shown = text != nullptr ? "the string \"" + std::string(text) + "\""
                                         : "the number " + std::to_string(target.value);
-    const char* message = instruction.type == kNand   ? "NAND"
-                          : instruction.type == kRead ? "READ"
-                                                      : "ARITHMETIC";
+    const char* message = instruction.type == kNand   ? messages::kNandTarget
+                          : instruction.type == kRead ? messages::kReadTarget
+                                                      : messages::kArithmeticTarget;
     add(where.line, where.offset, Severity::Warning,
-        "the target is " + shown + ", never a cell: the instruction fails with \"ERROR, " +
-            message + " INSTRUCTION MUST HAVE MEMORY TARGET, STUPID!\" when it runs");
+        "the target is " + shown + ", never a cell: the instruction fails with \"" + message +
+            "\" when it runs");
 }
 
 // Where a name stands is found among the names read on its line.
@@ -426,12 +414,12 @@ void Checker::collectName(const Instruction& instruction, const Operand& operand
     if (operand.kind != kName && operand.kind != kNameIndirect) return;
     const char* text = operand.text.text();
     if (text == nullptr) return;
-    std::string key = upperCase(text);
+    std::string key = foldedName(text);
     if (!usedNames.insert(key).second) return;
     Place line = placeOf(instruction);
     Place place = line;
     for (const NameSeen& name : namesByLine[line.line]) {
-        if (upperCase(name.text) == key) {
+        if (foldedName(name.text) == key) {
             place.offset = name.offset;
             break;
         }
@@ -441,7 +429,7 @@ void Checker::collectName(const Instruction& instruction, const Operand& operand
 
 void Checker::reportUndeclaredNames() {
     for (const auto& [name, place] : uses) {
-        if (declared.count(upperCase(name)) != 0) continue;
+        if (declared.count(foldedName(name)) != 0) continue;
         std::string hint = hintForName(name, macros);
         add(place.line, place.offset, Severity::Warning,
             "the name " + quotedText(name) + " is declared nowhere: it reads 0 and is no cell" +
@@ -450,7 +438,7 @@ void Checker::reportUndeclaredNames() {
 }
 
 void Checker::checkJump(const Instruction& jump) {
-    const Operand& target = jump.second;
+    const Operand& target = jump.target();
     if (target.kind != kLiteral || lineNumbers.count(target.value) != 0) return;
     Place where = placeOf(jump, target);
     std::string number = std::to_string(target.value);
@@ -534,7 +522,7 @@ std::vector<Diagnostic> Checker::run() {
 
 std::vector<Diagnostic> checkProgram(const char* sourcePath, const CalendarDate& date,
                                      FitNote fitNote) {
-    if (strcasecmp(sourcePath, "HELP") == 0) {
+    if (strcasecmp(sourcePath, messages::kHelpArgument) == 0) {
         return {Diagnostic{sourcePath, 1, 1, Severity::Error,
                            "glommerax takes HELP, in any letter case, for its report and never "
                            "loads a file of that name: call it ./" +

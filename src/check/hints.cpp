@@ -4,22 +4,10 @@
 #include <cstring>
 
 #include "lang/char_class.h"
+#include "lang/keywords.h"
+#include "lang/letter_case.h"
 
 namespace {
-
-const char* const kKeywords[] = {
-    "STOP",    "RETURN",  "GOTO",   "GOSUB", "IF",       "THEN", "ELSE", "UNLESS", "PROVIDED",
-    "WHILE",   "DO",      "REPEAT", "UNTIL", "ADD",      "TO",   "SUB",  "FROM",   "MOD",
-    "BY",      "DIV",     "MUL",    "WITH",  "NAND",     "COPY", "READ", "WRITE",  "CHAR",
-    "INTEGER", "DECLARE", "AS",     "CELL",  "INDIRECT", "LINE",
-};
-
-std::string upperCase(std::string word) {
-    for (char& c : word) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return word;
-}
 
 size_t editDistance(const std::string& a, const std::string& b) {
     std::vector<size_t> row(b.size() + 1);
@@ -88,7 +76,7 @@ std::string relationHint(const std::string& word) {
 }  // namespace
 
 std::string nearestKeyword(const std::string& word) {
-    std::string upper = upperCase(word);
+    std::string upper = letter_case::upperCase(word);
     if (word.size() < 2) return "";
     size_t allowed = word.size() >= 6 ? 2 : word.size() >= 3 ? 1 : 0;
     std::string best;
@@ -128,7 +116,7 @@ std::string hintAt(const char* line, const char* stop, const std::string& rawLin
     if (!relation.empty()) return relation;
     std::string keyword = nearestKeyword(word);
     if (keyword.empty()) return "";
-    if (keyword == upperCase(word)) return "keywords are upper case (" + keyword + ")";
+    if (keyword == letter_case::upperCase(word)) return "keywords are upper case (" + keyword + ")";
     return "did you mean " + keyword + "?";
 }
 
@@ -139,7 +127,7 @@ std::string hintForName(const std::string& name, const MacroNames& macros) {
             return "a relation needs a blank on each side";
         }
     }
-    std::string upper = upperCase(name);
+    std::string upper = letter_case::upperCase(name);
     for (const char* keyword : kKeywords) {
         if (upper == keyword) return "keywords are upper case: did you mean " + upper + "?";
     }

@@ -1,28 +1,22 @@
 #include "core/console.h"
 #include "day/day_random.h"
 #include "day/day_rules.h"
+#include "lang/messages.h"
 
 namespace {
 
-// The groups the day allows only some members of. A draw picks a member by
-// its position, so the order of the members is part of the rules.
-const int32_t kJumpGroup[] = {kGoto, kGosub};
-const int32_t kDivisionGroup[] = {kDiv, kMod};
-const int32_t kConditionalGroup[] = {
-    kIfThen,        kIfThenElse,      kIfThenUnless, kIfThenProvided, kWhileDo,
-    kWhileDoUnless, kWhileDoProvided, kUnlessDo,     kRepeatUntil,    kRepeatUnless,
-    kDoWhile,       kDoUntil,         kDoUnless,     kUntilDo,
-};
-
-template <size_t N>
-constexpr int32_t sizeOf(const int32_t (&)[N]) {
-    return static_cast<int32_t>(N);
-}
-
 bool isOdd(int32_t draw) { return draw % 2 != 0; }
 
-void drawTypeGroup(uint8_t* allowed, const int32_t* members, int32_t memberCount) {
-    for (int32_t i = 0; i < memberCount; ++i) allowed[members[i]] = 0;
+// A draw picks a member of a group by its place among the group's rows of
+// the catalogue, so the order of those rows is part of the rules.
+void drawTypeGroup(uint8_t* allowed, RuleGroup group) {
+    int32_t members[kInstructionTypeCount];
+    int32_t memberCount = 0;
+    for (const Form& form : kForms) {
+        if (form.group != group) continue;
+        members[memberCount++] = form.type;
+        allowed[form.type] = 0;
+    }
     int32_t picks = memberCount == 2 ? 1 : 1 + dayRandom.next() % memberCount;
     for (int32_t pick = 0; pick < picks; ++pick) {
         allowed[members[dayRandom.next() % memberCount]] = 1;
@@ -61,32 +55,31 @@ DayRules drawDayRules() {
     DayRules rules;
     drawNameRules(rules);
     for (uint8_t& flag : rules.allowed) flag = 1;
-    drawTypeGroup(rules.allowed, kJumpGroup, sizeOf(kJumpGroup));
-    drawTypeGroup(rules.allowed, kDivisionGroup, sizeOf(kDivisionGroup));
-    drawTypeGroup(rules.allowed, kConditionalGroup, sizeOf(kConditionalGroup));
+    for (RuleGroup group : {RuleGroup::Jumps, RuleGroup::Division, RuleGroup::Conditional}) {
+        drawTypeGroup(rules.allowed, group);
+    }
     return rules;
 }
 
 void printDailyReport(const DayRules& rules) {
-    console::writeText("VALID GLOMMERAX INSTRUCTIONS FOR TODAY:\n");
+    console::writeText(messages::kReportTypes);
     for (int32_t type = 1; type < kInstructionTypeCount; ++type) {
-        if (rules.allowed[type] != 0) console::print("- %s\n", instructionTypeName(type));
+        if (rules.allowed[type] != 0)
+            console::print(messages::kReportType, instructionTypeName(type));
     }
-    console::writeText("RESTRICTIONS ON IDENTIFIERS FOR TODAY:\n");
+    console::writeText(messages::kReportNames);
     if (rules.minNameLength != -1) {
-        console::print("NAMES MUST BE AT LEAST %d CHARS LONG\n", rules.minNameLength);
+        console::print(messages::kReportMinimum, rules.minNameLength);
     }
     if (rules.maxNameLength != -1) {
-        console::print("NAMES MUST BE LESS THAN %d CHARS LONG\n", rules.maxNameLength);
+        console::print(messages::kReportMaximum, rules.maxNameLength);
     }
     if (rules.lowNameChar != 0) {
-        console::print("IDENTIFIER CHARACTERS MUST BE IN ASCII RANGE %d .. %d ('%c' .. '%c')\n",
-                       rules.lowNameChar, rules.highNameChar, rules.lowNameChar,
-                       rules.highNameChar);
+        console::print(messages::kReportRange, rules.lowNameChar, rules.highNameChar,
+                       rules.lowNameChar, rules.highNameChar);
     }
     if (rules.countedChar != 0) {
-        console::print("CHARACTER %d ('%c') MUST BE USED %d TIMES MODULO %d PER IDENTIFIER\n",
-                       rules.countedChar, rules.countedChar, rules.countResidue,
-                       rules.countModulus);
+        console::print(messages::kReportCount, rules.countedChar, rules.countedChar,
+                       rules.countResidue, rules.countModulus);
     }
 }

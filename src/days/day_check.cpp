@@ -2,11 +2,12 @@
 
 #include "core/console.h"
 #include "driver/process.h"
+#include "lang/messages.h"
 #include "state/interpreter.h"
 
 namespace {
 
-constexpr const char kEntryMessage[] = "UNABLE TO READ FILE ";
+constexpr const char* kEntryMessage = messages::kUnableToReadFile;
 constexpr const char kLineMessage[] = "ERROR in line ";
 // The loader's line message is the one message with a line break in it: the
 // line it quotes was cut at its line feed, and no other message quotes more

@@ -8,6 +8,8 @@
 #include "core/console.h"
 #include "core/text_node.h"
 #include "driver/program_text.h"
+#include "lang/messages.h"
+#include "lang/parsed_line.h"
 #include "prep/preprocessor.h"
 #include "state/interpreter.h"
 
@@ -29,8 +31,7 @@ void formOutputPath(TextNode& outputPath, const char* sourcePath) {
 }
 
 bool reportTooLarge() {
-    console::print("ERROR, the preprocessed program is larger than %ld bytes",
-                   static_cast<long>(kMaxProgramText - 1));
+    console::print(messages::kProgramTooLarge, static_cast<long>(kMaxProgramText - 1));
     return false;
 }
 
@@ -90,17 +91,14 @@ bool Interpreter::loadProgram(const char* sourcePath) {
     return complete && parseProgramText(text.data());
 }
 
-// A carriage return ends what the parser sees of its line, but not the
-// line: only a line feed, or the text's end, does that.
+// Only a line feed, or the text's end, ends a line; a carriage return or a
+// comment ends only what the parser sees of it.
 bool Interpreter::parseProgramText(char* text) {
     lineNumber = 0;
     for (char* lineStart = text;;) {
         char* lineEnd = strchrnul(lineStart, '\n');
         bool lastLine = *lineEnd == '\0';
         *lineEnd = '\0';
-        char* carriageReturn = static_cast<char*>(
-            std::memchr(lineStart, '\r', static_cast<size_t>(lineEnd - lineStart)));
-        if (carriageReturn != nullptr) *carriageReturn = '\0';
         lineNumber = static_cast<int32_t>(static_cast<uint32_t>(lineNumber) + 1u);
         if (!parseLine(lineStart)) {
             reportUnparsedLine(lineStart);
@@ -112,15 +110,13 @@ bool Interpreter::parseProgramText(char* text) {
 }
 
 void Interpreter::reportUnparsedLine(const char* line) const {
-    console::print("ERROR in line %ld : user lacks knowledge, probably\n>> \"%s\"",
-                   static_cast<long>(lineNumber), line);
+    console::print(messages::kLineNotUnderstood, static_cast<long>(lineNumber), line);
 }
 
 bool Interpreter::parseLine(char* line) {
     cursor = line;
     skipBlanks();
-    char* comment = std::strstr(line, "//");
-    if (comment != nullptr) *comment = '\0';
+    line[parsedLength(line)] = '\0';
     if (*cursor == '\0') return true;
     parseDepth = 0;
     return parseInstruction(&program) != nullptr;

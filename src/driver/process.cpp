@@ -11,6 +11,7 @@
 #include "day/day_random.h"
 #include "interp/line_index.h"
 #include "interp/name_table.h"
+#include "lang/messages.h"
 #include "state/interpreter.h"
 
 namespace {
@@ -24,7 +25,7 @@ void loadAndRun(const char* sourcePath) {
     if (interpreter.loadProgram(sourcePath)) {
         interpreter.runProgram();
     } else {
-        console::print("UNABLE TO READ FILE %s", sourcePath);
+        console::print("%s%s", messages::kUnableToReadFile, sourcePath);
     }
     // The program is over: its instructions are released here rather than
     // left behind, so nothing is lost at process end.
@@ -35,7 +36,7 @@ void loadAndRun(const char* sourcePath) {
 // Memory that runs out leaves nothing sound to go on with: the process ends
 // with a message and, like every other end, with status 0.
 [[noreturn]] void outOfMemory() {
-    console::writeText("ERROR, OUT OF MEMORY");
+    console::writeText(messages::kOutOfMemory);
     console::flush();
     std::_Exit(0);
 }
@@ -43,8 +44,8 @@ void loadAndRun(const char* sourcePath) {
 void runCommandLine(void* raw) {
     const auto* commandLine = static_cast<const CommandLine*>(raw);
     if (commandLine->argc != 2) {
-        console::writeText("USAGE: GLOMMERAX <Sourcecode>|HELP");
-    } else if (strcasecmp(commandLine->argv[1], "HELP") == 0) {
+        console::writeText(messages::kUsage);
+    } else if (strcasecmp(commandLine->argv[1], messages::kHelpArgument) == 0) {
         interpreter.printDailyReport();
     } else {
         loadAndRun(commandLine->argv[1]);

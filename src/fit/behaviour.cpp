@@ -7,13 +7,12 @@
 // x <> 0, T or F when both sides are numbers.
 #include "fit/behaviour.h"
 
-#include "fit/forms_of.h"
-
 #include <charconv>
 #include <vector>
 
 #include "interp/instruction.h"
 #include "lang/instruction_type.h"
+#include "lang/relations.h"
 
 namespace {
 
@@ -39,38 +38,24 @@ class Reader {
 public:
     explicit Reader(const NameSpelling& spelling) : spelling(spelling) {}
 
+    // A condition that lets the body run when it fails is read negated.
     std::string instruction(const Instruction& instruction) {
-        switch (instruction.type) {
-            case kIfThen:
-                return guard({condition(instruction.first)}, body(instruction.second));
-            case kIfThenUnless:
-                return guard({condition(instruction.first), condition(instruction.third, true)},
-                             body(instruction.second));
-            case kIfThenProvided:
-                return guard({condition(instruction.first), condition(instruction.third)},
-                             body(instruction.second));
-            case kIfThenElse:
-                return choice(instruction);
-            case kWhileDo:
-                return loop({condition(instruction.first)}, body(instruction.second));
-            case kWhileDoUnless:
-                return loop({condition(instruction.first), condition(instruction.third, true)},
-                            body(instruction.second));
-            case kWhileDoProvided:
-                return loop({condition(instruction.first), condition(instruction.third)},
-                            body(instruction.second));
-            case kUnlessDo:
-            case kUntilDo:
-            case kRepeatUnless:
-            case kDoUnless:
-                return loop({condition(instruction.first, true)}, body(instruction.second));
-            case kDoWhile:
-                return after(body(instruction.second), condition(instruction.first));
-            case kDoUntil:
-            case kRepeatUntil:
-                return after(body(instruction.second), condition(instruction.first, true));
+        const Form& form = formOf(instruction.type);
+        if (!form.isControl()) return plain(instruction);
+        if (form.hasElseBody()) return choice(instruction);
+        std::vector<std::string> tests = {
+            condition(instruction.condition(), form.conditionSense == Sense::Fails)};
+        if (form.hasSecondCondition()) {
+            tests.push_back(
+                condition(instruction.secondCondition(), form.secondSense == Sense::Fails));
+        }
+        switch (form.family) {
+            case Family::Guard:
+                return guard(tests, body(instruction.body()));
+            case Family::TestFirst:
+                return loop(tests, body(instruction.body()));
             default:
-                return plain(instruction);
+                return after(body(instruction.body()), tests);
         }
     }
 
@@ -96,7 +81,7 @@ private:
         bool twoParts = condition.count == 2;
         const Operand& left = twoParts ? *static_cast<const Operand*>(condition.head) : condition;
         int relation = twoParts ? condition.value : kNotEqual;
-        if (negated) relation = forms_of::complementOf(relation);
+        if (negated) relation = complementOf(relation);
         if (relation == 0) return negated ? "T" : "F";
         if (!twoParts && left.kind == kLiteral)
             return relationHolds(left.value, relation, 0) ? "T" : "F";
@@ -120,10 +105,9 @@ private:
         return text;
     }
 
-    std::string body(const Operand& holder) {
-        const Instruction* nested = Instruction::bodyOf(holder);
+    std::string body(const Instruction* nested) {
         if (nested == nullptr) return "?";
-        if (nested->type == kStop || nested->type == kReturn) return "nop";
+        if (formOf(nested->type).family == Family::End) return "nop";
         return instruction(*nested);
     }
 
@@ -150,18 +134,18 @@ private:
     }
 
     std::string choice(const Instruction& instruction) {
-        std::string test = condition(instruction.first);
-        std::string then = body(instruction.second);
-        std::string otherwise = body(instruction.third);
+        const Operand& tested = instruction.condition();
+        std::string test = condition(tested);
+        std::string then = body(instruction.body());
+        std::string otherwise = body(instruction.elseBody());
         if (test == "T") return then;
         if (test == "F") return otherwise;
         if (otherwise == "nop") return guard({test}, then);
-        if (then == "nop") return guard({condition(instruction.first, true)}, otherwise);
+        if (then == "nop") return guard({condition(tested, true)}, otherwise);
         // Of a relation and its complement, the lower code is the one read.
-        bool twoParts = instruction.first.count == 2;
-        int relation = twoParts ? instruction.first.value : kNotEqual;
-        if (relation > forms_of::complementOf(relation)) {
-            return either(condition(instruction.first, true), otherwise, then);
+        int relation = tested.count == 2 ? tested.value : kNotEqual;
+        if (relation > complementOf(relation)) {
+            return either(condition(tested, true), otherwise, then);
         }
         return either(test, then, otherwise);
     }
@@ -184,35 +168,36 @@ private:
         return "W" + tests + "{" + body + "}";
     }
 
-    std::string after(const std::string& body, const std::string& test) {
-        return "D{" + body + "}" + test;
+    std::string after(const std::string& body, const std::vector<std::string>& tests) {
+        std::string shape = "D{" + body + "}";
+        for (const std::string& test : tests) shape += test;
+        return shape;
     }
 
     std::string plain(const Instruction& instruction) {
-        if (instruction.type == kStop || instruction.type == kReturn) return "end";
+        const Form& form = formOf(instruction.type);
+        if (form.family == Family::End) return "end";
         std::string text;
         text.reserve(64);
         appendNumber(text, instruction.type);
         text += '(';
-        switch (instruction.type) {
-            case kGoto:
-            case kGosub:
-                appendOperand(text, instruction.second);
+        switch (form.family) {
+            case Family::Jump:
+                appendOperand(text, instruction.target());
                 break;
-            case kRead:
-            case kWrite:
-                appendOperand(text, instruction.first);
-                text += instruction.third.value == kCharData ? ",c" : ",i";
+            case Family::Transfer:
+                appendOperand(text, instruction.transferred());
+                text += instruction.dataKind() == kCharData ? ",c" : ",i";
                 break;
-            case kDeclaration:
-                appendOperand(text, instruction.first);
+            case Family::Declaration:
+                appendOperand(text, instruction.source());
                 text += ',';
-                appendHex(text, spelling(instruction.second.text.text()).c_str());
+                appendHex(text, spelling(instruction.declaredName().text.text()).c_str());
                 break;
             default:
-                appendOperand(text, instruction.first);
+                appendOperand(text, instruction.source());
                 text += ',';
-                appendOperand(text, instruction.second);
+                appendOperand(text, instruction.target());
                 break;
         }
         text += ')';
@@ -228,6 +213,6 @@ std::string behaviourOf(const Instruction& instruction, const NameSpelling& spel
     Reader reader(spelling);
     // A conditional or loop answers true at the top level whatever its body
     // does, which a bare body of the same meaning may not.
-    std::string kind = forms_of::isConditionalOrLoop(instruction.type) ? "c" : "p";
+    std::string kind = formOf(instruction.type).isControl() ? "c" : "p";
     return std::to_string(instruction.line) + "|" + kind + reader.instruction(instruction);
 }

@@ -1,8 +1,7 @@
 #include "fit/fitted_lines.h"
 
-#include <cctype>
-
 #include "lang/char_class.h"
+#include "lang/letter_case.h"
 
 namespace {
 
@@ -14,7 +13,7 @@ bool mayCarryLabel(std::string_view line) {
     static constexpr std::string_view kWord = "LINE";
     if (line.size() - at < kWord.size()) return false;
     for (size_t i = 0; i < kWord.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(line[at + i])) != kWord[i]) return false;
+        if (letter_case::upper(line[at + i]) != kWord[i]) return false;
     }
     return true;
 }

@@ -17,9 +17,10 @@
 #include "driver/process.h"
 #include "fit/behaviour.h"
 #include "fit/fitted_lines.h"
-#include "fit/forms_of.h"
 #include "fit/name_maker.h"
 #include "interp/instruction.h"
+#include "lang/messages.h"
+#include "lang/parsed_line.h"
 #include "prep/preprocessor.h"
 #include "reading/private_text.h"
 #include "reading/program_reading.h"
@@ -29,21 +30,13 @@ namespace {
 
 constexpr int kDaysAhead = 365;
 constexpr int kNearestDaysShown = 3;
-constexpr const char kEntryMessage[] = "UNABLE TO READ FILE ";
+constexpr const char* kEntryMessage = messages::kUnableToReadFile;
 constexpr uint32_t kNotSpelledYet = UINT32_MAX;
-
-bool isBodyHolder(const Instruction& instruction, const Operand& operand) {
-    if (!forms_of::isConditionalOrLoop(instruction.type)) return false;
-    return &operand == &instruction.second ||
-           (&operand == &instruction.third && instruction.type == kIfThenElse);
-}
 
 template <typename Visit>
 void forEachInstruction(const Instruction& instruction, const Visit& visit) {
     visit(instruction);
-    for (const Operand* holder : {&instruction.second, &instruction.third}) {
-        const Instruction* body =
-            isBodyHolder(instruction, *holder) ? Instruction::bodyOf(*holder) : nullptr;
+    for (const Instruction* body : instruction.bodies()) {
         if (body != nullptr) forEachInstruction(*body, visit);
     }
 }
@@ -59,15 +52,21 @@ void forEachName(const Instruction& instruction, const Visit& visit) {
             }
         }
     };
-    for (const Operand* operand : {&instruction.first, &instruction.second, &instruction.third}) {
-        if (isBodyHolder(instruction, *operand)) {
-            const Instruction* body = Instruction::bodyOf(*operand);
+    const Form& form = formOf(instruction.type);
+    if (form.isControl()) {
+        operandNames(instruction.condition());
+        if (form.hasSecondCondition()) operandNames(instruction.secondCondition());
+        for (const Instruction* body : instruction.bodies()) {
             if (body != nullptr) forEachName(*body, visit);
-        } else if (instruction.type == kDeclaration && operand == &instruction.second) {
-            if (operand->text.text() != nullptr) visit(operand->text.text());
-        } else {
-            operandNames(*operand);
         }
+        return;
+    }
+    // READ and WRITE keep what they move where the others keep their source.
+    operandNames(instruction.source());
+    if (form.family != Family::Declaration) {
+        operandNames(instruction.target());
+    } else if (instruction.declaredName().text.text() != nullptr) {
+        visit(instruction.declaredName().text.text());
     }
 }
 
@@ -266,16 +265,10 @@ bool FitSession::chooseWay(const Instruction& instruction, const std::vector<std
         behaviourOf(instruction, [this](const char* name) { return oldSpelling(name); });
     for (const std::string& way : ways) {
         std::string line = before + way + after;
-        // What the parser sees of the line: up to a carriage return, and
-        // without its comment.
         std::vector<char> buffer(line.begin(), line.end());
         buffer.push_back('\0');
-        char* seen = buffer.data();
-        char* end = std::strpbrk(seen, "\r");
-        if (end != nullptr) *end = '\0';
-        char* comment = std::strstr(seen, "//");
-        if (comment != nullptr) *comment = '\0';
-        interpreter.cursor = seen;
+        buffer[parsedLength(buffer.data())] = '\0';
+        interpreter.cursor = buffer.data();
         interpreter.skipBlanks();
         interpreter.lineNumber = instruction.line;
         interpreter.parseDepth = 0;
@@ -404,9 +397,6 @@ bool FitSession::checkFitted(const std::string& fitted, const std::string& day, 
     for (const ChangedLine& each : changed) {
         size_t end = fitted.find('\n', each.start);
         line.assign(fitted, each.start, end == std::string::npos ? end : end - each.start);
-        // What the parser sees of a line ends at its first carriage return.
-        size_t carriageReturn = line.find('\r');
-        if (carriageReturn != std::string::npos) line.resize(carriageReturn);
         interpreter.lineNumber = each.instruction->line;
         bool same = interpreter.parseLine(line.data()) && readsAsTheSource(*each.instruction);
         interpreter.program.deleteAll();
@@ -439,14 +429,13 @@ FitResult FitSession::fitTo(const CalendarDate& date) {
     renamings.clear();
     startUp(date);
     std::string day = isoDate(date);
-    // GOTO and GOSUB, DIV and MOD do different things: neither stands in
-    // for the other.
+    // Only the conditionals and loops can be written in other forms: of
+    // GOTO and GOSUB, of DIV and MOD, neither stands in for the other.
     for (const ListNode* node = reading->program.head; node != nullptr && result.refusal.empty();
          node = node->next) {
         forEachInstruction(*static_cast<const Instruction*>(node), [&](const Instruction& each) {
-            bool exclusive =
-                each.type == kGoto || each.type == kGosub || each.type == kDiv || each.type == kMod;
-            if (!result.refusal.empty() || !exclusive || interpreter.rules.allowed[each.type] != 0)
+            if (!result.refusal.empty() || formOf(each.type).isControl() ||
+                interpreter.rules.allowed[each.type] != 0)
                 return;
             result.refusal = "line " +
                              std::to_string(lineOf(reading->record->instructionSpan(&each).start)) +

@@ -1,48 +1,37 @@
 #include "fit/name_maker.h"
 
-#include <cctype>
+#include <algorithm>
+#include <iterator>
 
 #include "core/console.h"
 #include "lang/char_class.h"
+#include "lang/keywords.h"
+#include "lang/letter_case.h"
+#include "lang/relations.h"
 #include "state/interpreter.h"
 
 namespace {
 
-// Words that must not stand where a name is read: CELL would be taken as
-// the keyword there, and the others are kept clear so that a fitted program
-// reads plainly.
-const char* const kKeywords[] = {
-    "CELL",     "INDIRECT", "STOP", "RETURN", "GOTO",  "GOSUB", "IF",   "THEN",  "ELSE", "UNLESS",
-    "PROVIDED", "WHILE",    "DO",   "REPEAT", "UNTIL", "ADD",   "TO",   "SUB",   "FROM", "MOD",
-    "BY",       "DIV",      "MUL",  "WITH",   "NAND",  "COPY",  "READ", "WRITE", "CHAR", "INTEGER",
-    "DECLARE",  "AS",       "LINE", ">=",     "<=",    "=",     "<>",   "<",     ">",    ":"};
-
 constexpr long kMostAttempts = 20000;
 
+// Words that must not stand where a name is read: CELL would be taken as
+// the keyword there, and the other words, the relations and a label's colon
+// are kept clear so that a fitted program reads plainly.
 bool isKeyword(const std::string& name) {
-    for (const char* keyword : kKeywords) {
-        if (name == keyword) return true;
-    }
-    return false;
+    auto isName = [&name](const char* keyword) { return name == keyword; };
+    return name == ":" || std::any_of(std::begin(kKeywords), std::end(kKeywords), isName) ||
+           std::any_of(std::begin(kRelations), std::end(kRelations),
+                       [&isName](const Relation& relation) { return isName(relation.symbol); });
 }
 
 char otherCase(char byte) {
-    if (byte >= 'a' && byte <= 'z') return static_cast<char>(byte - 'a' + 'A');
-    if (byte >= 'A' && byte <= 'Z') return static_cast<char>(byte - 'A' + 'a');
-    return byte;
+    char lower = letter_case::lower(byte);
+    return lower != byte ? lower : letter_case::upper(byte);
 }
 
-bool isLetter(char byte) { return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z'); }
+bool isLetter(char byte) { return otherCase(byte) != byte; }
 
 }  // namespace
-
-std::string foldedName(const std::string& name) {
-    std::string folded = name;
-    for (char& byte : folded) {
-        if (byte >= 'A' && byte <= 'Z') byte = static_cast<char>(byte - 'A' + 'a');
-    }
-    return folded;
-}
 
 NameMaker::NameMaker(const DayRules& rules) : rules(rules), space(nameSpaceOf(rules)) {
     auto usable = [this](char byte) {

@@ -6,6 +6,7 @@
 
 #include "day/day_rules.h"
 #include "day/name_space.h"
+#include "lang/letter_case.h"
 
 // Makes names that pass a day's identifier rules and read back as names
 // wherever they stand: never starting with a digit (that reads as a number)
@@ -48,6 +49,3 @@ private:
     };
     mutable std::unordered_map<std::string, Numbering> numberings;
 };
-
-// Lower-case ASCII spelling, the form under which names match.
-std::string foldedName(const std::string& name);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "fit/forms_of.h"
 #include "interp/instruction.h"
 #include "lang/char_class.h"
+#include "lang/relations.h"
 #include "state/interpreter.h"
 
 namespace {
@@ -13,37 +13,8 @@ namespace {
 // enough that nesting does not multiply them without end.
 constexpr size_t kMostWays = 12;
 
-const char* leadingKeyword(int32_t type) {
-    switch (type) {
-        case kIfThen:
-        case kIfThenElse:
-        case kIfThenUnless:
-        case kIfThenProvided:
-            return "IF";
-        case kWhileDo:
-        case kWhileDoUnless:
-        case kWhileDoProvided:
-            return "WHILE";
-        case kUnlessDo:
-            return "UNLESS";
-        case kUntilDo:
-            return "UNTIL";
-        case kRepeatUntil:
-        case kRepeatUnless:
-            return "REPEAT";
-        default:
-            return "DO";
-    }
-}
-
-bool hasSecondCondition(int32_t type) {
-    return type == kIfThenUnless || type == kIfThenProvided || type == kWhileDoUnless ||
-           type == kWhileDoProvided;
-}
-
-bool endsInBody(const Operand& holder) {
-    const Instruction* body = Instruction::bodyOf(holder);
-    return body != nullptr && (body->type == kStop || body->type == kReturn);
+bool endsInBody(const Instruction* body) {
+    return body != nullptr && formOf(body->type).family == Family::End;
 }
 
 void addAll(std::vector<std::string>& into, const std::vector<std::string>& ways, size_t most) {
@@ -90,9 +61,11 @@ std::string Rewriter::negatedText(const Operand& condition) const {
     if (!interpreter.parseOperand(left)) return "";
     auto at = static_cast<size_t>(interpreter.cursor - parsed);
     while (at < span.end && char_class::isBlank(parsed[at])) ++at;
-    std::string symbol = forms_of::relationText(condition.value);
-    if (symbol.empty() || original.compare(at, symbol.size(), symbol) != 0) return "";
-    return copy(span.start, at) + forms_of::relationText(forms_of::complementOf(condition.value)) +
+    const Relation* relation = relationOf(condition.value);
+    if (relation == nullptr) return "";
+    std::string symbol = relation->symbol;
+    if (original.compare(at, symbol.size(), symbol) != 0) return "";
+    return copy(span.start, at) + relationOf(relation->complement)->symbol +
            copy(at + symbol.size(), span.end);
 }
 
@@ -104,17 +77,15 @@ std::string Rewriter::conditionText(Condition condition) const {
 
 bool Rewriter::needsRewriting(const Instruction& instruction) const {
     if (allowed[instruction.type] == 0) return true;
-    if (!forms_of::isConditionalOrLoop(instruction.type)) return false;
-    const Instruction* body = Instruction::bodyOf(instruction.second);
-    if (body != nullptr && needsRewriting(*body)) return true;
-    const Instruction* otherwise =
-        instruction.type == kIfThenElse ? Instruction::bodyOf(instruction.third) : nullptr;
-    return otherwise != nullptr && needsRewriting(*otherwise);
+    for (const Instruction* body : instruction.bodies()) {
+        if (body != nullptr && needsRewriting(*body)) return true;
+    }
+    return false;
 }
 
 std::vector<std::string> Rewriter::write(const Instruction& instruction, int& formsRewritten) {
     formsRewritten = 0;
-    if (!forms_of::isConditionalOrLoop(instruction.type)) {
+    if (!formOf(instruction.type).isControl()) {
         Span span = record.instructionSpan(&instruction);
         return {copy(span.start, span.end)};
     }
@@ -122,8 +93,7 @@ std::vector<std::string> Rewriter::write(const Instruction& instruction, int& fo
                                           : rewrite(instruction, formsRewritten);
 }
 
-Rewriter::Texts Rewriter::bodies(const Operand& holder, int& forms) {
-    const Instruction* body = Instruction::bodyOf(holder);
+Rewriter::Texts Rewriter::bodies(const Instruction* body, int& forms) {
     if (body == nullptr) return {};
     int nested = 0;
     Texts ways = write(*body, nested);
@@ -143,14 +113,11 @@ Rewriter::Texts Rewriter::keep(const Instruction& instruction, int& forms) {
         Span span = record.conditionSpan(&condition);
         parts.push_back({span, {copy(span.start, span.end)}});
     };
-    auto addBody = [&](const Operand& holder) {
-        parts.push_back(
-            {record.instructionSpan(Instruction::bodyOf(holder)), bodies(holder, forms)});
-    };
-    addCondition(instruction.first);
-    if (hasSecondCondition(instruction.type)) addCondition(instruction.third);
-    addBody(instruction.second);
-    if (instruction.type == kIfThenElse) addBody(instruction.third);
+    addCondition(instruction.condition());
+    if (formOf(instruction.type).hasSecondCondition()) addCondition(instruction.secondCondition());
+    for (const Instruction* body : instruction.bodies()) {
+        if (body != nullptr) parts.push_back({record.instructionSpan(body), bodies(body, forms)});
+    }
     std::sort(parts.begin(), parts.end(),
               [](const Part& a, const Part& b) { return a.span.start < b.span.start; });
     Span whole = record.instructionSpan(&instruction);
@@ -172,49 +139,32 @@ Rewriter::Texts Rewriter::keep(const Instruction& instruction, int& forms) {
     return ways;
 }
 
+// Each family has its shape; a condition that lets the body run when it
+// fails is read as its complement holding.
 Rewriter::Texts Rewriter::rewrite(const Instruction& instruction, int& forms) {
-    Texts body = bodies(instruction.second, forms);
+    const Form& form = formOf(instruction.type);
+    Texts body = bodies(instruction.body(), forms);
     if (body.empty()) return {};
-    Condition c{&instruction.first, false};
-    Condition notC{&instruction.first, true};
-    Condition d{&instruction.third, false};
-    Condition notD{&instruction.third, true};
+    Condition c{&instruction.condition(), form.conditionSense == Sense::Fails};
+    Condition d{&instruction.secondCondition(), form.secondSense == Sense::Fails};
+    bool twice = form.hasSecondCondition();
     Texts ways;
-    switch (instruction.type) {
-        case kIfThen:
-            ways = guard(c, body);
+    switch (form.family) {
+        case Family::Guard:
+            ways = twice ? guardTwice(c, d, body) : guard(c, body);
             break;
-        case kIfThenUnless:
-            ways = guardTwice(c, notD, body);
-            break;
-        case kIfThenProvided:
-            ways = guardTwice(c, d, body);
-            break;
-        case kIfThenElse: {
-            Texts otherwise = bodies(instruction.third, forms);
+        case Family::Choice: {
+            Texts otherwise = bodies(instruction.elseBody(), forms);
             if (otherwise.empty()) return {};
-            ways = choice(c, body, otherwise, endsInBody(instruction.second),
-                          endsInBody(instruction.third));
+            ways = choice(c, body, otherwise, endsInBody(instruction.body()),
+                          endsInBody(instruction.elseBody()));
             break;
         }
-        case kWhileDo:
-            ways = loop(c, body);
-            break;
-        case kWhileDoUnless:
-            ways = loopTwice(c, notD, body);
-            break;
-        case kWhileDoProvided:
-            ways = loopTwice(c, d, body);
-            break;
-        case kDoWhile:
-            ways = after(c, body);
-            break;
-        case kDoUntil:
-        case kRepeatUntil:
-            ways = after(notC, body);
+        case Family::TestFirst:
+            ways = twice ? loopTwice(c, d, body) : loop(c, body);
             break;
         default:
-            ways = loop(notC, body);
+            ways = after(c, body);
             break;
     }
     if (ways.empty()) {
@@ -224,22 +174,19 @@ Rewriter::Texts Rewriter::rewrite(const Instruction& instruction, int& forms) {
     ++forms;
     // The line label, if any, and the blanks before the keyword stay.
     Span whole = record.instructionSpan(&instruction);
-    Span first = record.conditionSpan(&instruction.first);
-    Span firstBody = record.instructionSpan(Instruction::bodyOf(instruction.second));
+    Span first = record.conditionSpan(&instruction.condition());
+    Span firstBody = record.instructionSpan(instruction.body());
     size_t firstPart = std::min(first.start, firstBody.start);
     std::string lead = original.substr(whole.start, firstPart - whole.start);
     size_t keywordEnd = lead.find_last_not_of(" \t");
-    std::string keyword = leadingKeyword(instruction.type);
+    std::string keyword = form.keyword;
     std::string label = keywordEnd == std::string::npos || keywordEnd + 1 < keyword.size()
                             ? std::string()
                             : lead.substr(0, keywordEnd + 1 - keyword.size());
     size_t lastPart = std::max(
         {first.end, firstBody.end,
-         hasSecondCondition(instruction.type) ? record.conditionSpan(&instruction.third).end
-                                              : size_t{0},
-         instruction.type == kIfThenElse
-             ? record.instructionSpan(Instruction::bodyOf(instruction.third)).end
-             : size_t{0}});
+         twice ? record.conditionSpan(&instruction.secondCondition()).end : size_t{0},
+         form.hasElseBody() ? record.instructionSpan(instruction.elseBody()).end : size_t{0}});
     std::string tail = copy(lastPart, whole.end);
     for (std::string& way : ways) way = label + way + tail;
     return ways;
@@ -258,6 +205,14 @@ void Rewriter::add(Texts& into, int32_t type, const char* pattern, Condition c, 
             continue;
         }
         char part = *++at;
+        if (part == 'k' || part == 'j' || part == 'e') {
+            const Form& form = formOf(type);
+            const char* word = part == 'k'   ? form.keyword
+                               : part == 'j' ? form.joiner
+                                             : form.closing;
+            for (std::string& way : ways) way += word;
+            continue;
+        }
         if (part == 's' || part == 't') {
             const Texts& choices = part == 's' ? s : t;
             Texts longer;
@@ -278,32 +233,32 @@ void Rewriter::add(Texts& into, int32_t type, const char* pattern, Condition c, 
 }
 
 // The written forms of each shape, best first: %c and %d are the
-// conditions, %C and %D their complements, %s and %t the bodies.
-constexpr Rewriter::Way kGuardWays[] = {{kIfThen, "IF %c THEN %s"},
-                                        {kIfThenUnless, "IF %c THEN %s UNLESS 0 "},
-                                        {kIfThenProvided, "IF %c THEN %s PROVIDED 1 "},
-                                        {kIfThenElse, "IF %c THEN %s ELSE STOP "},
-                                        {kIfThenElse, "IF %C THEN STOP ELSE %s"},
-                                        {kIfThenProvided, "IF 1 THEN %s PROVIDED %c "},
-                                        {kIfThenUnless, "IF 1 THEN %s UNLESS %C "}};
-constexpr Rewriter::Way kGuardTwiceWays[] = {{kIfThenProvided, "IF %c THEN %s PROVIDED %d "},
-                                             {kIfThenUnless, "IF %c THEN %s UNLESS %D "}};
-constexpr Rewriter::Way kChoiceWays[] = {{kIfThenElse, "IF %c THEN %s ELSE %t"},
-                                         {kIfThenElse, "IF %C THEN %t ELSE %s"}};
-constexpr Rewriter::Way kLoopWays[] = {{kWhileDo, "WHILE %c DO %s"},
-                                       {kUnlessDo, "UNLESS %C DO %s"},
-                                       {kUntilDo, "UNTIL %C DO %s"},
-                                       {kRepeatUnless, "REPEAT %s UNLESS %C "},
-                                       {kDoUnless, "DO %s UNLESS %C "},
-                                       {kWhileDoUnless, "WHILE %c DO %s UNLESS 0 "},
-                                       {kWhileDoProvided, "WHILE %c DO %s PROVIDED 1 "},
-                                       {kWhileDoUnless, "WHILE 1 DO %s UNLESS %C "},
-                                       {kWhileDoProvided, "WHILE 1 DO %s PROVIDED %c "}};
-constexpr Rewriter::Way kLoopTwiceWays[] = {{kWhileDoProvided, "WHILE %c DO %s PROVIDED %d "},
-                                            {kWhileDoUnless, "WHILE %c DO %s UNLESS %D "}};
-constexpr Rewriter::Way kAfterWays[] = {{kDoWhile, "DO %s WHILE %c "},
-                                        {kDoUntil, "DO %s UNTIL %C "},
-                                        {kRepeatUntil, "REPEAT %s UNTIL %C "}};
+// conditions, %C and %D their complements, %s and %t the bodies, and %k, %j
+// and %e the keyword, the joiner and the closing word of the way's row.
+constexpr Rewriter::Way kGuardWays[] = {{kIfThen, "%k %c %j %s"},
+                                        {kIfThenUnless, "%k %c %j %s %e 0 "},
+                                        {kIfThenProvided, "%k %c %j %s %e 1 "},
+                                        {kIfThenElse, "%k %c %j %s %e STOP "},
+                                        {kIfThenElse, "%k %C %j STOP %e %s"},
+                                        {kIfThenProvided, "%k 1 %j %s %e %c "},
+                                        {kIfThenUnless, "%k 1 %j %s %e %C "}};
+constexpr Rewriter::Way kGuardTwiceWays[] = {{kIfThenProvided, "%k %c %j %s %e %d "},
+                                             {kIfThenUnless, "%k %c %j %s %e %D "}};
+constexpr Rewriter::Way kChoiceWays[] = {{kIfThenElse, "%k %c %j %s %e %t"},
+                                         {kIfThenElse, "%k %C %j %t %e %s"}};
+constexpr Rewriter::Way kLoopWays[] = {{kWhileDo, "%k %c %j %s"},
+                                       {kUnlessDo, "%k %C %j %s"},
+                                       {kUntilDo, "%k %C %j %s"},
+                                       {kRepeatUnless, "%k %s %e %C "},
+                                       {kDoUnless, "%k %s %e %C "},
+                                       {kWhileDoUnless, "%k %c %j %s %e 0 "},
+                                       {kWhileDoProvided, "%k %c %j %s %e 1 "},
+                                       {kWhileDoUnless, "%k 1 %j %s %e %C "},
+                                       {kWhileDoProvided, "%k 1 %j %s %e %c "}};
+constexpr Rewriter::Way kLoopTwiceWays[] = {{kWhileDoProvided, "%k %c %j %s %e %d "},
+                                            {kWhileDoUnless, "%k %c %j %s %e %D "}};
+constexpr Rewriter::Way kAfterWays[] = {
+    {kDoWhile, "%k %s %e %c "}, {kDoUntil, "%k %s %e %C "}, {kRepeatUntil, "%k %s %e %C "}};
 
 Rewriter::Texts Rewriter::fill(std::span<const Way> table, Condition c, Condition d, const Texts& s,
                                const Texts& t) {

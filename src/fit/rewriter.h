@@ -81,7 +81,7 @@ private:
     std::string negatedText(const Operand& condition) const;
     Texts rewrite(const Instruction& instruction, int& forms);
     Texts keep(const Instruction& instruction, int& forms);
-    Texts bodies(const Operand& holder, int& forms);
+    Texts bodies(const Instruction* body, int& forms);
 
     Texts guard(Condition test, const Texts& body);
     Texts guardTwice(Condition test, Condition then, const Texts& body);

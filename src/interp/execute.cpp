@@ -10,6 +10,7 @@
 #include "interp/name_table.h"
 #include "interp/operand.h"
 #include "lang/instruction_type.h"
+#include "lang/messages.h"
 #include "state/interpreter.h"
 
 // The instruction handlers stay out of line: the dispatch then jumps to each,
@@ -19,18 +20,9 @@
 namespace {
 
 using execution::fail;
-using execution::kArithmeticTargetMessage;
-using execution::kNestedTooDeeplyMessage;
-
-constexpr char kNandTargetMessage[] = "ERROR, NAND INSTRUCTION MUST HAVE MEMORY TARGET, STUPID!";
-constexpr char kReadTargetMessage[] = "ERROR, READ INSTRUCTION MUST HAVE MEMORY TARGET, STUPID!";
-constexpr char kDivisionMessage[] = "HEY, DIVISION BY ZERO IS A VERY BAD IDEA";
-constexpr char kModuloMessage[] = "HEY, MODULO ZERO IS A VERY BAD IDEA";
 
 int32_t toSigned(uint32_t value) { return static_cast<int32_t>(value); }
 uint32_t toUnsigned(int32_t value) { return static_cast<uint32_t>(value); }
-
-void runBody(const Operand& body) { execution::runBody(Instruction::bodyOf(body)); }
 
 // The index that runProgram builds answers at once; a run started by hand
 // has none, and the program is searched.
@@ -40,12 +32,12 @@ Instruction* jumpTarget(const Operand& line) {
 }
 
 NOINLINE bool executeGoto(const Instruction& jump) {
-    interpreter.current = jumpTarget(jump.second);
+    interpreter.current = jumpTarget(jump.target());
     return true;
 }
 
 NOINLINE bool executeGosub(const Instruction& jump) {
-    return execution::callSubroutine(jumpTarget(jump.second), jump);
+    return execution::callSubroutine(jumpTarget(jump.target()), jump);
 }
 
 // Truncates toward zero. The one quotient that does not fit, the smallest
@@ -64,53 +56,53 @@ int32_t remainder(int32_t dividend, int32_t divisor) {
 // Only -1 counts as set: the answer is 0 or 1, never a bit pattern.
 int32_t nand(int32_t left, int32_t right) { return left == -1 || right == -1 ? 0 : 1; }
 
-// ADD, SUB, MUL, DIV, MOD and NAND: the second operand is the target and
-// must be a cell; the first is evaluated only once the target is known.
+// ADD, SUB, MUL, DIV, MOD and NAND: the target must be a cell; the source
+// is evaluated only once the target is known.
 // Each has a function of its own, reached by a jump from the dispatch, so
 // that the commonest instructions do no more than their own work.
 NOINLINE bool executeAdd(const Instruction& arithmetic) {
-    int32_t* target = arithmetic.second.addressOf();
-    if (target == nullptr) return fail(kArithmeticTargetMessage, arithmetic);
-    *target = toSigned(toUnsigned(*target) + toUnsigned(arithmetic.first.evaluate()));
+    int32_t* target = arithmetic.target().addressOf();
+    if (target == nullptr) return fail(messages::kArithmeticTarget, arithmetic);
+    *target = toSigned(toUnsigned(*target) + toUnsigned(arithmetic.source().evaluate()));
     return true;
 }
 
 NOINLINE bool executeSub(const Instruction& arithmetic) {
-    int32_t* target = arithmetic.second.addressOf();
-    if (target == nullptr) return fail(kArithmeticTargetMessage, arithmetic);
-    *target = toSigned(toUnsigned(*target) - toUnsigned(arithmetic.first.evaluate()));
+    int32_t* target = arithmetic.target().addressOf();
+    if (target == nullptr) return fail(messages::kArithmeticTarget, arithmetic);
+    *target = toSigned(toUnsigned(*target) - toUnsigned(arithmetic.source().evaluate()));
     return true;
 }
 
 NOINLINE bool executeMul(const Instruction& arithmetic) {
-    int32_t* target = arithmetic.second.addressOf();
-    if (target == nullptr) return fail(kArithmeticTargetMessage, arithmetic);
-    *target = toSigned(toUnsigned(*target) * toUnsigned(arithmetic.first.evaluate()));
+    int32_t* target = arithmetic.target().addressOf();
+    if (target == nullptr) return fail(messages::kArithmeticTarget, arithmetic);
+    *target = toSigned(toUnsigned(*target) * toUnsigned(arithmetic.source().evaluate()));
     return true;
 }
 
 NOINLINE bool executeDiv(const Instruction& arithmetic) {
-    int32_t* target = arithmetic.second.addressOf();
-    if (target == nullptr) return fail(kArithmeticTargetMessage, arithmetic);
-    int32_t divisor = arithmetic.first.evaluate();
-    if (divisor == 0) return fail(kDivisionMessage, arithmetic);
+    int32_t* target = arithmetic.target().addressOf();
+    if (target == nullptr) return fail(messages::kArithmeticTarget, arithmetic);
+    int32_t divisor = arithmetic.source().evaluate();
+    if (divisor == 0) return fail(messages::kDivisionByZero, arithmetic);
     *target = quotient(*target, divisor);
     return true;
 }
 
 NOINLINE bool executeMod(const Instruction& arithmetic) {
-    int32_t* target = arithmetic.second.addressOf();
-    if (target == nullptr) return fail(kArithmeticTargetMessage, arithmetic);
-    int32_t divisor = arithmetic.first.evaluate();
-    if (divisor == 0) return fail(kModuloMessage, arithmetic);
+    int32_t* target = arithmetic.target().addressOf();
+    if (target == nullptr) return fail(messages::kArithmeticTarget, arithmetic);
+    int32_t divisor = arithmetic.source().evaluate();
+    if (divisor == 0) return fail(messages::kModuloZero, arithmetic);
     *target = remainder(*target, divisor);
     return true;
 }
 
 NOINLINE bool executeNand(const Instruction& arithmetic) {
-    int32_t* target = arithmetic.second.addressOf();
-    if (target == nullptr) return fail(kNandTargetMessage, arithmetic);
-    *target = nand(*target, arithmetic.first.evaluate());
+    int32_t* target = arithmetic.target().addressOf();
+    if (target == nullptr) return fail(messages::kNandTarget, arithmetic);
+    *target = nand(*target, arithmetic.source().evaluate());
     return true;
 }
 
@@ -128,27 +120,27 @@ bool storeString(const Instruction& copy, const char* text, int32_t firstCell) {
     uint32_t number = toUnsigned(firstCell);
     for (const char* character = text; *character != '\0'; ++character, ++number) {
         int32_t* cell = cells.at(toSigned(number));
-        if (cell == nullptr) return fail(kArithmeticTargetMessage, copy);
+        if (cell == nullptr) return fail(messages::kArithmeticTarget, copy);
         *cell = static_cast<int8_t>(static_cast<unsigned char>(*character));
     }
     return true;
 }
 
 NOINLINE bool executeCopy(const Instruction& copy) {
-    if (!isStringLiteral(copy.first)) {
-        int32_t* target = copy.second.addressOf();
-        if (target == nullptr) return fail(kArithmeticTargetMessage, copy);
-        *target = copy.first.evaluate();
+    if (!isStringLiteral(copy.source())) {
+        int32_t* target = copy.target().addressOf();
+        if (target == nullptr) return fail(messages::kArithmeticTarget, copy);
+        *target = copy.source().evaluate();
         return true;
     }
     int32_t firstCell = 0;
-    if (!copy.second.cellNumberOf(firstCell)) return fail(kArithmeticTargetMessage, copy);
-    return storeString(copy, copy.first.text.text(), firstCell);
+    if (!copy.target().cellNumberOf(firstCell)) return fail(messages::kArithmeticTarget, copy);
+    return storeString(copy, copy.source().text.text(), firstCell);
 }
 
 NOINLINE bool executeWrite(const Instruction& write) {
-    int32_t value = write.first.evaluate();
-    if (write.third.value == kCharData) {
+    int32_t value = write.transferred().evaluate();
+    if (write.dataKind() == kCharData) {
         console::writeByte(static_cast<int>(toUnsigned(value) & 0xffu));
     } else {
         console::writeInteger(value);
@@ -159,9 +151,9 @@ NOINLINE bool executeWrite(const Instruction& write) {
 
 // Input that holds no number leaves the cell alone and the bytes unread.
 NOINLINE bool executeRead(const Instruction& read) {
-    int32_t* target = read.first.addressOf();
-    if (target == nullptr) return fail(kReadTargetMessage, read);
-    if (read.third.value == kCharData) {
+    int32_t* target = read.transferred().addressOf();
+    if (target == nullptr) return fail(messages::kReadTarget, read);
+    if (read.dataKind() == kCharData) {
         *target = console::readByte();
         return true;
     }
@@ -173,77 +165,59 @@ NOINLINE bool executeRead(const Instruction& read) {
 // The name takes the operand itself, not its value: every later use of the
 // name follows it again.
 NOINLINE bool executeDeclaration(const Instruction& declaration) {
-    declaration.second.nameEntry()->copyFrom(declaration.first);
+    declaration.declaredName().nameEntry()->copyFrom(declaration.source());
     return true;
 }
 
-// The second condition of the IF and WHILE forms is tested only when the
-// first one holds.
-bool holdsUnless(const Instruction& instruction) {
-    return instruction.first.testCondition() && !instruction.third.testCondition();
-}
-
-bool holdsProvided(const Instruction& instruction) {
-    return instruction.first.testCondition() && instruction.third.testCondition();
-}
-
-NOINLINE bool executeIf(const Instruction& conditional) {
-    if (conditional.first.testCondition()) runBody(conditional.second);
+// The conditionals and loops: one handler for every family, made for each
+// row's senses, so that every form runs as if it had a handler of its own.
+// Each condition lets the body run when it holds or when it fails, as the
+// row says; the second is tested only once the first lets it.
+template <Family family, Sense condition, Sense second>
+NOINLINE bool executeControl(const Instruction& control) {
+    auto lets = [&control] {
+        if (control.condition().testCondition() != (condition == Sense::Holds)) return false;
+        if constexpr (second == Sense::None) return true;
+        return control.secondCondition().testCondition() == (second == Sense::Holds);
+    };
+    const Instruction* body = control.body();
+    if constexpr (family == Family::Guard) {
+        if (lets()) execution::runBody(body);
+    } else if constexpr (family == Family::Choice) {
+        execution::runBody(lets() ? body : Instruction::bodyOf(control.elseSlot()));
+    } else if constexpr (family == Family::TestFirst) {
+        while (!GLOMMERAX_BUDGET_SPENT() && lets()) execution::runBody(body);
+    } else {
+        static_assert(family == Family::BodyFirst);
+        do {
+            execution::runBody(body);
+        } while (!GLOMMERAX_BUDGET_SPENT() && lets());
+    }
     return true;
 }
 
-NOINLINE bool executeIfElse(const Instruction& conditional) {
-    runBody(conditional.first.testCondition() ? conditional.second : conditional.third);
-    return true;
+template <Family family, Sense condition, Sense second>
+constexpr Instruction::Step controlHandlerOf() {
+    if constexpr (isControl(family)) {
+        return &executeControl<family, condition, second>;
+    } else {
+        return nullptr;
+    }
 }
 
-NOINLINE bool executeIfUnless(const Instruction& conditional) {
-    if (holdsUnless(conditional)) runBody(conditional.second);
-    return true;
-}
-
-NOINLINE bool executeIfProvided(const Instruction& conditional) {
-    if (holdsProvided(conditional)) runBody(conditional.second);
-    return true;
-}
-
-NOINLINE bool executeWhile(const Instruction& loop) {
-    while (!GLOMMERAX_BUDGET_SPENT() && loop.first.testCondition()) runBody(loop.second);
-    return true;
-}
-
-NOINLINE bool executeWhileUnless(const Instruction& loop) {
-    while (!GLOMMERAX_BUDGET_SPENT() && holdsUnless(loop)) runBody(loop.second);
-    return true;
-}
-
-NOINLINE bool executeWhileProvided(const Instruction& loop) {
-    while (!GLOMMERAX_BUDGET_SPENT() && holdsProvided(loop)) runBody(loop.second);
-    return true;
-}
-
-// UNLESS-DO, UNTIL-DO, REPEAT-UNLESS and DO-UNLESS: tested before every pass.
-NOINLINE bool executeWhileNot(const Instruction& loop) {
-    while (!GLOMMERAX_BUDGET_SPENT() && !loop.first.testCondition()) runBody(loop.second);
-    return true;
-}
-
-// REPEAT-UNTIL and DO-UNTIL: one pass before the first test.
-NOINLINE bool executeRepeatUntil(const Instruction& loop) {
-    do {
-        runBody(loop.second);
-    } while (!GLOMMERAX_BUDGET_SPENT() && !loop.first.testCondition());
-    return true;
-}
-
-NOINLINE bool executeDoWhile(const Instruction& loop) {
-    do {
-        runBody(loop.second);
-    } while (!GLOMMERAX_BUDGET_SPENT() && loop.first.testCondition());
-    return true;
-}
+// The handler of each type, or none where it is no conditional or loop.
+constexpr Instruction::Step kControlHandlers[] = {
+#define FORM(Type, code, name, family, keyword, joiner, closing, condition, second, group) \
+    controlHandlerOf<Family::family, Sense::condition, Sense::second>(),
+#include "lang/forms.def"
+#undef FORM
+};
 
 }  // namespace
+
+Instruction::Step execution::controlHandler(int32_t type) {
+    return kControlHandlers[static_cast<uint32_t>(formOf(type).type)];
+}
 
 bool execution::mayCall() {
     return interpreter.runDepth < execution::kMaxRunDepth && stack_guard::hasRoom();
@@ -253,7 +227,7 @@ bool execution::mayCall() {
 // run loop hands back the position of the GOSUB.
 bool execution::callSubroutine(Instruction* target, const Instruction& caller) {
     if (target == nullptr) return true;
-    if (!mayCall()) return fail(kNestedTooDeeplyMessage, caller);
+    if (!mayCall()) return fail(messages::kSubroutinesTooDeep, caller);
     ++interpreter.runDepth;
     interpreter.runFrom(target);
     --interpreter.runDepth;
@@ -285,14 +259,6 @@ bool Instruction::dispatch(const Instruction& instruction) {
             return executeMod(instruction);
         case kNand:
             return executeNand(instruction);
-        case kIfThen:
-            return executeIf(instruction);
-        case kIfThenElse:
-            return executeIfElse(instruction);
-        case kIfThenUnless:
-            return executeIfUnless(instruction);
-        case kIfThenProvided:
-            return executeIfProvided(instruction);
         case kCopy:
             return executeCopy(instruction);
         case kWrite:
@@ -301,23 +267,9 @@ bool Instruction::dispatch(const Instruction& instruction) {
             return executeRead(instruction);
         case kDeclaration:
             return executeDeclaration(instruction);
-        case kWhileDo:
-            return executeWhile(instruction);
-        case kWhileDoUnless:
-            return executeWhileUnless(instruction);
-        case kWhileDoProvided:
-            return executeWhileProvided(instruction);
-        case kUnlessDo:
-        case kUntilDo:
-        case kRepeatUnless:
-        case kDoUnless:
-            return executeWhileNot(instruction);
-        case kRepeatUntil:
-        case kDoUntil:
-            return executeRepeatUntil(instruction);
-        case kDoWhile:
-            return executeDoWhile(instruction);
-        default:
-            return false;
+        default: {
+            Step control = execution::controlHandler(instruction.type);
+            return control != nullptr && control(instruction);
+        }
     }
 }

@@ -6,6 +6,7 @@
 #include "core/stack_guard.h"
 #include "interp/instruction.h"
 #include "interp/run_error.h"
+#include "lang/messages.h"
 
 // What the general instruction handlers and the decoded steps share.
 namespace execution {
@@ -13,9 +14,8 @@ namespace execution {
 // Subroutines may recurse this deep; one more GOSUB is refused.
 constexpr int32_t kMaxRunDepth = 1000000;
 
-inline constexpr char kArithmeticTargetMessage[] =
-    "ERROR, ARITHMETIC INSTRUCTION MUST HAVE MEMORY TARGET, STUPID!";
-inline constexpr char kNestedTooDeeplyMessage[] = "ERROR, SUBROUTINES NESTED TOO DEEPLY";
+// The handler of a conditional or loop; none for other types.
+Instruction::Step controlHandler(int32_t type);
 
 // Another level of subroutine may start: below the bound, and with room
 // left on the stack.
@@ -39,7 +39,7 @@ __attribute__((cold, noinline)) inline bool fail(const char* message,
 inline void runBody(const Instruction* instruction) {
     if (instruction == nullptr) return;
     if (!stack_guard::hasRoom()) {
-        fail(kNestedTooDeeplyMessage, *instruction);
+        fail(messages::kSubroutinesTooDeep, *instruction);
         return;
     }
     instruction->step(*instruction);

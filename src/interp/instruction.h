@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
 #include "core/list_node.h"
 #include "core/node_list.h"
 #include "interp/operand.h"
+#include "lang/instruction_type.h"
 
 // One instruction of a program. It joins the interpreter's target list the
 // moment it is built, taking the current line number, and leaves its owner
@@ -45,6 +47,28 @@ public:
     Operand first;
     Operand second;
     Operand third;
+
+    // The operands by the part each holds in a form. Only here are they
+    // named by their places; which parts a form has is its row's to say.
+#define ROLE(Type, role, place)    \
+    Type& role() { return place; } \
+    const Type& role() const { return place; }
+    ROLE(Operand, condition, first)        // of a conditional or loop
+    ROLE(Operand, source, first)           // ADD a TO b, COPY a, DECLARE a AS n
+    ROLE(Operand, transferred, first)      // the cell READ reads into, what WRITE writes
+    ROLE(Operand, bodySlot, second)        // holds the body
+    ROLE(Operand, target, second)          // ADD a TO b, COPY a TO b, GOTO b
+    ROLE(Operand, declaredName, second)    // its text holds the name
+    ROLE(Operand, elseSlot, third)         // holds the ELSE body
+    ROLE(Operand, secondCondition, third)  // the UNLESS or PROVIDED condition
+    ROLE(int32_t, dataKind, third.value)   // READ's and WRITE's DataKind
+#undef ROLE
+
+    // The bodies, THEN body first, or none. The second operand of a form
+    // without a body holds no instruction; the third may hold a condition.
+    Instruction* body() const { return bodyOf(second); }
+    Instruction* elseBody() const { return formOf(type).hasElseBody() ? bodyOf(third) : nullptr; }
+    std::array<Instruction*, 2> bodies() const { return {body(), elseBody()}; }
 
     // Filled by decode(); until then every instruction runs by dispatch.
     Step step = &Instruction::dispatch;

@@ -1,18 +1,6 @@
 #include "interp/name_table.h"
 
-#include <cctype>
-
-namespace {
-
-std::string foldCase(const char* spelling) {
-    std::string folded(spelling);
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return folded;
-}
-
-}  // namespace
+#include "lang/letter_case.h"
 
 // An entry's text is made now: DECLARE copies into it while the program
 // runs, which must not allocate.
@@ -23,7 +11,7 @@ NameEntry::~NameEntry() = default;
 NameTable::~NameTable() { clear(); }
 
 NameEntry* NameTable::lookupName(const char* spelling) {
-    std::string key = foldCase(spelling);
+    std::string key = foldedName(spelling);
     auto found = index.find(key);
     if (found != index.end()) return found->second;
     auto* entry = new NameEntry(spelling);

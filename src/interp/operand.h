@@ -6,6 +6,7 @@
 #include "core/text_node.h"
 #include "interp/cells.h"
 #include "interp/operand_text.h"
+#include "lang/relations.h"
 
 class NameEntry;
 
@@ -16,37 +17,6 @@ enum OperandKind : int32_t {
     kName = 3,
     kNameIndirect = 4,
 };
-
-// Relation codes of a two-part condition.
-enum RelationCode : int32_t {
-    kGreater = 1,
-    kLess = 2,
-    kEqual = 3,
-    kNotEqual = 4,
-    kLessOrEqual = 5,
-    kGreaterOrEqual = 6,
-};
-
-// Whether two values stand in the relation with the given code; an unknown
-// code holds for none.
-inline bool relationHolds(int32_t left, int32_t relation, int32_t right) {
-    switch (relation) {
-        case kGreater:
-            return left > right;
-        case kLess:
-            return left < right;
-        case kEqual:
-            return left == right;
-        case kNotEqual:
-            return left != right;
-        case kLessOrEqual:
-            return left <= right;
-        case kGreaterOrEqual:
-            return left >= right;
-        default:
-            return false;
-    }
-}
 
 // What READ and WRITE move, held in their third operand's value. Any value
 // other than kCharData moves an integer.

@@ -7,6 +7,7 @@
 #include "interp/instruction.h"
 #include "interp/step_shapes.h"
 #include "lang/instruction_type.h"
+#include "lang/messages.h"
 #include "state/interpreter.h"
 
 using namespace shapes;
@@ -236,7 +237,7 @@ void RunTable::runFrom(Instruction* start) {
     arithmetic_##operation##_##target##_##source : {                                        \
         int32_t* cell = targetCell<target>(entry->firstCell);                               \
         if (cell == nullptr) {                                                              \
-            execution::fail(execution::kArithmeticTargetMessage, *entry->instruction);      \
+            execution::fail(messages::kArithmeticTarget, *entry->instruction);              \
             goto ended;                                                                     \
         }                                                                                   \
         *cell = static_cast<int32_t>(OperationOf<operation>::Type::apply(                   \
@@ -246,16 +247,16 @@ void RunTable::runFrom(Instruction* start) {
         GLOMMERAX_DISPATCH();                                                               \
     }
 
-#define GLOMMERAX_COPY_SHAPE(unused, target, source)                                   \
-    copy_##target##_##source : {                                                       \
-        int32_t* cell = targetCell<target>(entry->firstCell);                          \
-        if (cell == nullptr) {                                                         \
-            execution::fail(execution::kArithmeticTargetMessage, *entry->instruction); \
-            goto ended;                                                                \
-        }                                                                              \
-        *cell = sourceValue<source>(entry->second, entry->secondCell);                 \
-        ++entry;                                                                       \
-        GLOMMERAX_DISPATCH();                                                          \
+#define GLOMMERAX_COPY_SHAPE(unused, target, source)                           \
+    copy_##target##_##source : {                                               \
+        int32_t* cell = targetCell<target>(entry->firstCell);                  \
+        if (cell == nullptr) {                                                 \
+            execution::fail(messages::kArithmeticTarget, *entry->instruction); \
+            goto ended;                                                        \
+        }                                                                      \
+        *cell = sourceValue<source>(entry->second, entry->secondCell);         \
+        ++entry;                                                               \
+        GLOMMERAX_DISPATCH();                                                  \
     }
 
 #define GLOMMERAX_HOLDS(relation, left, right)                 \
@@ -267,7 +268,7 @@ void RunTable::runFrom(Instruction* start) {
         ++entry;                                                                          \
     }                                                                                     \
     else if (!stack_guard::hasRoom()) {                                                   \
-        execution::fail(execution::kNestedTooDeeplyMessage,                               \
+        execution::fail(messages::kSubroutinesTooDeep,                                    \
                         *Instruction::bodyOf(entry->instruction->second));                \
         ++entry;                                                                          \
     }                                                                                     \
@@ -281,11 +282,11 @@ void RunTable::runFrom(Instruction* start) {
 #define GLOMMERAX_IF_GOSUB_SHAPE(relation, left, right)                                   \
     ifGosub_##relation##_##left##_##right : if (GLOMMERAX_HOLDS(relation, left, right)) { \
         if (!stack_guard::hasRoom()) {                                                    \
-            execution::fail(execution::kNestedTooDeeplyMessage,                           \
+            execution::fail(messages::kSubroutinesTooDeep,                                \
                             *Instruction::bodyOf(entry->instruction->second));            \
         } else if (entry->after != kRestart) {                                            \
             if (!execution::mayCall()) {                                                  \
-                execution::fail(execution::kNestedTooDeeplyMessage,                       \
+                execution::fail(messages::kSubroutinesTooDeep,                            \
                                 *Instruction::bodyOf(entry->instruction->second));        \
             } else {                                                                      \
                 call(entry, start, entry->after - 1);                                     \
@@ -372,7 +373,7 @@ callLine:
         GLOMMERAX_DISPATCH();
     }
     if (!execution::mayCall()) {
-        execution::fail(execution::kNestedTooDeeplyMessage, *entry->instruction);
+        execution::fail(messages::kSubroutinesTooDeep, *entry->instruction);
         goto ended;
     }
     call(entry, start, entry->after - 1);

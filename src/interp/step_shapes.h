@@ -6,6 +6,7 @@
 #include "interp/execution.h"
 #include "interp/instruction.h"
 #include "interp/operand.h"
+#include "lang/messages.h"
 
 // The work of the instruction shapes that loops are made of, for a type and
 // the kinds of its operands fixed in advance. Both the decoded steps and the
@@ -68,7 +69,7 @@ struct Mul {
 template <class Operation, Target target, Source source>
 bool arithmetic(const Instruction& instruction) {
     int32_t* cell = place<target>(instruction.second);
-    if (cell == nullptr) return execution::fail(execution::kArithmeticTargetMessage, instruction);
+    if (cell == nullptr) return execution::fail(messages::kArithmeticTarget, instruction);
     uint32_t result = Operation::apply(static_cast<uint32_t>(*cell),
                                        static_cast<uint32_t>(fetch<source>(instruction.first)));
     *cell = static_cast<int32_t>(result);
@@ -78,7 +79,7 @@ bool arithmetic(const Instruction& instruction) {
 template <Target target, Source source>
 bool copyValue(const Instruction& instruction) {
     int32_t* cell = place<target>(instruction.second);
-    if (cell == nullptr) return execution::fail(execution::kArithmeticTargetMessage, instruction);
+    if (cell == nullptr) return execution::fail(messages::kArithmeticTarget, instruction);
     *cell = fetch<source>(instruction.first);
     return true;
 }

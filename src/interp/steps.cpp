@@ -9,6 +9,7 @@
 #include "interp/operand.h"
 #include "interp/step_shapes.h"
 #include "lang/instruction_type.h"
+#include "lang/messages.h"
 #include "state/interpreter.h"
 
 // Steps for the instruction shapes that loops are made of, each chosen once
@@ -22,8 +23,6 @@ namespace {
 
 using namespace shapes;
 using execution::fail;
-using execution::kArithmeticTargetMessage;
-using execution::kNestedTooDeeplyMessage;
 
 template <Source source>
 bool writeChar(const Instruction& instruction) {
@@ -76,7 +75,7 @@ template <int32_t relation, Source left, Source right>
 bool ifThenJump(const Instruction& instruction) {
     if (!compares<relation, left, right>(instruction)) return true;
     if (!stack_guard::hasRoom()) {
-        fail(kNestedTooDeeplyMessage, *Instruction::bodyOf(instruction.second));
+        fail(messages::kSubroutinesTooDeep, *instruction.body());
         return true;
     }
     interpreter.current = instruction.jumpTo;
@@ -335,38 +334,6 @@ Instruction::Step conditionalStep(Instruction& instruction) {
     }
 }
 
-void decodeBody(const Operand& body) {
-    Instruction* instruction = Instruction::bodyOf(body);
-    if (instruction != nullptr) instruction->decode();
-}
-
-// Where the bodies of the control instructions are held.
-void decodeBodies(const Instruction& instruction) {
-    switch (instruction.type) {
-        case kIfThenElse:
-            decodeBody(instruction.second);
-            decodeBody(instruction.third);
-            return;
-        case kIfThen:
-        case kIfThenUnless:
-        case kIfThenProvided:
-        case kWhileDo:
-        case kWhileDoUnless:
-        case kWhileDoProvided:
-        case kUnlessDo:
-        case kUntilDo:
-        case kRepeatUnless:
-        case kDoUnless:
-        case kRepeatUntil:
-        case kDoUntil:
-        case kDoWhile:
-            decodeBody(instruction.second);
-            return;
-        default:
-            return;
-    }
-}
-
 // The target that the general handler would find, found now: the line
 // index does not change while the program runs.
 Instruction::Step jumpStep(Instruction& instruction, Instruction::Step resolved) {
@@ -401,8 +368,12 @@ Instruction::Step stepFor(Instruction& instruction) {
 
 }  // namespace
 
+// A conditional or loop of no shape of its own runs by its family's handler.
 void Instruction::decode() {
-    decodeBodies(*this);
+    for (Instruction* body : bodies()) {
+        if (body != nullptr) body->decode();
+    }
     Step chosen = stepFor(*this);
+    if (chosen == nullptr) chosen = execution::controlHandler(type);
     step = chosen != nullptr ? chosen : &Instruction::dispatch;
 }

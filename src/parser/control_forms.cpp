@@ -2,78 +2,67 @@
 // whole nested instruction, which takes every continuation it can, so a
 // trailing ELSE, UNLESS, PROVIDED, WHILE or UNTIL belongs to the innermost
 // form still able to take it.
+#include <cstring>
 #include "interp/instruction.h"
 #include "parser/forms.h"
 #include "state/interpreter.h"
 
-using forms::Continuation;
-using forms::matchContinuation;
 using forms::parseBody;
 using forms::parseForm;
 
 namespace {
 
-constexpr Continuation kIfConditions[] = {{"UNLESS", kIfThenUnless}, {"PROVIDED", kIfThenProvided}};
-constexpr Continuation kWhileConditions[] = {{"UNLESS", kWhileDoUnless},
-                                             {"PROVIDED", kWhileDoProvided}};
-constexpr Continuation kDoClosings[] = {
-    {"WHILE", kDoWhile}, {"UNTIL", kDoUntil}, {"UNLESS", kDoUnless}};
-constexpr Continuation kRepeatClosings[] = {{"UNTIL", kRepeatUntil}, {"UNLESS", kRepeatUnless}};
-
-bool isComplete(Instruction&) { return true; }
-
-}  // namespace
-
-bool Interpreter::parseJump() {
-    auto readTarget = [this](Instruction& jump) { return parseOperand(jump.second); };
-    return parseForm(*this, "STOP", kStop, isComplete) ||
-           parseForm(*this, "RETURN", kReturn, isComplete) ||
-           parseForm(*this, "GOTO", kGoto, readTarget) ||
-           parseForm(*this, "GOSUB", kGosub, readTarget);
+// The row whose closing word follows, of the rows written with the same
+// keyword as the form begun, tried in code order from the form's own row,
+// the first of its keyword; it gives the instruction its final type.
+const Form* matchClosing(Interpreter& parser, Instruction& instruction, const Form& begun) {
+    for (int32_t type = begun.type; type < kInstructionTypeCount; ++type) {
+        const Form& form = kForms[type];
+        if (form.closing[0] != '\0' && form.keyword[0] == begun.keyword[0] &&
+            std::strcmp(form.keyword, begun.keyword) == 0 && parser.matchKeyword(form.closing)) {
+            instruction.type = form.type;
+            return &form;
+        }
+    }
+    return nullptr;
 }
 
-// IF c THEN s, then at most one of ELSE t, UNLESS d and PROVIDED d.
-bool Interpreter::parseIf() {
-    return parseForm(*this, "IF", kIfThen, [this](Instruction& conditional) {
-        if (!parseCondition(conditional.first) || !matchKeyword("THEN") ||
-            !parseBody(*this, conditional.second)) {
+// IF c THEN s, WHILE c DO s, UNTIL c DO s, UNLESS c DO s; then at most one
+// closing word with the ELSE body or the second condition it brings.
+bool parseConditionFirst(Interpreter& parser, const Form& begun) {
+    return parseForm(parser, begun, [&](Instruction& control) {
+        if (!parser.parseCondition(control.condition()) || !parser.matchKeyword(begun.joiner) ||
+            !parseBody(parser, control.bodySlot())) {
             return false;
         }
-        if (matchKeyword("ELSE")) {
-            conditional.type = kIfThenElse;
-            return parseBody(*this, conditional.third);
-        }
-        if (matchContinuation(*this, conditional, kIfConditions)) {
-            return parseCondition(conditional.third);
-        }
-        return true;
+        const Form* closing = matchClosing(parser, control, begun);
+        if (closing == nullptr) return true;
+        if (closing->hasElseBody()) return parseBody(parser, control.elseSlot());
+        return !closing->hasSecondCondition() || parser.parseCondition(control.secondCondition());
     });
 }
 
-bool Interpreter::parseLoop() {
-    // WHILE c DO s, then at most one of UNLESS d and PROVIDED d.
-    auto readWhile = [this](Instruction& loop) {
-        if (!parseCondition(loop.first) || !matchKeyword("DO") || !parseBody(*this, loop.second)) {
-            return false;
-        }
-        return !matchContinuation(*this, loop, kWhileConditions) || parseCondition(loop.third);
-    };
-    // DO s and REPEAT s must be closed by one of their keywords and a condition.
-    auto readDo = [this](Instruction& loop) {
-        return parseBody(*this, loop.second) && matchContinuation(*this, loop, kDoClosings) &&
-               parseCondition(loop.first);
-    };
-    auto readRepeat = [this](Instruction& loop) {
-        return parseBody(*this, loop.second) && matchContinuation(*this, loop, kRepeatClosings) &&
-               parseCondition(loop.first);
-    };
-    // UNTIL c DO s and UNLESS c DO s.
-    auto readConditionThenBody = [this](Instruction& loop) {
-        return parseCondition(loop.first) && matchKeyword("DO") && parseBody(*this, loop.second);
-    };
-    return parseForm(*this, "WHILE", kWhileDo, readWhile) ||
-           parseForm(*this, "DO", kDoWhile, readDo) ||
-           parseForm(*this, "REPEAT", kRepeatUntil, readRepeat) ||
-           parseForm(*this, "UNTIL", kUntilDo, readConditionThenBody) ||
-           parseForm(*this, "UNLESS", kUnlessDo, readConditionThenBody);
+// DO s and REPEAT s must be closed by one of their words and a condition.
+bool parseBodyFirst(Interpreter& parser, const Form& begun) {
+    return parseForm(parser, begun, [&](Instruction& loop) {
+        return parseBody(parser, loop.bodySlot()) && matchClosing(parser, loop, begun) != nullptr &&
+               parser.parseCondition(loop.condition());
+    });
+}
+
+}  // namespace
+
+// STOP and RETURN are complete after their keyword; GOTO and GOSUB need one
+// operand.
+bool forms::parseJump(Interpreter& parser, const Form& form) {
+    return parseForm(parser, form, [&](Instruction& jump) {
+        return form.family == Family::End || parser.parseOperand(jump.target());
+    });
+}
+
+// A form with a joining word is written condition first, one without body
+// first.
+bool forms::parseControl(Interpreter& parser, const Form& form) {
+    return form.joiner[0] != '\0' ? parseConditionFirst(parser, form)
+                                  : parseBodyFirst(parser, form);
 }

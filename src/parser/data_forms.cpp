@@ -5,56 +5,33 @@
 #include "parser/forms.h"
 #include "state/interpreter.h"
 
-using forms::parseForm;
-
-namespace {
-
-// "a joiner b": the source operand, then the target.
-struct BinaryForm {
-    const char* keyword;
-    const char* joiner;
-    int32_t type;
-};
-
-constexpr BinaryForm kBinaryForms[] = {
-    {"ADD", "TO", kAdd},   {"SUB", "FROM", kSub},   {"MOD", "BY", kMod},   {"DIV", "BY", kDiv},
-    {"MUL", "WITH", kMul}, {"NAND", "WITH", kNand}, {"COPY", "TO", kCopy},
-};
-
-}  // namespace
-
-bool Interpreter::parseArithmetic() {
-    for (const BinaryForm& form : kBinaryForms) {
-        auto readOperands = [this, &form](Instruction& instruction) {
-            return parseOperand(instruction.first) && matchKeyword(form.joiner) &&
-                   parseOperand(instruction.second);
-        };
-        if (parseForm(*this, form.keyword, form.type, readOperands)) return true;
-    }
-    return false;
+// "keyword a joiner b": the source operand, then the target.
+bool forms::parseBinary(Interpreter& parser, const Form& form) {
+    return parseForm(parser, form, [&](Instruction& instruction) {
+        return parser.parseOperand(instruction.source()) && parser.matchKeyword(form.joiner) &&
+               parser.parseOperand(instruction.target());
+    });
 }
 
 // READ and WRITE name their data kind, CHAR or INTEGER, before the operand.
-bool Interpreter::parseInputOutput() {
-    auto readKindAndOperand = [this](Instruction& transfer) {
-        if (matchKeyword("CHAR")) {
-            transfer.third.value = kCharData;
-        } else if (matchKeyword("INTEGER")) {
-            transfer.third.value = kIntegerData;
+bool forms::parseTransfer(Interpreter& parser, const Form& form) {
+    return parseForm(parser, form, [&parser](Instruction& transfer) {
+        if (parser.matchKeyword("CHAR")) {
+            transfer.dataKind() = kCharData;
+        } else if (parser.matchKeyword("INTEGER")) {
+            transfer.dataKind() = kIntegerData;
         } else {
             return false;
         }
-        return parseOperand(transfer.first);
-    };
-    return parseForm(*this, "READ", kRead, readKindAndOperand) ||
-           parseForm(*this, "WRITE", kWrite, readKindAndOperand);
+        return parser.parseOperand(transfer.transferred());
+    });
 }
 
 // The declared name is a bare identifier, not an operand: no CELL, no
 // INDIRECT, and it may begin with a digit.
-bool Interpreter::parseDeclaration() {
-    return parseForm(*this, "DECLARE", kDeclaration, [this](Instruction& declaration) {
-        return parseOperand(declaration.first) && matchKeyword("AS") &&
-               parseIdentifier(declaration.second.text);
+bool forms::parseDeclaration(Interpreter& parser, const Form& form) {
+    return parseForm(parser, form, [&](Instruction& declaration) {
+        return parser.parseOperand(declaration.source()) && parser.matchKeyword(form.joiner) &&
+               parser.parseIdentifier(declaration.declaredName().text);
     });
 }

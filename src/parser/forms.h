@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 
 #include "interp/instruction.h"
+#include "lang/instruction_type.h"
 #include "parser/parse_observer.h"
 #include "state/interpreter.h"
 
@@ -15,10 +15,10 @@ namespace forms {
 // parsed into its own operands; if the rest does not follow, it is destroyed
 // with everything built into it and the cursor goes back to the form's start.
 template <typename ReadRest>
-bool parseForm(Interpreter& parser, const char* keyword, int32_t type, ReadRest readRest) {
+bool parseForm(Interpreter& parser, const Form& form, ReadRest readRest) {
     char* start = parser.cursor;
-    if (!parser.matchKeyword(keyword)) return false;
-    auto* instruction = new Instruction(type);
+    if (!parser.matchKeyword(form.keyword)) return false;
+    auto* instruction = new Instruction(form.type);
     if (parser.observer != nullptr) parser.observer->instructionBuilt(*instruction, start);
     // Not a leak: the instruction linked itself into the target list when it
     // was built, and that list owns it.
@@ -29,18 +29,15 @@ bool parseForm(Interpreter& parser, const char* keyword, int32_t type, ReadRest 
     return false;
 }
 
-// A keyword that continues a form and the final type it selects.
-struct Continuation {
-    const char* keyword;
-    int32_t type;
-};
-
-// Tries the keywords in order; the first that matches sets the type.
-bool matchContinuation(Interpreter& parser, Instruction& instruction,
-                       std::span<const Continuation> continuations);
-
 // Reads one nested instruction into a body operand, as long as the nesting
 // stays within its bound; past it the line fails with a message.
 bool parseBody(Interpreter& parser, Operand& body);
+
+// The form of each family, from the row its first word picked.
+bool parseJump(Interpreter& parser, const Form& form);
+bool parseControl(Interpreter& parser, const Form& form);
+bool parseBinary(Interpreter& parser, const Form& form);
+bool parseTransfer(Interpreter& parser, const Form& form);
+bool parseDeclaration(Interpreter& parser, const Form& form);
 
 }  // namespace forms

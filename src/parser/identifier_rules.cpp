@@ -2,33 +2,26 @@
 // rule that a name breaks is the one reported.
 #include "core/console.h"
 #include "state/interpreter.h"
+#include "lang/messages.h"
 
 bool Interpreter::validateIdentifier(const char* name) const {
     switch (rules.ruleBrokenBy(name)) {
         case DayRules::NameRule::None:
             return true;
         case DayRules::NameRule::Minimum:
-            console::print(
-                "ERROR, \"%s\" is not a valid name; identifiers must be at least %d characters "
-                "long.",
-                name, static_cast<int>(rules.minNameLength));
+            console::print(messages::kNameTooShort, name, static_cast<int>(rules.minNameLength));
             break;
         case DayRules::NameRule::Maximum:
-            console::print(
-                "ERROR, \"%s\" is not a valid name; identifiers must be at less than %d characters "
-                "long.",
-                name, static_cast<int>(rules.maxNameLength));
+            console::print(messages::kNameTooLong, name, static_cast<int>(rules.maxNameLength));
             break;
         case DayRules::NameRule::Range:
-            console::print(
-                "ERROR, \"%s\" is not a valid name; characters must be in ASCII range %d-%d.", name,
-                static_cast<int>(rules.lowNameChar), static_cast<int>(rules.highNameChar));
+            console::print(messages::kNameOutOfRange, name, static_cast<int>(rules.lowNameChar),
+                           static_cast<int>(rules.highNameChar));
             break;
         case DayRules::NameRule::Count:
-            console::print(
-                "ERROR, \"%s\" is not a valid name; names must contain '%c' %d times modulo %d.",
-                name, rules.countedChar & 0xFF, static_cast<int>(rules.countResidue),
-                static_cast<int>(rules.countModulus));
+            console::print(messages::kNameMiscounted, name, rules.countedChar & 0xFF,
+                           static_cast<int>(rules.countResidue),
+                           static_cast<int>(rules.countModulus));
             break;
     }
     return false;

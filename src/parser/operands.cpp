@@ -7,23 +7,10 @@
 
 namespace {
 
-struct Relation {
-    const char* keyword;
-    int32_t code;
-};
-
-// The order in which the relations are tried. The symbols are identifier
-// characters themselves, so one never matches at the front of another:
-// "<" does not match in "<=" or "<>", nor "=" in "==".
-constexpr Relation kRelations[] = {
-    {">=", kGreaterOrEqual}, {"<=", kLessOrEqual}, {"=", kEqual},
-    {"<>", kNotEqual},       {"<", kLess},         {">", kGreater},
-};
-
 // The code of the relation at the cursor, or 0 when there is none.
 int32_t matchRelation(Interpreter& parser) {
     for (const Relation& relation : kRelations) {
-        if (parser.matchKeyword(relation.keyword)) return relation.code;
+        if (parser.matchKeyword(relation.symbol)) return relation.code;
     }
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "core/console.h"
 #include "prep/preprocessor.h"
+#include "lang/messages.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ Expansion Macro::expand(char*& write, const char* end, const NodeList& arguments
             long index = std::strtol(at + 1, &digitsEnd, 10);
             const TextNode* argument = argumentAt(byNumber, index);
             if (argument == nullptr) {
-                console::print("*** ERROR, not enough arguments for macro %s", body.text());
+                console::print(messages::kMissingArgument, body.text());
                 return Expansion::MissingArgument;
             }
             at = digitsEnd;

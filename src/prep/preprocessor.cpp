@@ -15,6 +15,7 @@
 #include "prep/line_reader.h"
 #include "prep/macro.h"
 #include "prep/preprocess_observer.h"
+#include "lang/messages.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ bool Preprocessor::preprocessFile(const char* sourcePath, const char* outputPath
     includeDepth = 0;
     outputSize = 0;
     if (!openOutput(outputPath)) {
-        console::print("*** ERROR, unable to open file %s for writing", outputPath);
+        console::print(messages::kCannotOpenOutput, outputPath);
         return false;
     }
     bool processed = processFile(sourcePath);
@@ -50,7 +51,7 @@ bool Preprocessor::preprocessFile(const char* sourcePath, const char* outputPath
     written = std::fclose(outputFile) == 0 && written;
     outputFile = nullptr;
     if (processed && !written) {
-        console::print("*** ERROR, unable to write file %s", outputPath);
+        console::print(messages::kCannotWriteOutput, outputPath);
         return false;
     }
     return processed;
@@ -96,7 +97,7 @@ void Preprocessor::cutOutputToWhatItShows(void* raw) {
 bool Preprocessor::processFile(const char* path) {
     std::FILE* file = std::fopen(path, "rt");
     if (file == nullptr) {
-        console::print("*** ERROR, unable to open file %s for reading", path);
+        console::print(messages::kCannotRead, path);
         return false;
     }
     if (observer != nullptr) observer->fileOpened(path);
@@ -117,7 +118,7 @@ bool Preprocessor::processFile(const char* path) {
     bool unreadable = reader.failed();
     std::fclose(file);
     if (unreadable) {
-        console::print("*** ERROR, unable to open file %s for reading", path);
+        console::print(messages::kCannotRead, path);
         processed = false;
     }
     if (observer != nullptr) observer->fileClosed();
@@ -129,8 +130,7 @@ bool Preprocessor::processFile(const char* path) {
 bool Preprocessor::writeOutputLine() {
     size_t length = std::strlen(outputLine) + 1;
     if (length > kMaxOutputSize - outputSize) {
-        console::print("*** ERROR, the preprocessed program is larger than %ld bytes",
-                       static_cast<long>(kMaxOutputSize));
+        console::print(messages::kOutputTooLarge, static_cast<long>(kMaxOutputSize));
         return false;
     }
     outputSize += length;
@@ -157,8 +157,8 @@ bool Preprocessor::processLine() {
             return true;
         }
         if (++expandingPasses > kMaxExpandingPasses) {
-            console::print("*** ERROR, line %ld still expands after %ld passes.",
-                           static_cast<long>(sourceLine), static_cast<long>(kMaxExpandingPasses));
+            console::print(messages::kStillExpands, static_cast<long>(sourceLine),
+                           static_cast<long>(kMaxExpandingPasses));
             return false;
         }
         *write = '\0';
@@ -224,8 +224,7 @@ Preprocessor::LineState Preprocessor::processDirective(char*& read, char*& write
             read += 2;
             return openSection(read);
         default:
-            console::print("*** ERROR, unknown preprocessor directive \"%s\" in line %ld.", read,
-                           static_cast<long>(sourceLine));
+            console::print(messages::kUnknownDirective, read, static_cast<long>(sourceLine));
             return LineState::Failed;
     }
 }
@@ -253,7 +252,7 @@ Preprocessor::LineState Preprocessor::writeComplexUnit(char*& read, char*& write
 Preprocessor::LineState Preprocessor::defineFromDirective(char*& read) {
     char* definition = read + 3;
     if (!defineMacro(definition)) {
-        console::print("*** ERROR, invalid syntax for macro %s", read + 3);
+        console::print(messages::kBadMacro, read + 3);
         return LineState::Failed;
     }
     read = definition;
@@ -266,8 +265,7 @@ Preprocessor::LineState Preprocessor::openSection(char*& read) {
     char* conditionStart = read;
     CondNode* condition = parseCondExpression(read);
     if (condition == nullptr) {
-        console::print("*** ERROR, invalid syntax for conditional compilation statement %s",
-                       conditionStart);
+        console::print(messages::kBadCondition, conditionStart);
         return LineState::Failed;
     }
     if (!condition->isTrue()) skipDepth = plusOne(skipDepth);
@@ -289,19 +287,18 @@ Preprocessor::LineState Preprocessor::includeFile(const char* pathText, char*& w
     *write++ = '\r';
     *write = '\0';
     if (translateIncludePath(pathText) == nullptr) {
-        console::print("*** ERROR, include path too long in line %ld.",
-                       static_cast<long>(sourceLine));
+        console::print(messages::kIncludePathTooLong, static_cast<long>(sourceLine));
         return LineState::Failed;
     }
     useHostSeparators(includePath);
     if (includeDepth >= kMaxIncludeDepth) {
-        console::print("*** ERROR, includes nest deeper than %ld levels in line %ld.",
-                       static_cast<long>(kMaxIncludeDepth), static_cast<long>(sourceLine));
+        console::print(messages::kIncludesTooDeep, static_cast<long>(kMaxIncludeDepth),
+                       static_cast<long>(sourceLine));
         return LineState::Failed;
     }
     TextNode heldBack(outputLine);
     if (heldBack.text() == nullptr) {
-        console::print("*** ERROR, out of memory in line %ld.", static_cast<long>(sourceLine));
+        console::print(messages::kIncludeOutOfMemory, static_cast<long>(sourceLine));
         return LineState::Failed;
     }
     int32_t includingLine = sourceLine;
@@ -350,6 +347,6 @@ bool Preprocessor::copyCharacter(char*& read, char*& write) {
 
 Preprocessor::LineState Preprocessor::failLineTooLong() {
     lineTooLong = false;
-    console::print("*** ERROR, line %ld grows too long.", static_cast<long>(sourceLine));
+    console::print(messages::kLineGrowsTooLong, static_cast<long>(sourceLine));
     return LineState::Failed;
 }

@@ -1,17 +1,16 @@
 #include "reading/source_map.h"
 
 #include "core/console.h"
+#include "lang/messages.h"
 
 namespace {
-
-constexpr char kMessageStart[] = "*** ERROR, ";
 
 // The preprocessor's messages run together; each begins with its prefix.
 std::vector<std::string> splitMessages(const std::string& text) {
     std::vector<std::string> parts;
     size_t start = 0;
     while (start < text.size()) {
-        size_t next = text.find(kMessageStart, start + 1);
+        size_t next = text.find(messages::kPreprocessorError, start + 1);
         if (next == std::string::npos) next = text.size();
         parts.push_back(text.substr(start, next - start));
         start = next;

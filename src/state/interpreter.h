@@ -57,12 +57,6 @@ public:
     Instruction* parseInstruction(NodeList* list);
     bool parseLineLabel();
     bool parseFormOfFirstWord();
-    bool parseJump();
-    bool parseIf();
-    bool parseLoop();
-    bool parseArithmetic();
-    bool parseInputOutput();
-    bool parseDeclaration();
 
     // Run loop (interp/run_loop.cpp).
     void runFrom(Instruction* start);

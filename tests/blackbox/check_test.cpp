@@ -201,6 +201,13 @@ const CheckCase kCases[] = {
       {"prog.glx", 1, 20, "note",
        "glommerax-fit prog.glx --for 2020-04-05 rewrites the program so that it loads on "
        "that day (0 names renamed, 1 form rewritten)"}}},
+    // The text quoted is what the parser saw: it ends at a comment or a
+    // carriage return.
+    {"IgnoredTextBeforeACommentOrACarriageReturn",
+     "2020-04-05",
+     {{"prog.glx", "WRITE INTEGER 1 junk // a comment\nWRITE INTEGER 2 more\r tail // c\n"}},
+     {{"prog.glx", 1, 17, "warning", "the text \"junk\" after the instruction is ignored"},
+      {"prog.glx", 2, 17, "warning", "the text \"more\" after the instruction is ignored"}}},
     {"Unreadable", "2020-04-05", {{"other.glx", ""}}, {}},
     {"Clean",
      "2020-04-05",
