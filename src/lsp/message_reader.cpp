@@ -76,14 +76,13 @@ MessageReader::Next MessageReader::next(std::string& out) {
     return Next::Message;
 }
 
-// Skips the broken header up to the next line that starts with the length
-// field, or else to `end`.
+// Skips the broken header up to the next length field, which may follow a
+// body that was announced too short, or else to `end`.
 MessageReader::Next MessageReader::skipHeader(size_t end, std::string& out,
                                               const std::string& problem) {
     size_t resume = end;
     for (size_t at = start + 1; at + kLengthFieldSize <= buffer.size(); ++at) {
-        if (buffer[at - 1] == '\n' &&
-            strncasecmp(buffer.data() + at, kLengthField, kLengthFieldSize) == 0) {
+        if (strncasecmp(buffer.data() + at, kLengthField, kLengthFieldSize) == 0) {
             resume = at;
             break;
         }
@@ -93,8 +92,8 @@ MessageReader::Next MessageReader::skipHeader(size_t end, std::string& out,
     return Next::Broken;
 }
 
-// The one field a message needs; others, such as Content-Type, are passed
-// over.
+// The one field a message needs, the first when there are more; others,
+// such as Content-Type, are passed over.
 bool MessageReader::readLength(size_t headerEnd, size_t& length, std::string& problem) const {
     bool found = false;
     size_t line = start;
@@ -119,12 +118,8 @@ bool MessageReader::readLength(size_t headerEnd, size_t& length, std::string& pr
                 problem = "a Content-Length that is no number";
                 return false;
             }
-            if (found && value != length) {
-                problem = "two different Content-Length fields";
-                return false;
-            }
+            if (!found) length = value;
             found = true;
-            length = value;
         }
         line = lineEnd + 1;
     }
