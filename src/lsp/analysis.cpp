@@ -26,11 +26,6 @@
 
 namespace {
 
-// Above this many lines the check leaves out its note on the fit, which
-// would fit the whole program on every change; the code action still fits
-// it when asked.
-constexpr size_t kFitNoteLineLimit = 20000;
-
 constexpr char kMacroDirective[] = "##:";
 constexpr char kIncludeDirective[] = "##<";
 
@@ -441,7 +436,9 @@ Analysis analyseDocument(const DocumentSource& source) {
                 std::string(std::strerror(errno));
             analysis.diagnostics.push_back(failure);
         } else {
-            FitNote note = lines.size() > kFitNoteLineLimit ? FitNote::LeftOut : FitNote::Asked;
+            FitNote note = source.withFitNote && lines.size() <= kFitNoteLineLimit
+                               ? FitNote::Asked
+                               : FitNote::LeftOut;
             placeDiagnostics(checkProgram(copy.path.c_str(), source.date, note), copy.path, source,
                              lines, analysis);
             std::string output =

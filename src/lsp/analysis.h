@@ -26,7 +26,14 @@ struct DocumentSource {
     // Includes are taken from this folder, as glommerax takes them from its
     // working folder; empty for the server's own working folder.
     std::string includeFolder;
+    // Whether the check's note on the fit is asked for: it fits the whole
+    // program once more, so it is left out while the document changes.
+    bool withFitNote = false;
 };
+
+// Above this many lines the note on the fit is never asked for; the code
+// action still fits the program when asked.
+constexpr size_t kFitNoteLineLimit = 20000;
 
 // A problem, in the document's own lines: a line from 0 and the bytes it
 // covers in it. A problem of an included file stands at the include line and

@@ -346,26 +346,38 @@ void Server::scheduleAll(int64_t dueMs) {
 }
 
 Analysis& Server::analysed(OpenDocument& document) {
-    if (!document.analysis || document.dueMs >= 0) {
-        std::string shownPath = uri::pathOf(document.uri);
-        std::string fileName = uri::fileName(document.uri);
-        document.analysis = analyseDocument({fileName, shownPath.empty() ? fileName : shownPath,
-                                             document.text.text(), dayInForce, includeFolder});
-        document.dueMs = -1;
-        publish(document);
-    }
+    if (!document.analysis || document.dueMs >= 0) analyse(document, false);
     return *document.analysis;
 }
 
-void Server::publish(OpenDocument& document) {
+void Server::analyse(OpenDocument& document, bool withFitNote) {
+    std::string shownPath = uri::pathOf(document.uri);
+    std::string fileName = uri::fileName(document.uri);
+    document.analysis =
+        analyseDocument({fileName, shownPath.empty() ? fileName : shownPath, document.text.text(),
+                         dayInForce, includeFolder, withFitNote});
+    document.dueMs = -1;
+    bool anError = false;
+    for (const DocumentDiagnostic& found : document.analysis->diagnostics) {
+        anError = anError || found.severity == Severity::Error;
+    }
+    bool noteWorthAsking = anError && document.text.lineCount() <= kFitNoteLineLimit;
+    document.noteDueMs = !withFitNote && noteWorthAsking ? clock.steadyMs() + kNoteSettleMs : -1;
+    publish(document, !withFitNote);
+}
+
+// The diagnostics are turned into text once, for the comparison and the
+// message: a long program's run into thousands.
+void Server::publish(OpenDocument& document, bool evenIfSame) {
     FeatureContext context{document.uri, document.text, *document.analysis,
                            nullptr,      snippets,      disabledActions};
-    send({{"jsonrpc", "2.0"},
-          {"method", "textDocument/publishDiagnostics"},
-          {"params",
-           {{"uri", document.uri},
-            {"version", document.version},
-            {"diagnostics", publishedDiagnostics(context)}}}});
+    std::string diagnostics = json_access::textOf(publishedDiagnostics(context));
+    if (!evenIfSame && diagnostics == document.published) return;
+    outgoing.push_back(
+        R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":)" +
+        json_access::textOf(document.uri) + ",\"version\":" + std::to_string(document.version) +
+        ",\"diagnostics\":" + diagnostics + "}}");
+    document.published = std::move(diagnostics);
 }
 
 // Midnight first, so that the checks it makes due run in the same turn.
@@ -377,13 +389,18 @@ int64_t Server::runDueWork() {
     }
     int64_t now = clock.steadyMs();
     for (auto& [uri, document] : documents) {
-        if (document.dueMs >= 0 && document.dueMs <= now) analysed(document);
+        if (document.dueMs >= 0 && document.dueMs <= now) {
+            analyse(document, false);
+        } else if (document.dueMs < 0 && document.noteDueMs >= 0 && document.noteDueMs <= now) {
+            analyse(document, true);
+        }
     }
     int64_t wait = -1;
     now = clock.steadyMs();
     for (const auto& [uri, document] : documents) {
-        if (document.dueMs < 0) continue;
-        int64_t left = std::max<int64_t>(document.dueMs - now, 0);
+        int64_t due = document.dueMs >= 0 ? document.dueMs : document.noteDueMs;
+        if (due < 0) continue;
+        int64_t left = std::max<int64_t>(due - now, 0);
         wait = wait < 0 ? left : std::min(wait, left);
     }
     if (!fixedDate && !documents.empty()) {

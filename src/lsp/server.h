@@ -22,7 +22,10 @@ const char* serverVersion();
 class Server {
 public:
     // The check waits this long after a change for the next one.
-    static constexpr int64_t kSettleMs = 25;
+    static constexpr int64_t kSettleMs = 15;
+    // The check's note on the fit, which fits the whole program once more,
+    // waits for a longer pause: the errors come first.
+    static constexpr int64_t kNoteSettleMs = 300;
 
     explicit Server(const Clock& clock);
 
@@ -47,8 +50,13 @@ private:
         TextDocument text;
         std::optional<Analysis> analysis;
         std::optional<DocumentFit> fit;
-        // When its check is due, on the steady clock; -1 when none is.
+        // When its check is due, on the steady clock; -1 when none is. The
+        // check with the note on the fit follows when the typing has paused.
         int64_t dueMs = -1;
+        int64_t noteDueMs = -1;
+        // What was published last, so that the check with the note is sent
+        // only when the note is there.
+        std::string published;
     };
 
     void dispatch(const std::string& method, const json* id, const json& params);
@@ -73,7 +81,8 @@ private:
     void followTheDay();
     void scheduleAll(int64_t dueMs);
     Analysis& analysed(OpenDocument& document);
-    void publish(OpenDocument& document);
+    void analyse(OpenDocument& document, bool withFitNote);
+    void publish(OpenDocument& document, bool evenIfSame);
     void say(const std::string& message, int type);
 
     void send(const json& message);

@@ -91,6 +91,24 @@ TEST(Diagnostics, WaitForAPauseAfterAChange) {
               "\"char\" does not fit here: keywords are upper case (CHAR)");
 }
 
+TEST(Diagnostics, BringTheNoteOnTheFitOnceTheTypingHasPaused) {
+    LspSession session;
+    session.start(kOnStarsDay);
+    // REPEAT-UNTIL is not allowed on the day; DO-UNTIL, which does the same, is.
+    session.open(kUri, "REPEAT ADD 1 TO CELL 1 UNTIL CELL 1 > 2\n");
+    json diagnostics;
+    ASSERT_TRUE(session.lastPublished(kUri, diagnostics));
+    EXPECT_EQ(diagnostics.size(), 1u);
+    session.take();
+    session.wait(Server::kNoteSettleMs);
+    ASSERT_TRUE(session.lastPublished(kUri, diagnostics));
+    ASSERT_EQ(diagnostics.size(), 2u);
+    EXPECT_EQ(diagnostics[1]["message"],
+              "glommerax-fit /nowhere/stars.glx --for 2020-04-05 rewrites the program so that it "
+              "loads on that day (0 names renamed, 1 form rewritten)");
+    EXPECT_EQ(diagnostics[1]["severity"], 3);
+}
+
 // Local time is UTC while it lives.
 class UtcZone {
 public:
