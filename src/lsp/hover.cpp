@@ -43,7 +43,7 @@ public:
           word(wordAt(line, byte)) {}
 
     json answer() {
-        if (position() >= context.text.lineCount()) return nullptr;
+        if (lineIndex >= context.text.lineCount()) return nullptr;
         problems();
         if (const ReadLine* read = readLineOf(analysis, lineIndex)) {
             if (!jumpTarget(*read) && !macroCall() && !label(*read) && !name(*read)) keyword(*read);
@@ -59,7 +59,6 @@ public:
     }
 
 private:
-    size_t position() const { return lineIndex; }
     bool covers(size_t start, size_t end) const {
         return start <= byte && byte < std::max(end, start + 1);
     }
