@@ -1,5 +1,5 @@
-# bash completion for glommerax, glommerax-days, glommerax-fit and
-# glommerax-check. Installed once and linked under each command's name, so
+# bash completion for glommerax, glommerax-days, glommerax-fit,
+# glommerax-check and glommerax-lsp. Installed once and linked under each command's name, so
 # that bash-completion finds it for whichever is completed first.
 
 # Source files: the .glx files and folders that start with the word, or
@@ -74,7 +74,14 @@ _glommerax_check() {
     _glommerax_with_options '--for --no-warnings --format=json --format=text --help --version' '--for'
 }
 
+# An editor starts the language server; a user only asks it what it is.
+_glommerax_lsp() {
+    COMPREPLY=()
+    _glommerax_words '--stdio --help --version' "${COMP_WORDS[COMP_CWORD]}"
+}
+
 complete -F _glommerax glommerax
 complete -F _glommerax_days glommerax-days
 complete -F _glommerax_fit glommerax-fit
 complete -F _glommerax_check glommerax-check
+complete -F _glommerax_lsp glommerax-lsp

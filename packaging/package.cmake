@@ -14,7 +14,7 @@ install(DIRECTORY editors/textmate/ DESTINATION share/glommerax/textmate)
 set(GLOMMERAX_COMPLETION_DIR share/bash-completion/completions)
 install(FILES completion/glommerax.bash DESTINATION ${GLOMMERAX_COMPLETION_DIR} RENAME glommerax)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/completion-links)
-foreach(command glommerax-days glommerax-fit glommerax-check)
+foreach(command glommerax-days glommerax-fit glommerax-check glommerax-lsp)
     file(CREATE_LINK glommerax ${CMAKE_BINARY_DIR}/completion-links/${command} SYMBOLIC)
     install(FILES ${CMAKE_BINARY_DIR}/completion-links/${command} DESTINATION ${GLOMMERAX_COMPLETION_DIR})
 endforeach()
@@ -37,8 +37,8 @@ day's rules on names and the instruction types allowed; a program that
 breaks them is rejected when it is loaded.
 .
 This package holds the interpreter glommerax, its companion tools, their
-manual pages, highlighting for Vim and for editors that read TextMate
-grammars, and bash completion.")
+manual pages, the language server glommerax-lsp for editors, highlighting
+for Vim and for editors that read TextMate grammars, and bash completion.")
 set(CPACK_DEBIAN_PACKAGE_SECTION interpreters)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)

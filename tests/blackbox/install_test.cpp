@@ -71,9 +71,15 @@ TEST_F(Install, PutsGlommeraxCheckInBin) {
         << result.standardOutput;
 }
 
+TEST_F(Install, PutsTheLanguageServerInBin) {
+    ProcessResult result = runInstalled("glommerax-lsp", "--version");
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.standardOutput, "glommerax-lsp " GLOMMERAX_PROJECT_VERSION "\n");
+}
+
 // Each tool has a page of its own, the same installed as in the source tree.
 TEST_F(Install, PutsAPageForEachToolInSection1) {
-    for (const char* name : {"glommerax-days.1", "glommerax-check.1"}) {
+    for (const char* name : {"glommerax-days.1", "glommerax-check.1", "glommerax-lsp.1"}) {
         fs::path page = fs::path(prefix.path()) / "share" / "man" / "man1" / name;
         ASSERT_TRUE(fs::exists(page)) << name;
         EXPECT_EQ(readWholeFile(page.string()),
@@ -83,6 +89,7 @@ TEST_F(Install, PutsAPageForEachToolInSection1) {
 
 TEST_F(Install, LeavesTheTestBuildOut) {
     EXPECT_FALSE(fs::exists(fs::path(prefix.path()) / "bin" / "glommerax-test"));
+    EXPECT_FALSE(fs::exists(fs::path(prefix.path()) / "bin" / "glommerax-lsp-test"));
 }
 
 }  // namespace

@@ -36,7 +36,9 @@ glommerax-check --format=|json;text
 glommerax-check --format=j|json
 glommerax-check --format |json;text
 glommerax-check --format t|text
-glommerax-check prog.glx --no|--no-warnings'
+glommerax-check prog.glx --no|--no-warnings
+glommerax-lsp --|--help;--stdio;--version
+glommerax-lsp --v|--version'
 
 cd "$work" && bash --norc --noprofile -s "$source_dir/completion/glommerax.bash" "$cases" <<'SHELL'
 source "$1" || exit 1
@@ -45,7 +47,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 date() { [ "$1" = +%F ] && echo 2027-03-14 || command date "$@"; }
 
-for command in glommerax glommerax-days glommerax-fit glommerax-check; do
+for command in glommerax glommerax-days glommerax-fit glommerax-check glommerax-lsp; do
     function=_${command//-/_}
     [ "$(complete -p "$command" 2>&1)" = "complete -F $function $command" ] ||
         fail "complete -p $command: $(complete -p "$command" 2>&1)"

@@ -21,12 +21,13 @@ glommerax-fit --|--for|--rules
 glommerax-fit --for |--for 2027-03-14|
 glommerax-check --n|--no-warnings|
 glommerax-check --format=j|--format=json|
-glommerax-check --for |--for 2027-03-14|'
+glommerax-check --for |--for 2027-03-14|
+glommerax-lsp --v|--version|'
 
 setup="fpath=(${source_dir@Q}/completion \$fpath); bindkey -e; unsetopt zle_bracketed_paste
 autoload -Uz compinit && compinit -u -d ${work@Q}/compdump
 date() { echo 2027-03-14; }; zstyle ':completion:*' menu no
-for c in glommerax glommerax-days glommerax-fit glommerax-check; do [[ \$_comps[\$c] == _glommerax ]] || echo SETUP-''FAILED: \$c is not registered; done"
+for c in glommerax glommerax-days glommerax-fit glommerax-check glommerax-lsp; do [[ \$_comps[\$c] == _glommerax ]] || echo SETUP-''FAILED: \$c is not registered; done"
 
 zsh -n "$source_dir/completion/_glommerax"
 cd "$work"

@@ -8,7 +8,7 @@ import sys
 
 # From the bottom up.
 FLOORS = ["core", "lang", "day", "prep", "state", "interp", "parser", "driver", "reading",
-          "fit", "check", "days", "app"]
+          "fit", "check", "days", "lsp", "app"]
 INCLUDE = re.compile(r'\s*#\s*include\s+"([^"]+)"')
 
 
