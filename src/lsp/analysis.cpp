@@ -1,6 +1,5 @@
 #include "lsp/analysis.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -14,6 +13,7 @@
 
 #include "check/checker.h"
 #include "core/console.h"
+#include "driver/private_folder.h"
 #include "driver/process.h"
 #include "driver/program_text.h"
 #include "fit/fitter.h"
@@ -23,6 +23,7 @@
 #include "parser/parse_observer.h"
 #include "prep/include_path.h"
 #include "prep/preprocessor.h"
+#include "reading/private_text.h"
 #include "state/interpreter.h"
 
 namespace {
@@ -31,16 +32,14 @@ constexpr char kMacroDirective[] = "##:";
 constexpr char kIncludeDirective[] = "##<";
 
 // The text of an editor's document in a private folder of its own, under the
-// document's file name, for as long as the check needs it. The folder is
-// made with mode 0700 and goes with everything in it.
+// document's file name, for as long as the check needs it; the folder goes
+// with the file, also when a signal ends the server.
 class ScratchCopy {
 public:
     ScratchCopy(const std::string& fileName, const std::string& text) {
-        const char* temporary = std::getenv("TMPDIR");
-        std::string base = temporary != nullptr && *temporary != '\0' ? temporary : "/tmp";
-        std::string pattern = base + "/glommerax-lsp-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr) return;
-        folder = pattern;
+        std::string why;
+        folder = makePrivateFolder(fileName.c_str(), why);
+        if (folder.empty()) return;
         path = folder + "/" + fileName;
         int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
         if (descriptor < 0) return;
@@ -53,19 +52,7 @@ public:
         made = ::close(descriptor) == 0 && written == text.size();
     }
     ~ScratchCopy() {
-        if (folder.empty()) return;
-        // Only plain entries are ever made here; unlink takes a link away
-        // without following it.
-        if (DIR* entries = opendir(folder.c_str())) {
-            while (dirent* entry = readdir(entries)) {
-                if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) {
-                    continue;
-                }
-                ::unlink((folder + "/" + entry->d_name).c_str());
-            }
-            closedir(entries);
-        }
-        ::rmdir(folder.c_str());
+        if (!folder.empty()) removePrivateFolder(folder);
     }
     ScratchCopy(const ScratchCopy&) = delete;
     ScratchCopy& operator=(const ScratchCopy&) = delete;
@@ -125,22 +112,6 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
          at = text.find(from, at + to.size())) {
         text.replace(at, from.size(), to);
     }
-}
-
-std::string preprocessedText(const std::string& sourcePath, const std::string& outputPath) {
-    std::string messages;
-    {
-        console::Capture quiet(messages);
-        Preprocessor preprocessor;
-        preprocessor.preprocessFile(sourcePath.c_str(), outputPath.c_str());
-    }
-    std::string text;
-    if (std::FILE* file = std::fopen(outputPath.c_str(), "rb")) {
-        console::Capture quiet(messages);
-        readProgramText(file, text);
-        std::fclose(file);
-    }
-    return text;
 }
 
 // Learns from the parse of one line where its instructions, operands and
@@ -433,9 +404,9 @@ Analysis analyseDocument(const DocumentSource& source) {
                                : FitNote::LeftOut;
             placeDiagnostics(checkProgram(copy.path.c_str(), source.date, note), copy.path, source,
                              lines, analysis);
-            std::string output =
-                copy.folder + "/" + (source.fileName == "a,opp" ? "b,opp" : "a,opp");
-            analysis.preprocessed = splitLines(preprocessedText(copy.path, output));
+            PrivateText preprocessed;
+            preprocessPrivately(copy.path.c_str(), nullptr, preprocessed);
+            analysis.preprocessed = splitLines(preprocessed.text);
         }
     }
     startUp(source.date);
