@@ -40,18 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Bytes come in pieces, as a pipe delivers them: the first byte sets
     // the size of the pieces.
     size_t piece = size > 0 ? 1 + data[0] % 64 * 64 : 1;
-    std::string body;
     for (size_t at = size > 0 ? 1 : 0; at < size && !server.exited(); at += piece) {
         size_t length = at + piece <= size ? piece : size - at;
         reader.feed(reinterpret_cast<const char*>(data) + at, length);
-        for (;;) {
-            MessageReader::Next next = reader.next(body);
-            if (next == MessageReader::Next::Incomplete) break;
-            if (next == MessageReader::Next::Message) {
-                server.receive(body);
-            } else {
-                server.reportUnreadable(body);
-            }
+        while (server.takeNext(reader)) {
             clock.now += 1000;
             server.runDueWork();
             server.outgoing.clear();

@@ -42,11 +42,10 @@ const std::vector<OptionSpec> kOptions = {{"for", 0, Kind::Date, "YYYY-MM-DD"},
 std::string parseArguments(int argc, char** argv, Request& request) {
     CommandLineRead read;
     std::string mistake = readCommandLine(argc, argv, kOptions, read);
+    if (mistake.empty()) mistake = takeDate(read, "for", request.date);
     if (!mistake.empty()) return mistake;
     request.help = read.help;
     request.version = read.version;
-    if (read.count("for") > 1) return "--for given twice";
-    if (const GivenOption* given = read.last("for")) request.date = given->date;
     request.warnings = read.count("no-warnings") == 0;
     if (const GivenOption* format = read.last("format")) {
         if (format->value != "json" && format->value != "text") {

@@ -39,14 +39,14 @@ const std::vector<OptionSpec> kOptions = {{"for", 0, OptionSpec::Kind::Date, "YY
 std::string parseArguments(int argc, char** argv, Request& request) {
     CommandLineRead read;
     std::string mistake = readCommandLine(argc, argv, kOptions, read);
+    if (mistake.empty()) mistake = takeDate(read, "for", request.date);
     if (!mistake.empty()) return mistake;
     request.help = read.help;
     request.version = read.version;
-    if (read.count("for") > 1) return "--for given twice";
-    if (const GivenOption* given = read.last("for")) request.date = given->date;
     if (request.help || request.version) return "";
     if (read.operands.empty()) return "no SOURCE given";
-    if (read.operands.size() > 1) return std::string("one SOURCE at most, not also ") + read.operands[1];
+    if (read.operands.size() > 1)
+        return std::string("one SOURCE at most, not also ") + read.operands[1];
     request.source = read.operands[0];
     return "";
 }

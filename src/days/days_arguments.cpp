@@ -18,12 +18,10 @@ namespace {
 constexpr long kMaxDays = 36600;
 
 using Kind = OptionSpec::Kind;
-const std::vector<OptionSpec> kOptions = {{"from", 0, Kind::Date, "YYYY-MM-DD"},
-                                          {"rules", 0, Kind::Date, "YYYY-MM-DD"},
-                                          {"run", 0, Kind::Date, "YYYY-MM-DD"},
-                                          {"first", 0, Kind::Flag},
-                                          {"calendar", 0, Kind::Flag},
-                                          {"trace-errors", 0, Kind::Flag}};
+const std::vector<OptionSpec> kOptions = {
+    {"from", 0, Kind::Date, "YYYY-MM-DD"}, {"rules", 0, Kind::Date, "YYYY-MM-DD"},
+    {"run", 0, Kind::Date, "YYYY-MM-DD"},  {"first", 0, Kind::Flag},
+    {"calendar", 0, Kind::Flag},           {"trace-errors", 0, Kind::Flag}};
 
 bool isWholeDayCount(const char* text, long& out) {
     char* end = nullptr;
@@ -43,10 +41,9 @@ const DateOption kDateOptions[] = {{"from", &DaysRequest::from, &DaysRequest::ha
 
 std::string takeDates(const CommandLineRead& read, DaysRequest& request) {
     for (const DateOption& option : kDateOptions) {
-        int given = read.count(option.name);
-        if (given > 1) return std::string("--") + option.name + " given twice";
-        request.*option.given = given == 1;
-        if (given == 1) request.*option.date = read.last(option.name)->date;
+        std::string mistake = takeDate(read, option.name, request.*option.date);
+        if (!mistake.empty()) return mistake;
+        request.*option.given = read.count(option.name) == 1;
     }
     return "";
 }
@@ -57,7 +54,8 @@ std::string takeOperands(const CommandLineRead& read, DaysRequest& request) {
             request.source = operand;
             continue;
         }
-        if (request.haveDays) return std::string("one SOURCE and one DAYS at most, not also ") + operand;
+        if (request.haveDays)
+            return std::string("one SOURCE and one DAYS at most, not also ") + operand;
         request.haveDays = true;
         if (!isWholeDayCount(operand, request.days)) {
             return "DAYS must be a whole number from 1 to " + std::to_string(kMaxDays);

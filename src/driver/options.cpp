@@ -116,6 +116,12 @@ std::string readCommandLine(int argc, char** argv, const std::vector<OptionSpec>
     return "";
 }
 
+std::string takeDate(const CommandLineRead& read, const char* name, CalendarDate& date) {
+    if (read.count(name) > 1) return std::string("--") + name + " given twice";
+    if (const GivenOption* given = read.last(name)) date = given->date;
+    return "";
+}
+
 std::string versionLine(const char* program) {
     return std::string(program) + " " + GLOMMERAX_VERSION;
 }

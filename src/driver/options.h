@@ -24,7 +24,7 @@ struct GivenOption {
 };
 
 struct CommandLineRead {
-    std::vector<GivenOption> options;  // in the order given
+    std::vector<GivenOption> options;   // in the order given
     std::vector<const char*> operands;  // into argv
     bool help = false;
     bool version = false;
@@ -40,6 +40,11 @@ struct CommandLineRead {
 // "--for 2026-02-30: February has 28 days in 2026").
 std::string readCommandLine(int argc, char** argv, const std::vector<OptionSpec>& specs,
                             CommandLineRead& out);
+
+// Takes the date of a date option that may be given once at most: `date`
+// keeps its value when the option is absent. Empty, or the mistake
+// ("--for given twice").
+std::string takeDate(const CommandLineRead& read, const char* name, CalendarDate& date);
 
 // What the program's version line says: "glommerax-days 0.1.0".
 std::string versionLine(const char* program);

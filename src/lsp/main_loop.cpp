@@ -64,15 +64,7 @@ bool readMessages(int input, MessageReader& reader, Server& server, int output) 
     if (size < 0) return errno == EINTR || errno == EAGAIN;
     if (size == 0) return false;
     reader.feed(bytes, static_cast<size_t>(size));
-    std::string body;
-    for (;;) {
-        MessageReader::Next next = reader.next(body);
-        if (next == MessageReader::Next::Incomplete) break;
-        if (next == MessageReader::Next::Message) {
-            server.receive(body);
-        } else {
-            server.reportUnreadable(body);
-        }
+    while (server.takeNext(reader)) {
         if (!sendAll(output, server) || server.exited()) return true;
     }
     return true;

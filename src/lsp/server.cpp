@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "lsp/features.h"
+#include "lsp/message_reader.h"
 #include "lsp/uri.h"
 
 #ifndef GLOMMERAX_VERSION
@@ -83,6 +84,18 @@ void Server::receive(const std::string& body) {
 void Server::reportUnreadable(const std::string& problem) {
     std::fprintf(stderr, "glommerax-lsp: skipped %s\n", problem.c_str());
     fail(nullptr, kParseError, "skipped " + problem);
+}
+
+bool Server::takeNext(MessageReader& reader) {
+    std::string body;
+    MessageReader::Next next = reader.next(body);
+    if (next == MessageReader::Next::Incomplete) return false;
+    if (next == MessageReader::Next::Message) {
+        receive(body);
+    } else {
+        reportUnreadable(body);
+    }
+    return true;
 }
 
 void Server::dispatch(const std::string& method, const json* id, const json& params) {

@@ -19,6 +19,8 @@ const char* serverVersion();
 // check after a pause in typing, the day's change at midnight). It reads and
 // writes no stream itself: the loop around it hands in each message body
 // and sends what it leaves in `outgoing`.
+class MessageReader;
+
 class Server {
 public:
     // The check waits this long after a change for the next one.
@@ -32,6 +34,9 @@ public:
     void receive(const std::string& body);
     // A message that could not even be read as one.
     void reportUnreadable(const std::string& problem);
+    // Takes the next whole message the reader holds, or the report of bytes
+    // that were none; false when the reader needs more bytes first.
+    bool takeNext(MessageReader& reader);
 
     // Runs the work whose moment has come; answers how many milliseconds
     // until the next, or -1 when nothing waits.
