@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "check/checker.h"
+#include "driver/companion.h"
 #include "driver/companion_output.h"
 #include "driver/options.h"
 #include "driver/private_folder.h"
@@ -80,7 +81,7 @@ void checkAll(void* raw) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    watchStandardOutput("glommerax-check");
+    startCompanion("glommerax-check");
     Request request;
     std::string mistake = parseArguments(argc, argv, request);
     if (!mistake.empty()) {

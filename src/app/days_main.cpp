@@ -14,6 +14,7 @@
 #include "days/days_fit.h"
 #include "days/days_reasons.h"
 #include "days/days_run.h"
+#include "driver/companion.h"
 #include "driver/companion_output.h"
 #include "driver/options.h"
 #include "driver/private_folder.h"
@@ -101,7 +102,7 @@ void runRequest(void* raw) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    watchStandardOutput("glommerax-days");
+    startCompanion("glommerax-days");
     Request request;
     std::string mistake = parseDaysArguments(argc, argv, request);
     if (!mistake.empty()) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/companion.h"
 #include "driver/companion_output.h"
 #include "driver/options.h"
 #include "driver/private_folder.h"
@@ -75,7 +76,7 @@ void runRequest(void* raw) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    watchStandardOutput("glommerax-fit", true);
+    startCompanion("glommerax-fit", true);
     Request request;
     std::string mistake = parseArguments(argc, argv, request);
     if (!mistake.empty()) {

@@ -34,12 +34,16 @@ void removeKept(const Kept& folder) {
 }
 
 void removeAllAndEnd(int signal) {
-    for (int i = 0; i < keptCount; ++i) removeKept(kept[i]);
+    removePrivateFolders();
     std::signal(signal, SIG_DFL);
     raise(signal);
 }
 
 }  // namespace
+
+void removePrivateFolders() {
+    for (int i = 0; i < keptCount; ++i) removeKept(kept[i]);
+}
 
 std::string makePrivateFolder(const char* fileName, std::string& why) {
     std::string base = temporaryBase();
@@ -104,7 +108,6 @@ std::string whyNoPrivateFolder() {
 }
 
 bool preparePrivateFolders(const char* program) {
-    removePrivateFoldersOnSignals();
     std::string why = whyNoPrivateFolder();
     if (why.empty()) return true;
     std::fprintf(stderr, "%s: %s\n", program, why.c_str());

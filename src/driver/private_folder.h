@@ -18,6 +18,10 @@ std::string makePrivateFolder(const char* fileName, std::string& why);
 // Removes the folder made last, and its file.
 void removePrivateFolder(const std::string& folder);
 
+// Removes every folder still there, as a process on its way out does; safe
+// in a signal handler.
+void removePrivateFolders();
+
 // From now on SIGINT, SIGTERM and SIGHUP first remove the folders that are
 // still there, then end the process as the signal would have.
 void removePrivateFoldersOnSignals();
@@ -25,8 +29,8 @@ void removePrivateFoldersOnSignals();
 // Empty when a private folder can be made now; else why not, as above.
 std::string whyNoPrivateFolder();
 
-// What a companion does before its work: from then on the signals above
-// remove its folders, and when TMPDIR cannot hold one, it says so on
+// What a companion does before its work: when TMPDIR cannot hold a folder,
+// it says so on
 // standard error ("glommerax-fit: cannot make a temporary folder in /x: No
 // such file or directory") and answers false: the fault is the machine's,
 // never the program's.

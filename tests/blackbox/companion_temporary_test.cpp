@@ -67,6 +67,42 @@ INSTANTIATE_TEST_SUITE_P(Companions, UnusableTemporaryFolder, ::testing::ValuesI
                              return name.substr(name.find('-') + 1);
                          });
 
+// Memory that runs out is said plainly, with status 1 and no folder left
+// behind. Sanitizers reserve far more address space than such a limit
+// leaves, so they cannot run under one.
+class OutOfMemory : public ::testing::TestWithParam<Tool> {};
+
+TEST_P(OutOfMemory, IsSaidWithStatusOneAndLeavesNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitized build cannot run under a memory limit";
+#endif
+    const Tool& tool = GetParam();
+    TemporaryFolder work;
+    std::string temporary = work.file("tmp");
+    fs::create_directory(temporary);
+    // Two million instructions: no reading of them fits in 64 MiB.
+    std::string program;
+    for (int i = 0; i < 2000000; ++i) program += "WRITE CHAR 65\n";
+    work.write("prog.glx", program);
+    ProcessRun run;
+    run.executable = tool.binary;
+    run.arguments = tool.arguments;
+    run.workingDirectory = work.path();
+    run.environment.emplace_back("TMPDIR", temporary);
+    run.memoryLimit = 64ul << 20;
+    ProcessResult result = runProcessAndWait(run);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.standardError, std::string(tool.program) + ": out of memory\n");
+    EXPECT_TRUE(fs::is_empty(temporary));
+}
+
+INSTANTIATE_TEST_SUITE_P(Companions, OutOfMemory, ::testing::ValuesIn(kTools),
+                         [](const ::testing::TestParamInfo<Tool>& info) {
+                             std::string name = info.param.program;
+                             return name.substr(name.find('-') + 1);
+                         });
+
 // The tool is stopped while it preprocesses: the program includes a FIFO
 // that nobody writes, so opening it waits, with the private folder made.
 class SignalAtWork : public ::testing::TestWithParam<std::tuple<Tool, int>> {};

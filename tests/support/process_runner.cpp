@@ -88,6 +88,10 @@ ProcessResult runProcessAndWait(const ProcessRun& run) {
             rlimit limit{run.fileSizeLimit, run.fileSizeLimit};
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
+        if (run.memoryLimit > 0) {
+            rlimit limit{run.memoryLimit, run.memoryLimit};
+            ::setrlimit(RLIMIT_AS, &limit);
+        }
         if (run.closeStandardOutput) {
             ::close(STDOUT_FILENO);
         } else {

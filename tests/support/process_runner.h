@@ -28,6 +28,8 @@ struct ProcessRun {
     // child meets the signal that passing it sends with its default action,
     // so a process that does not guard against it dies of it.
     unsigned long fileSizeLimit = 0;
+    // The child's address space, in bytes; 0 for no limit.
+    unsigned long memoryLimit = 0;
     // The child is held to permission bits even when the tests run as root:
     // it loses the capabilities that override them, for good, before it
     // starts. A child that cannot lose them ends with status 125.
