@@ -36,40 +36,43 @@ size_t sequenceAt(std::string_view text, size_t at, uint32_t& codePoint) {
     return fits ? length : 0;
 }
 
-// Valid UTF-8 without the control characters a terminal acts on; a line
-// feed only where `lineFeeds` allows it.
-bool showsSafely(std::string_view text, bool lineFeeds) {
+// Valid UTF-8 without a code point that `forbidden` names.
+template <typename Forbidden>
+bool validUtf8Without(std::string_view text, const Forbidden& forbidden) {
     for (size_t at = 0; at < text.size();) {
         uint32_t codePoint = 0;
         size_t length = sequenceAt(text, at, codePoint);
-        if (length == 0) return false;
-        bool control = codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0);
-        if (control && !(lineFeeds && codePoint == '\n')) return false;
+        if (length == 0 || forbidden(codePoint)) return false;
         at += length;
     }
     return true;
 }
 
+// What a terminal acts on: C0 and C1 control characters and DEL.
+bool isTerminalControl(uint32_t codePoint) {
+    return codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0);
+}
+
+// JSON strings hold no raw C0 control character; the document's own line
+// feeds stand between its objects.
+bool breaksJson(uint32_t codePoint) { return codePoint < 0x20 && codePoint != '\n'; }
+
 void checkReports(const std::vector<Diagnostic>& diagnostics, const std::string& day) {
     for (const Diagnostic& diagnostic : diagnostics) {
         std::string line = formatDiagnostic(diagnostic);
         if (diagnostic.line < 1 || diagnostic.column < 1) {
-            fuzz_support::reportFinding("on " + day +
-                                        " the check reports a place before the "
-                                        "first line or column: " +
-                                        line);
+            fuzz_support::reportFinding(
+                "on " + day +
+                " the check reports a place before the first line or column: " + line);
         }
-        if (!showsSafely(line, false)) {
+        if (!validUtf8Without(line, isTerminalControl)) {
             fuzz_support::reportFinding("on " + day +
-                                        " a line of the report is not shown "
-                                        "safely: " +
-                                        line);
+                                        " a line of the report is not shown safely: " + line);
         }
     }
-    if (!showsSafely(formatJson(diagnostics), true)) {
-        fuzz_support::reportFinding("on " + day +
-                                    " the JSON report is not valid UTF-8 free "
-                                    "of control characters");
+    if (!validUtf8Without(formatJson(diagnostics), breaksJson)) {
+        fuzz_support::reportFinding(
+            "on " + day + " the JSON report is not valid UTF-8 free of raw control characters");
     }
 }
 
@@ -106,10 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                     errorsOf(diagnostics));
     }
     if (!loads && !hasErrors(diagnostics)) {
-        fuzz_support::reportFinding("on " + day +
-                                    " the check finds no error, but the "
-                                    "interpreter prints:\n" +
-                                    messages);
+        fuzz_support::reportFinding(
+            "on " + day + " the check finds no error, but the interpreter prints:\n" + messages);
     }
     return 0;
 }

@@ -51,10 +51,9 @@ void judgeDay(DayJudge& judge, const CalendarDate& date) {
     fuzz_support::writeFile(kFitted, judgement.fit.program);
     std::string messages;
     if (!fuzz_support::interpreterLoads(kFitted, date, messages)) {
-        fuzz_support::reportFinding("on " + day +
-                                    " the program loads once fitted, but the "
-                                    "fitted program does not load:\n" +
-                                    messages);
+        fuzz_support::reportFinding(
+            "on " + day +
+            " the program loads once fitted, but the fitted program does not load:\n" + messages);
     }
 }
 

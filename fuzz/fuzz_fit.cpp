@@ -32,7 +32,11 @@ struct Run {
     bool loaded = false;
     // The budget ran out before the program ended.
     bool spent = false;
-    // What the load printed, and then the run.
+    // What the load printed, and then the run. Only the run's output is
+    // compared: a load that succeeds may still print, and what it prints
+    // belongs to the day's rules (an alternative the parser tried and
+    // dropped) and to the preprocessing (a macro call dropped), which the
+    // fitted text has behind it.
     std::string loadPrinted;
     std::string printed;
 };
@@ -71,11 +75,9 @@ void compareRuns(const Run& source, const Run& fitted, const std::string& days) 
             "fitted " + days + ", the program runs on past " + std::to_string(kFittedBudget) +
             " steps where the source ends within " + std::to_string(kSourceBudget));
     }
-    if (fitted.printed != source.printed || fitted.loadPrinted != source.loadPrinted) {
+    if (fitted.printed != source.printed) {
         fuzz_support::reportFinding("fitted " + days + ", the program prints:\n" + fitted.printed +
-                                    "\nwhere the source prints:\n" + source.printed +
-                                    "\n(load: \"" + fitted.loadPrinted + "\" against \"" +
-                                    source.loadPrinted + "\")");
+                                    "\nwhere the source prints:\n" + source.printed);
     }
 }
 
