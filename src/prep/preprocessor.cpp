@@ -21,6 +21,18 @@ namespace {
 
 int32_t plusOne(int32_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value) + 1u); }
 
+// ##$ draws from the C library's generator, seeded from the clock at every
+// preprocessing. Fuzz builds compare the loads and runs of two
+// preprocessings of one source, so only there is GLOMMERAX_FUZZ_FIXED_SEED
+// defined and every preprocessing draws the same numbers.
+unsigned generatorSeed() {
+#ifdef GLOMMERAX_FUZZ_FIXED_SEED
+    return 1;
+#else
+    return static_cast<unsigned>(std::time(nullptr));
+#endif
+}
+
 }  // namespace
 
 Preprocessor::Preprocessor() {
@@ -34,7 +46,7 @@ Preprocessor::Preprocessor() {
 Preprocessor::~Preprocessor() { delete[] inputLine; }
 
 bool Preprocessor::preprocessFile(const char* sourcePath, const char* outputPath) {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    std::srand(generatorSeed());
     skipDepth = 0;
     includeDepth = 0;
     outputSize = 0;
