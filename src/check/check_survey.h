@@ -109,9 +109,6 @@ private:
         std::vector<std::vector<std::pair<uint32_t, uint32_t>>> mayQuote;
         // Errors of every day, with the line quoted where they quote it.
         std::vector<std::pair<uint32_t, std::string>> fixedErrors;
-        // False when a fixed error might quote its line on some days only:
-        // the reasons are then taken from the day's whole report.
-        bool exact = true;
     };
     void findFirstPlaces();
     Order placeOf(uint32_t finding) const;

@@ -462,15 +462,5 @@ std::vector<Diagnostic> checkProgram(const char* sourcePath, const CalendarDate&
     }
     ProgramReading reading(sourcePath);
     reading.read();
-    return checkReading(reading, date, fitNote);
-}
-
-std::vector<Diagnostic> checkReading(ProgramReading& reading, const CalendarDate& date,
-                                     FitNote fitNote) {
     return CheckSurvey(reading).report(date, fitNote);
-}
-
-bool hasErrors(const std::vector<Diagnostic>& diagnostics) {
-    return std::any_of(diagnostics.begin(), diagnostics.end(),
-                       [](const Diagnostic& d) { return d.severity == Severity::Error; });
 }

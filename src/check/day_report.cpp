@@ -71,13 +71,13 @@ std::string CheckSurvey::refusalOfTheInterpreter(const DayRules& rules) const {
 
 // A fit renames names and rewrites the conditionals and loops; it cannot
 // give a day the jump or the division it lacks, nor mend a line that does
-// not parse. Where that leaves a chance, the fitter itself is asked, so the
-// note is made only where it would print a program.
+// not parse. Where that leaves a chance, the fitter's verdict is asked, so
+// the note is made only where it would print a program.
 void CheckSurvey::addFitNote(const CalendarDate& date, const Finding& firstError,
                              std::vector<Keyed>& found) {
     FitSession session;
     if (!session.prepare(reading)) return;
-    FitResult fit = session.fitTo(date);
+    FitResult fit = session.verdictOn(date);
     if (!fit.fitted || fit.loadsAsWritten) return;
     found.push_back({{SIZE_MAX, 0, found.size()},
                      diagnosticAt(firstError,

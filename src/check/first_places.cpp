@@ -45,7 +45,6 @@ void CheckSurvey::findFirstPlaces() {
         return findings[a].line < findings[b].line;
     });
     std::vector<bool> quoting(findings.size());
-    std::vector<bool> quotesAlways(findings.size());
     std::map<std::vector<uint32_t>, uint32_t> groupOf;
     for (size_t at = 0; at < inMadeText.size();) {
         uint32_t line = findings[inMadeText[at]].line;
@@ -54,9 +53,6 @@ void CheckSurvey::findFirstPlaces() {
         for (; at < inMadeText.size() && findings[inMadeText[at]].line == line; ++at) {
             const Finding& finding = findings[inMadeText[at]];
             if (finding.kind == Kind::Fixed) {
-                bool error = fixed[finding.key].severity == Severity::Error;
-                if (error && !lineKeys.empty()) places.exact = false;
-                if (error && lineKeys.empty()) quotesAlways[inMadeText[at]] = true;
                 // Nothing after a problem of every day quotes the line.
                 while (at < inMadeText.size() && findings[inMadeText[at]].line == line) ++at;
                 break;
@@ -90,7 +86,9 @@ void CheckSurvey::findFirstPlaces() {
         if (finding.kind != Kind::Fixed) {
             if (!quoting[index]) keepEarlier(places.firstFree[keyOf(finding)], index);
         } else if (fixed[finding.key].severity == Severity::Error) {
-            std::string note = quotesAlways[index] ? madeNote(finding.line) : "";
+            // A line that does not parse, whose error is the first finding
+            // of its line.
+            std::string note = finding.changed ? madeNote(finding.line) : "";
             places.fixedErrors.push_back({index, fixed[finding.key].message + note});
         }
     }
@@ -99,25 +97,6 @@ void CheckSurvey::findFirstPlaces() {
 std::vector<std::string> CheckSurvey::reasons(const DayRules& rules, const CalendarDate& date) {
     if (firstPlaces == nullptr) findFirstPlaces();
     const FirstPlaces& places = *firstPlaces;
-    std::vector<std::string> reasons;
-    std::unordered_set<std::string> seen;
-    auto addReasons = [&reasons, &seen](std::vector<std::pair<Order, Diagnostic>>& found) {
-        std::stable_sort(found.begin(), found.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& [place, diagnostic] : found) {
-            if (seen.insert(diagnostic.message).second) reasons.push_back(formatReason(diagnostic));
-        }
-    };
-    if (!places.exact) {
-        std::vector<std::pair<Order, Diagnostic>> all;
-        for (Diagnostic& diagnostic : report(date, FitNote::LeftOut)) {
-            if (diagnostic.severity == Severity::Error) {
-                all.push_back({Order{all.size(), 0, 0}, std::move(diagnostic)});
-            }
-        }
-        addReasons(all);
-        return reasons;
-    }
     std::vector<std::pair<Order, Diagnostic>> found;
     auto addFinding = [this, &found](uint32_t index, const std::string& message) {
         found.push_back({placeOf(index), diagnosticAt(findings[index], message, Severity::Error)});
@@ -159,6 +138,12 @@ std::vector<std::string> CheckSurvey::reasons(const DayRules& rules, const Calen
                 {Order{SIZE_MAX, 0, 0}, Diagnostic{sourcePath, 1, 1, Severity::Error, refusal}});
         }
     }
-    addReasons(found);
+    std::sort(found.begin(), found.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> reasons;
+    std::unordered_set<std::string> seen;
+    for (const auto& [place, diagnostic] : found) {
+        if (seen.insert(diagnostic.message).second) reasons.push_back(formatReason(diagnostic));
+    }
     return reasons;
 }
