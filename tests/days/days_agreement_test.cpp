@@ -66,7 +66,19 @@ private:
     std::string saved;
 };
 
-const char kLibrary[] = "##:BUMP ADD 1 TO #0\nDECLARE CELL 7 AS Shared\nADD 1 TO shared\n";
+// The program as prog.glx in a folder of its own, with the file it may
+// include beside it, and the test working in that folder.
+class ProgramInFolder {
+public:
+    explicit ProgramInFolder(const std::string& program) {
+        folder.write("prog.glx", program);
+        folder.write("lib.glx", "##:BUMP ADD 1 TO #0\nDECLARE CELL 7 AS Shared\nADD 1 TO shared\n");
+    }
+
+private:
+    TemporaryFolder folder;
+    InFolder inFolder{folder.path()};
+};
 
 CalendarDate firstDay() {
     CalendarDate from;
@@ -75,10 +87,7 @@ CalendarDate firstDay() {
 }
 
 void expectAgreement(const std::string& program, int days) {
-    TemporaryFolder folder;
-    folder.write("prog.glx", program);
-    folder.write("lib.glx", kLibrary);
-    InFolder inFolder(folder.path());
+    ProgramInFolder inFolder(program);
     FitSession session;
     bool prepared = session.prepare("prog.glx");
     DayJudge judge("prog.glx");
@@ -109,10 +118,7 @@ std::string fitAnswer(const FitResult& fit) {
 // On every day, loading or not, and from one session that a verdict on one
 // day must not disturb for the next.
 TEST_P(DaysAgree, OnTheFitsVerdicts) {
-    TemporaryFolder folder;
-    folder.write("prog.glx", GetParam().text);
-    folder.write("lib.glx", kLibrary);
-    InFolder inFolder(folder.path());
+    ProgramInFolder inFolder(GetParam().text);
     FitSession verdicts;
     FitSession fits;
     // A program that loads on no day is refused before any day is asked.
@@ -128,10 +134,7 @@ TEST_P(DaysAgree, OnTheFitsVerdicts) {
 
 // A refusal names the nearest days of the next 365 that can be fitted to.
 TEST_P(DaysAgree, OnTheNearestDaysOfARefusal) {
-    TemporaryFolder folder;
-    folder.write("prog.glx", GetParam().text);
-    folder.write("lib.glx", kLibrary);
-    InFolder inFolder(folder.path());
+    ProgramInFolder inFolder(GetParam().text);
     FitSession fits;
     bool prepared = fits.prepare("prog.glx");
     for (int day = 0; day < 366; ++day) {
