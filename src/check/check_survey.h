@@ -48,7 +48,8 @@ private:
         // written, from 1.
         uint32_t line;
         uint32_t column;
-        // The fixed problem's number, the reading's spelling or the type.
+        // The fixed problem's number; else what a day judges: the
+        // reading's spelling, or the spellings' count and the type.
         uint32_t key;
     };
     struct Fixed {
@@ -72,20 +73,17 @@ private:
         Diagnostic diagnostic;
     };
 
-    // What one day rejects: each spelling and type judged once, by its key
-    // (the spelling's number, or the spellings' count and the type).
+    // What one day rejects: each spelling and type judged once, by its key.
     struct Day {
         const DayRules& rules;
         const CalendarDate& date;
         std::vector<int8_t> judged;
         std::vector<std::string> errors;
     };
-    uint32_t keyOf(const Finding& finding) const;
     bool rejects(Day& day, uint32_t key);
     const std::string& errorOf(Day& day, uint32_t key);
 
     Diagnostic diagnosticAt(const Finding& finding, std::string message, Severity severity) const;
-    std::string lineAsMade(uint32_t line) const;
     std::string madeNote(uint32_t line) const;
     std::string nameError(uint32_t spelling, const DayRules& rules, const CalendarDate& date);
     std::string typeError(uint32_t type, const DayRules& rules, const CalendarDate& date) const;

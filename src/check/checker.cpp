@@ -294,7 +294,8 @@ void CheckSurvey::Walk::judgeNames(size_t index) {
 void CheckSurvey::Walk::walk(const Instruction& instruction, int depth) {
     Place place = placeOf(instruction);
     int32_t type = instruction.type;
-    add(place.line, place.offset, Kind::Type, static_cast<uint32_t>(type));
+    add(place.line, place.offset, Kind::Type,
+        static_cast<uint32_t>(reading.spellings.size() + static_cast<size_t>(type)));
     if (depth > 0 && (type == kStop || type == kReturn)) {
         addFixed(place.line, place.offset, Severity::Warning,
                  std::string(instructionTypeName(type)) +
@@ -419,9 +420,10 @@ CheckSurvey::CheckSurvey(ProgramReading& read)
 // The messages of what a day finds.
 
 std::string CheckSurvey::madeNote(uint32_t line) const {
-    const std::string& made = lineAsMade(line);
-    return " (the line reads " + quotedText(made.substr(0, made.find('\r'))) +
-           " once preprocessed)";
+    const std::string& text = reading.source.text;
+    size_t start = reading.lines[line].start;
+    std::string made = text.substr(start, text.find_first_of("\r\n", start) - start);
+    return " (the line reads " + quotedText(made) + " once preprocessed)";
 }
 
 std::string CheckSurvey::nameError(uint32_t spelling, const DayRules& rules,

@@ -9,12 +9,6 @@
 #include "reading/program_reading.h"
 #include "state/interpreter.h"
 
-uint32_t CheckSurvey::keyOf(const Finding& finding) const {
-    return finding.kind == Kind::Name
-               ? finding.key
-               : static_cast<uint32_t>(reading.spellings.size()) + finding.key;
-}
-
 bool CheckSurvey::rejects(Day& day, uint32_t key) {
     if (day.judged.empty()) {
         day.judged.assign(reading.spellings.size() + kInstructionTypeCount, 0);
@@ -50,13 +44,6 @@ Diagnostic CheckSurvey::diagnosticAt(const Finding& finding, std::string message
         diagnostic.line = reading.map.lines[finding.line].line;
     }
     return diagnostic;
-}
-
-std::string CheckSurvey::lineAsMade(uint32_t line) const {
-    const std::string& text = reading.source.text;
-    size_t start = reading.lines[line].start;
-    size_t end = text.find('\n', start);
-    return text.substr(start, end == std::string::npos ? end : end - start);
 }
 
 // The parse under no rules is a model of the interpreter's load; the load
@@ -103,9 +90,9 @@ std::vector<Diagnostic> CheckSurvey::report(const CalendarDate& date, FitNote fi
     for (size_t index = 0; index < findings.size(); ++index) {
         const Finding& finding = findings[index];
         bool isFixed = finding.kind == Kind::Fixed;
-        if (!isFixed && !rejects(day, keyOf(finding))) continue;
+        if (!isFixed && !rejects(day, finding.key)) continue;
         Severity severity = isFixed ? fixed[finding.key].severity : Severity::Error;
-        std::string message = isFixed ? fixed[finding.key].message : errorOf(day, keyOf(finding));
+        std::string message = isFixed ? fixed[finding.key].message : errorOf(day, finding.key);
         if (finding.changed && !quoted[finding.line]) {
             quoted[finding.line] = true;
             message += madeNote(finding.line);
@@ -116,7 +103,10 @@ std::vector<Diagnostic> CheckSurvey::report(const CalendarDate& date, FitNote fi
         if (severity == Severity::Error && firstError == nullptr) firstError = &finding;
         if (isFixed) continue;
         ++errors;
-        if (finding.kind == Kind::Type && !fitCanMend(finding.key)) ++unfittable;
+        if (finding.kind == Kind::Type &&
+            !fitCanMend(finding.key - static_cast<uint32_t>(reading.spellings.size()))) {
+            ++unfittable;
+        }
         if (finding.kind == Kind::Name && firstName) {
             firstName = false;
             if (noNamePasses.empty()) continue;

@@ -57,7 +57,7 @@ void CheckSurvey::findFirstPlaces() {
                 while (at < inMadeText.size() && findings[inMadeText[at]].line == line) ++at;
                 break;
             }
-            uint32_t key = keyOf(finding);
+            uint32_t key = finding.key;
             if (std::find(lineKeys.begin(), lineKeys.end(), key) != lineKeys.end()) continue;
             lineKeys.push_back(key);
             quoters.push_back(inMadeText[at]);
@@ -84,7 +84,7 @@ void CheckSurvey::findFirstPlaces() {
     for (uint32_t index = 0; index < findings.size(); ++index) {
         const Finding& finding = findings[index];
         if (finding.kind != Kind::Fixed) {
-            if (!quoting[index]) keepEarlier(places.firstFree[keyOf(finding)], index);
+            if (!quoting[index]) keepEarlier(places.firstFree[finding.key], index);
         } else if (fixed[finding.key].severity == Severity::Error) {
             // A line that does not parse, whose error is the first finding
             // of its line.

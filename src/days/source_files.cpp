@@ -1,5 +1,6 @@
 #include "days/source_files.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,8 +28,10 @@ std::string warningOnTheSourceFolder(const char* sourcePath) {
     std::string folder = slash == std::string::npos ? "."
                          : slash == 0               ? "/"
                                                     : path.substr(0, slash);
-    bool writable = access(path.c_str(), F_OK) == 0 ? access(path.c_str(), W_OK) == 0
-                                                    : access(folder.c_str(), W_OK | X_OK) == 0;
+    struct stat status {};
+    bool writable = stat(path.c_str(), &status) == 0
+                        ? !S_ISDIR(status.st_mode) && access(path.c_str(), W_OK) == 0
+                        : access(folder.c_str(), W_OK | X_OK) == 0;
     if (writable) return "";
     return "glommerax cannot write " + path.substr(slash + 1) + " in " + folder +
            ", so it cannot load the program there";

@@ -336,9 +336,20 @@ TEST(DaysReasons, EndWithWhyNotEvenTheFitHelps) {
 }
 
 // Nothing is written beside the source. Where the interpreter itself could
-// not write its SOURCE,opp, each day is judged as where it could, and a
-// warning says once that the interpreter cannot load the program there.
-TEST(DaysInAFolderTheInterpreterCannotWrite, AreJudgedAsInOneItCanWrite) {
+// not write its SOURCE,opp (the folder is not writable, or a file of that
+// name is not), each day is judged as where it could, and a warning says
+// once that the interpreter cannot load the program there.
+struct Unwritable {
+    const char* name;
+    const char* made;  // what is made read-only inside the work folder
+};
+
+void PrintTo(const Unwritable& row, std::ostream* out) { *out << row.name; }
+
+class DaysWhereTheInterpreterCannotWrite : public ::testing::TestWithParam<Unwritable> {};
+
+TEST_P(DaysWhereTheInterpreterCannotWrite, AreJudgedAsWhereItCan) {
+    const Unwritable& row = GetParam();
     TemporaryFolder work;
     fs::create_directory(work.file("sub"));
     work.write("sub/prog.glx", "DECLARE CELL 1 AS row\nWRITE INTEGER row\nIF row > 0 THEN STOP\n");
@@ -348,9 +359,11 @@ TEST(DaysInAFolderTheInterpreterCannotWrite, AreJudgedAsInOneItCanWrite) {
         ProcessResult writable = runDays(arguments, work.path());
         EXPECT_EQ(writable.standardError, "");
         EXPECT_FALSE(fs::exists(work.file("sub/prog.glx,opp")));
-        fs::permissions(work.file("sub"), fs::perms::owner_read | fs::perms::owner_exec);
+        if (std::string(row.made) != "sub") work.write(row.made, "");
+        fs::permissions(work.file(row.made), fs::perms::owner_read | fs::perms::owner_exec);
         ProcessResult held = runDays(arguments, work.path(), true);
-        fs::permissions(work.file("sub"), fs::perms::owner_all);
+        fs::permissions(work.file(row.made), fs::perms::owner_all);
+        fs::remove(work.file("sub/prog.glx,opp"));
         ASSERT_NE(held.exitStatus, 125) << "the capabilities that override permissions stayed";
         EXPECT_EQ(held.exitStatus, 0);
         EXPECT_EQ(held.standardOutput, writable.standardOutput) << form;
@@ -358,6 +371,28 @@ TEST(DaysInAFolderTheInterpreterCannotWrite, AreJudgedAsInOneItCanWrite) {
                   "glommerax-days: warning: glommerax cannot write prog.glx,opp in sub, so it "
                   "cannot load the program there\n");
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DaysWhereTheInterpreterCannotWrite,
+                         ::testing::Values(Unwritable{"FolderNotWritable", "sub"},
+                                           Unwritable{"FileNotWritable", "sub/prog.glx,opp"}),
+                         [](const ::testing::TestParamInfo<Unwritable>& info) {
+                             return info.param.name;
+                         });
+
+TEST(DaysWithoutATemporaryFolder, SayWhyWithStatusOne) {
+    TemporaryFolder work;
+    work.write("prog.glx", "WRITE INTEGER 1\n");
+    ProcessRun run;
+    run.executable = GLOMMERAX_DAYS_BINARY;
+    run.arguments = {"prog.glx", "2"};
+    run.workingDirectory = work.path();
+    run.environment = {{"TMPDIR", work.file("missing")}};
+    ProcessResult result = runProcessAndWait(run);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.standardOutput, "");
+    EXPECT_EQ(result.standardError,
+              "glommerax-days: cannot make a temporary folder to preprocess prog.glx in\n");
 }
 
 TEST(DaysUnreadableSource, IsReportedOnceWithStatusOne) {
