@@ -43,14 +43,12 @@ void FitSession::findShapes() {
     shapesFound = true;
     std::unordered_map<std::string, size_t> numbers;
     std::unordered_set<std::string_view> lineTexts;
-    size_t order = 0;
     for (const ListNode* node = reading->program.head; node != nullptr; node = node->next) {
         const auto& instruction = *static_cast<const Instruction*>(node);
         auto [known, isNew] = numbers.try_emplace(shapeOf(instruction), shapes.size());
-        if (isNew) shapes.push_back({{}, order, 0, {}});
+        if (isNew) shapes.emplace_back();
         Shape& shape = shapes[known->second];
         ++shape.count;
-        ++order;
         std::string_view line =
             lineText(lineOf(reading->record->instructionSpan(&instruction).start));
         if (!FittedLines::readsAlikeEverywhere(line) || lineTexts.insert(line).second) {
@@ -69,17 +67,28 @@ void FitSession::findShapes() {
         });
 }
 
-// Every line of the shape written as the day writes it first, with no name
-// renamed, and read back under no rules.
+// The first way the day writes the instruction, with no name renamed, as
+// the fit writes it: under no rules. None when no allowed form can.
+std::vector<std::string> FitSession::firstWay(const Instruction& instruction,
+                                              const uint8_t* allowed, int& forms,
+                                              const Instruction*& unfitted) const {
+    const std::vector<Renaming> noRenamings;
+    Rewriter rewriter(text(), reading->parsedText(), *reading->record, noRenamings, allowed);
+    rewriter.firstWayOnly(true);
+    RulesInForce noRules(DayRules::none());
+    std::vector<std::string> ways = rewriter.write(instruction, forms);
+    unfitted = rewriter.unfitted;
+    return ways;
+}
+
+// Every line of the shape written so, and read back under no rules.
 FitSession::Shape::Way FitSession::readBackWay(const Shape& shape, const uint8_t* allowed) const {
     Shape::Way way;
     RulesInForce noRules(DayRules::none());
-    const std::vector<Renaming> noRenamings;
     for (const Instruction* instruction : shape.lines) {
-        Rewriter rewriter(text(), reading->parsedText(), *reading->record, noRenamings, allowed);
-        rewriter.firstWayOnly(true);
         int forms = 0;
-        std::vector<std::string> ways = rewriter.write(*instruction, forms);
+        const Instruction* unfitted = nullptr;
+        std::vector<std::string> ways = firstWay(*instruction, allowed, forms, unfitted);
         Span span = reading->record->instructionSpan(instruction);
         int line = lineOf(span.start);
         size_t start = lineStarts[static_cast<size_t>(line - 1)];
@@ -108,29 +117,23 @@ FitSession::FormsVerdict FitSession::judgeForms(const std::string& day) {
     // A copy: the forms are written under no rules.
     DayRules rules = interpreter.rules;
     const std::vector<Renaming> noRenamings;
+    Rewriter probe(text(), reading->parsedText(), *reading->record, noRenamings, rules.allowed);
     std::vector<std::pair<Shape*, std::string>> written;
-    size_t refusedAt = SIZE_MAX;
+    // The shapes stand in the order of their first instructions.
     for (Shape& shape : shapes) {
         const Instruction& first = *shape.lines[0];
-        Rewriter rewriter(text(), reading->parsedText(), *reading->record, noRenamings,
-                          rules.allowed);
-        if (!rewriter.needsRewriting(first)) continue;
+        if (!probe.needsRewriting(first)) continue;
         verdict.anyForm = true;
-        rewriter.firstWayOnly(true);
         int forms = 0;
-        std::vector<std::string> ways;
-        {
-            RulesInForce noRules(DayRules::none());
-            ways = rewriter.write(first, forms);
+        const Instruction* unfitted = nullptr;
+        std::vector<std::string> ways = firstWay(first, rules.allowed, forms, unfitted);
+        if (ways.empty()) {
+            verdict.refusal = formRefusal(first, unfitted, day);
+            return verdict;
         }
-        if (ways.empty() && shape.order < refusedAt) {
-            refusedAt = shape.order;
-            verdict.refusal = formRefusal(first, rewriter.unfitted, day);
-        }
-        if (!ways.empty()) written.push_back({&shape, ways[0]});
+        written.push_back({&shape, ways[0]});
         verdict.forms += shape.count * forms;
     }
-    if (!verdict.refusal.empty()) return verdict;
     verdict.tells = shapesTell;
     for (auto& [shape, firstWay] : written) {
         auto [known, isNew] = shape->ways.try_emplace(firstWay);

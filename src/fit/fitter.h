@@ -79,7 +79,6 @@ private:
     // places): the first of each line text, and how many there are.
     struct Shape {
         std::vector<const Instruction*> lines;
-        size_t order = 0;
         int count = 0;
         // By the first way the day writes the first of them: whether every
         // line reads back written so, the types they then hold, and the
@@ -113,6 +112,8 @@ private:
         std::string refusal;
     };
     FormsVerdict judgeForms(const std::string& day);
+    std::vector<std::string> firstWay(const Instruction& instruction, const uint8_t* allowed,
+                                      int& forms, const Instruction*& unfitted) const;
     Shape::Way readBackWay(const Shape& shape, const uint8_t* allowed) const;
     bool linesStayShortEnough(size_t longest, const std::string& day) const;
     bool writeFitted(const std::string& day, bool checkEachLine, std::string& fitted,
