@@ -36,6 +36,8 @@ COMPARISONS = {
     "fit": [("glommerax-fit", "glommerax-load", "<= 2")],
     "fit-distinct": [("glommerax-fit", "glommerax-load", "(no two lines alike, for the record)")],
     "million": [("glommerax", "lua", "<= 1.0"), ("glommerax", "luajit", "(for the record)")],
+    "days": [("glommerax-days", "glommerax-load", "(the target: at most 2 s)"),
+             ("glommerax-days-first", "glommerax-load", "(the target: at most 2 s)")],
 }
 
 
@@ -108,6 +110,13 @@ def main():
     loaded, fitted = peak(results, "fit-load"), peak(results, "fit-fit")
     if loaded is not None and fitted is not None:
         extra.append(f"peak memory fit: loading {loaded / 1024:.0f} MiB, fitting {fitted / 1024:.0f} MiB")
+    load = peak(results, "days-load")
+    if load is not None:
+        for side in ("days", "first", "check", "fit"):
+            kib = peak(results, "days-" + side)
+            if kib is not None:
+                extra.append(f"peak memory days.glx {side}: {kib / 1024:.0f} MiB, "
+                             f"{kib / load:.2f} of loading it ({load / 1024:.0f} MiB; target <= 3)")
     million = {side: peak(results, "million-" + side) for side in ("glommerax", "lua", "luajit")}
     if million["glommerax"] is not None:
         instructions = count_lines(os.path.join(work, "million.glx"), "ADD") + 1

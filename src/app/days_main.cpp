@@ -4,16 +4,17 @@
 //   glommerax-days --rules YYYY-MM-DD
 //   glommerax-days --run YYYY-MM-DD [--trace-errors] SOURCE
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "core/console.h"
-#include "days/day_check.h"
+#include "days/day_judge.h"
+#include "days/day_verdict.h"
 #include "days/days_arguments.h"
 #include "days/days_calendar.h"
-#include "days/days_fit.h"
-#include "days/days_reasons.h"
 #include "days/days_run.h"
+#include "days/source_files.h"
 #include "driver/companion.h"
 #include "driver/companion_output.h"
 #include "driver/options.h"
@@ -27,8 +28,8 @@ const char kHelp[] =
     "or from the date after --from, tells whether SOURCE loads on that day, or\n"
     "loads once glommerax-fit has fitted it to that day, and when it does not,\n"
     "every reason (--first: the first message alone). --calendar shows the days\n"
-    "as month grids instead. Nothing of the program runs; the preprocessed file\n"
-    "SOURCE,opp is written as glommerax writes it.\n"
+    "as month grids instead. Nothing of the program runs, and nothing is written\n"
+    "beside SOURCE: it is preprocessed in a private temporary folder.\n"
     "--rules prints the report that glommerax HELP prints on that date.\n"
     "--run runs SOURCE as glommerax runs it on that date; --trace-errors also\n"
     "writes each run-time message to standard error with its line.\n";
@@ -63,8 +64,16 @@ void printDay(const Request& request, DayJudge& judge, const CalendarDate& date,
     }
 }
 
-void reportDays(const Request& request) {
-    DayJudge judge(request.source);
+// False when no day could be judged.
+bool reportDays(const Request& request) {
+    // The reading goes with the process: taking a long program apart would
+    // cost as much as a good part of reading it.
+    DayJudge& judge = *new DayJudge(request.source);
+    if (!judge.canJudge()) {
+        std::fprintf(stderr, "glommerax-days: cannot make a temporary folder to preprocess %s\n",
+                     request.source);
+        return false;
+    }
     std::vector<MarkedDay> marked;
     long loadingDays = 0;
     long fittedDays = 0;
@@ -84,17 +93,24 @@ void reportDays(const Request& request) {
     }
     console::print("%s\n",
                    summaryOf(loadingDays, fittedDays, request.days, request.source).c_str());
+    return true;
 }
 
+struct Work {
+    const Request& request;
+    int status = 0;
+};
+
 void runRequest(void* raw) {
-    const auto* request = static_cast<const Request*>(raw);
-    if (request->help) {
+    auto* work = static_cast<Work*>(raw);
+    const Request& request = work->request;
+    if (request.help) {
         console::writeText(kDaysUsage);
         console::writeText(kHelp);
-    } else if (request->haveRules) {
-        console::writeText(dailyReportOf(request->rulesDate).c_str());
-    } else {
-        reportDays(*request);
+    } else if (request.haveRules) {
+        console::writeText(dailyReportOf(request.rulesDate).c_str());
+    } else if (!reportDays(request)) {
+        work->status = 1;
     }
     console::flush();
 }
@@ -125,7 +141,13 @@ int main(int argc, char** argv) {
                          unreadable.c_str());
             return 1;
         }
+        // Judged as in a folder it could write, but said once.
+        std::string warning = warningOnTheSourceFolder(request.source);
+        if (!warning.empty())
+            std::fprintf(stderr, "glommerax-days: warning: %s\n", warning.c_str());
     }
-    runOnTheInterpretersStack(runRequest, &request);
-    return finishStandardOutput(0);
+    Work work{request};
+    runOnTheInterpretersStack(runRequest, &work);
+    std::fflush(stderr);
+    std::_Exit(finishStandardOutput(work.status));
 }

@@ -1,33 +1,27 @@
+// The check's walk through a program's reading: everything it finds that
+// does not depend on the day, and every place where a day's rules may find
+// something. What a day makes of them is in day_report.cpp.
 #include "check/checker.h"
 
 #include <strings.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <set>
 #include <string>
-#include <unordered_map>
+#include <unordered_set>
 
+#include "check/check_survey.h"
 #include "check/hints.h"
 #include "check/name_rules.h"
 #include "check/source_column.h"
-#include "core/console.h"
 #include "day/day_rules.h"
-#include "day/name_space.h"
-#include "driver/process.h"
-#include "fit/fitter.h"
 #include "interp/instruction.h"
 #include "lang/char_class.h"
 #include "lang/instruction_type.h"
 #include "lang/letter_case.h"
 #include "lang/messages.h"
 #include "lang/parsed_line.h"
-#include "prep/macro.h"
-#include "prep/preprocessor.h"
 #include "reading/program_reading.h"
-#include "state/interpreter.h"
 
 namespace {
 
@@ -58,180 +52,8 @@ struct Place {
 
 struct NameSeen {
     size_t offset;
-    std::string text;
+    uint32_t spelling;
 };
-
-struct Keyed {
-    size_t line;
-    size_t column;
-    size_t sequence;
-    Diagnostic diagnostic;
-};
-
-class Checker {
-public:
-    Checker(ProgramReading& reading, const CalendarDate& day, FitNote note)
-        : sourcePath(reading.sourcePath),
-          date(day),
-          fitNote(note),
-          reading(reading),
-          text(reading.source.text),
-          macros(reading.source.macros),
-          map(reading.map) {}
-
-    std::vector<Diagnostic> run();
-
-private:
-    bool preprocess();
-    void parseLines();
-    void parseLine(size_t index);
-    Place placeOf(const Instruction& instruction) const;
-    Place placeOf(const Instruction& instruction, const Operand& operand) const;
-    void reportStuckLine(size_t index, const std::string& line, const std::string& messages);
-    void reportIgnoredText(size_t index, const std::string& line);
-    const std::string& nameErrorOf(const std::string& name);
-    void judgeNames(size_t index);
-    void walk(const Instruction& instruction, int depth);
-    void collectCondition(const Instruction& instruction, const Operand& condition);
-    void collectName(const Instruction& instruction, const Operand& operand);
-    void checkJump(const Instruction& jump);
-    void checkTarget(const Instruction& instruction, const Operand& target);
-    void reportUndeclaredNames();
-    void addNotes();
-    void compareWithTheInterpreter();
-
-    void add(size_t line, size_t offset, Severity severity, const std::string& message);
-    Diagnostic at(size_t line, size_t offset, Severity severity, const std::string& message);
-
-    std::string sourcePath;
-    CalendarDate date;
-    FitNote fitNote;
-    DayRules dayRules{};
-    ProgramReading& reading;
-    const std::string& text;
-    std::vector<std::string> outputLines;
-    const MacroNames& macros;
-    const SourceMap& map;
-    bool preprocessed = false;
-    std::vector<Keyed> found;
-    std::vector<std::vector<NameSeen>> namesByLine;
-    std::set<int32_t> lineNumbers;
-    std::set<std::string> declared;
-    // The first use of each name, in the order the uses come.
-    std::vector<std::pair<std::string, Place>> uses;
-    std::set<std::string> usedNames;
-    std::vector<const Instruction*> jumps;
-    std::unordered_map<std::string, std::string> nameErrors;
-    size_t nameErrorCount = 0;
-    size_t otherErrors = 0;
-    size_t unfittableErrors = 0;
-    bool firstNameError = true;
-    Place firstError{};
-    bool haveFirstError = false;
-    std::set<size_t> linesShownPreprocessed;
-};
-
-Diagnostic Checker::at(size_t line, size_t offset, Severity severity, const std::string& message) {
-    Diagnostic diagnostic;
-    diagnostic.severity = severity;
-    diagnostic.message = message;
-    if (line >= map.lines.size()) {
-        diagnostic.file = sourcePath;
-        return diagnostic;
-    }
-    const SourceLine& where = map.lines[line];
-    diagnostic.file = where.file;
-    diagnostic.line = where.line;
-    bool changed = false;
-    diagnostic.column = sourceColumn(where.text, outputLines[line], offset, changed);
-    if (changed && linesShownPreprocessed.insert(line).second) {
-        std::string made = outputLines[line].substr(0, outputLines[line].find('\r'));
-        diagnostic.message += " (the line reads " + quotedText(made) + " once preprocessed)";
-    }
-    return diagnostic;
-}
-
-void Checker::add(size_t line, size_t offset, Severity severity, const std::string& message) {
-    Diagnostic diagnostic = at(line, offset, severity, message);
-    found.push_back({line, static_cast<size_t>(diagnostic.column), found.size(), diagnostic});
-    if (severity == Severity::Error && !haveFirstError) {
-        haveFirstError = true;
-        firstError = Place{line, offset};
-    }
-}
-
-bool Checker::preprocess() {
-    if (!reading.source.folderMade) {
-        found.push_back({0, 0, 0,
-                         Diagnostic{sourcePath, 1, 1, Severity::Error,
-                                    "cannot make a temporary file to preprocess into"}});
-        return false;
-    }
-    for (const PreprocessMessage& message : map.messages) {
-        std::string body = withoutPrefix(message.text, messages::kPreprocessorError);
-        bool dropsACall = isMessageOf(message.text, messages::kMissingArgument);
-        size_t directive = message.where.text.find("##");
-        Diagnostic diagnostic{message.where.file, message.where.line,
-                              directive == std::string::npos ? 1 : static_cast<int>(directive) + 1,
-                              dropsACall ? Severity::Warning : Severity::Error,
-                              dropsACall ? body + ": the call is dropped" : body};
-        if (!dropsACall) ++unfittableErrors;
-        found.push_back(
-            {message.outputLine, static_cast<size_t>(diagnostic.column), found.size(), diagnostic});
-    }
-    return reading.source.preprocessed;
-}
-
-void Checker::parseLines() {
-    size_t start = 0;
-    for (size_t index = 0; start <= text.size(); ++index) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        outputLines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    namesByLine.resize(outputLines.size());
-    for (size_t index = 0; index < outputLines.size(); ++index) parseLine(index);
-}
-
-// The line was parsed as the loader parses it, but under no rules: the parse
-// then goes as far as the grammar lets it, and the rules are held against
-// what it read afterwards. Each place a name was read at counts once.
-void Checker::parseLine(size_t index) {
-    const ProgramReading::Line& line = reading.lines[index];
-    const char* base = reading.parsed.data();
-    for (size_t report = line.firstName; report < reading.nameReportsEnd(index); ++report) {
-        const Span& span = reading.record->names[report];
-        size_t offset = span.start - line.start;
-        std::vector<NameSeen>& names = namesByLine[index];
-        bool seen = std::any_of(names.begin(), names.end(),
-                                [offset](const NameSeen& name) { return name.offset == offset; });
-        if (!seen) names.push_back({offset, std::string(base + span.start, base + span.end)});
-    }
-    std::string buffer = reading.seenText(index);
-    if (!line.parsed) {
-        lineNumbers.insert(line.lineNumber);
-        reportStuckLine(index, buffer, line.messages);
-    } else if (line.built != nullptr) {
-        lineNumbers.insert(line.built->line);
-        reportIgnoredText(index, buffer.substr(0, parsedLength(buffer.c_str())));
-    }
-    judgeNames(index);
-}
-
-Place Checker::placeOf(const Instruction& instruction) const {
-    size_t start = reading.record->keywordStart(&instruction);
-    size_t line = reading.lineOf(start);
-    return Place{line, start - reading.lines[line].start};
-}
-
-// Where an operand begins, or else where its instruction does.
-Place Checker::placeOf(const Instruction& instruction, const Operand& operand) const {
-    size_t start = 0;
-    if (!reading.record->operandStart(&operand, start)) return placeOf(instruction);
-    size_t line = reading.lineOf(start);
-    return Place{line, start - reading.lines[line].start};
-}
 
 // Where the line's instruction begins: after its blanks and its label.
 size_t instructionStart(const char* text) {
@@ -245,87 +67,6 @@ size_t instructionStart(const char* text) {
     label += std::strspn(text + label, " \t");
     if (text[label] != ':' || char_class::isIdentifierChar(text[label + 1])) return at;
     return label + 1 + std::strspn(text + label + 1, " \t");
-}
-
-void Checker::reportStuckLine(size_t index, const std::string& line, const std::string& messages) {
-    ++otherErrors;
-    ++unfittableErrors;
-    const char* text = line.c_str();
-    size_t stop = reading.lines[index].furthest;
-    while (char_class::isBlank(text[stop])) ++stop;
-    if (!messages.empty()) {
-        add(index, stop, Severity::Error, withoutPrefix(messages, messages::kLoadError));
-        return;
-    }
-    size_t first = instructionStart(text);
-    std::string word = wordAt(text + stop);
-    std::string message;
-    if (text[stop] == '\0') {
-        message = "the instruction is incomplete at the end of the line";
-    } else if (text[stop] == '"') {
-        message = "a string does not fit here";
-    } else if (stop == first) {
-        message = "no instruction begins with " + quotedText(word);
-    } else {
-        message = quotedText(word) + " does not fit here";
-    }
-    const std::string& raw = map.lines.size() > index ? map.lines[index].text : line;
-    std::string hint = hintAt(text, text + stop, raw, macros);
-    add(index, stop, Severity::Error, hint.empty() ? message : message + ": " + hint);
-}
-
-// Whatever follows a complete instruction on its line is dropped unread.
-// The byte that ended a name was taken with it, and is dropped as well.
-void Checker::reportIgnoredText(size_t index, const std::string& line) {
-    const char* text = line.c_str();
-    const ProgramReading::Line& read = reading.lines[index];
-    size_t rest = read.end;
-    if (read.lastTokenWasName && read.lastTokenEnd + 1 == rest &&
-        !char_class::isBlank(text[rest - 1])) {
-        rest -= 1;
-    }
-    while (char_class::isBlank(text[rest])) ++rest;
-    if (text[rest] == '\0') return;
-    std::string ignored = line.substr(rest);
-    while (!ignored.empty() && char_class::isBlank(ignored.back())) ignored.pop_back();
-    std::string hint = hintAt(text, text + rest, line, macros, true);
-    add(index, rest, Severity::Warning,
-        "the text " + quotedText(ignored) + " after the instruction is ignored" +
-            (hint.empty() ? "" : ": " + hint));
-}
-
-// A long program spells the same names on many lines: each spelling is
-// judged once. Empty when it passes.
-const std::string& Checker::nameErrorOf(const std::string& name) {
-    auto [judged, isNew] = nameErrors.try_emplace(name);
-    if (!isNew) return judged->second;
-    std::vector<std::string> broken = rulesBrokenBy(dayRules, name);
-    if (broken.empty()) return judged->second;
-    std::string message =
-        "the name " + quotedText(name) + " breaks the rules of " + isoDate(date) + ": ";
-    for (size_t i = 0; i < broken.size(); ++i) message += (i == 0 ? "" : "; ") + broken[i];
-    std::string hint = hintForName(name, macros);
-    if (!hint.empty()) message += "; " + hint;
-    judged->second = std::move(message);
-    return judged->second;
-}
-
-void Checker::judgeNames(size_t index) {
-    for (const NameSeen& name : namesByLine[index]) {
-        const std::string& message = nameErrorOf(name.text);
-        if (message.empty()) continue;
-        add(index, name.offset, Severity::Error, message);
-        ++nameErrorCount;
-        if (firstNameError) {
-            firstNameError = false;
-            std::string why = whyNoNamePasses(dayRules);
-            if (!why.empty()) {
-                add(index, name.offset, Severity::Note,
-                    "no name can pass on " + isoDate(date) + ": " + why +
-                        "; a macro can stand in for a name (##:TOTAL CELL 1, then TOTAL())");
-            }
-        }
-    }
 }
 
 // What the day allows of the type's rule group: the other of a pair, or
@@ -343,21 +84,214 @@ std::string insteadOf(int32_t type, const uint8_t* allowed) {
     return "; of the conditionals and loops the day allows " + others;
 }
 
-void Checker::walk(const Instruction& instruction, int depth) {
+}  // namespace
+
+class CheckSurvey::Walk {
+public:
+    explicit Walk(CheckSurvey& survey)
+        : survey(survey),
+          sourcePath(survey.sourcePath),
+          reading(survey.reading),
+          text(reading.source.text),
+          macros(reading.source.macros),
+          map(reading.map) {}
+
+    void run();
+
+private:
+    bool preprocess();
+    void parseLines();
+    void parseLine(size_t index);
+    Place placeOf(const Instruction& instruction) const;
+    Place placeOf(const Instruction& instruction, const Operand& operand) const;
+    void reportStuckLine(size_t index, const std::string& line, const std::string& messages);
+    void reportIgnoredText(size_t index, const std::string& line);
+    void judgeNames(size_t index);
+    void walk(const Instruction& instruction, int depth);
+    void collectCondition(const Instruction& instruction, const Operand& condition);
+    void collectName(const Instruction& instruction, const Operand& operand);
+    void checkJump(const Instruction& jump);
+    void checkTarget(const Instruction& instruction, const Operand& target);
+    void reportUndeclaredNames();
+
+    void add(size_t line, size_t offset, Kind kind, uint32_t key);
+    void addFixed(size_t line, size_t offset, Severity severity, const std::string& message);
+    void addPreprocessing(size_t line, size_t column, Diagnostic diagnostic);
+
+    CheckSurvey& survey;
+    const std::string& sourcePath;
+    ProgramReading& reading;
+    const std::string& text;
+    std::vector<std::string> outputLines;
+    const MacroNames& macros;
+    const SourceMap& map;
+    std::vector<std::vector<NameSeen>> namesByLine;
+    std::unordered_set<int32_t> lineNumbers;
+    std::unordered_set<std::string> declared;
+    // The first use of each name, in the order the uses come.
+    std::vector<std::pair<std::string, Place>> uses;
+    std::unordered_set<std::string> usedNames;
+    std::vector<const Instruction*> jumps;
+};
+
+// A place outside the text's lines is the source's first line.
+void CheckSurvey::Walk::add(size_t line, size_t offset, Kind kind, uint32_t key) {
+    Finding finding{kind, false, static_cast<uint32_t>(line), 1, key};
+    if (line < map.lines.size()) {
+        bool changed = false;
+        finding.column = static_cast<uint32_t>(
+            sourceColumn(map.lines[line].text, outputLines[line], offset, changed));
+        finding.changed = changed;
+    }
+    survey.findings.push_back(finding);
+}
+
+void CheckSurvey::Walk::addFixed(size_t line, size_t offset, Severity severity,
+                                 const std::string& message) {
+    add(line, offset, Kind::Fixed, static_cast<uint32_t>(survey.fixed.size()));
+    survey.fixed.push_back({severity, message});
+}
+
+void CheckSurvey::Walk::addPreprocessing(size_t line, size_t column, Diagnostic diagnostic) {
+    survey.preprocessing.push_back(
+        {{line, column, survey.preprocessing.size()}, std::move(diagnostic)});
+}
+
+bool CheckSurvey::Walk::preprocess() {
+    if (!reading.source.folderMade) {
+        ++survey.unfittableErrors;
+        addPreprocessing(0, 0,
+                         Diagnostic{sourcePath, 1, 1, Severity::Error,
+                                    "cannot make a temporary file to preprocess into"});
+        return false;
+    }
+    for (const PreprocessMessage& message : map.messages) {
+        std::string body = withoutPrefix(message.text, messages::kPreprocessorError);
+        bool dropsACall = isMessageOf(message.text, messages::kMissingArgument);
+        size_t directive = message.where.text.find("##");
+        Diagnostic diagnostic{message.where.file, message.where.line,
+                              directive == std::string::npos ? 1 : static_cast<int>(directive) + 1,
+                              dropsACall ? Severity::Warning : Severity::Error,
+                              dropsACall ? body + ": the call is dropped" : body};
+        if (!dropsACall) ++survey.unfittableErrors;
+        addPreprocessing(message.outputLine, static_cast<size_t>(diagnostic.column), diagnostic);
+    }
+    return reading.source.preprocessed;
+}
+
+void CheckSurvey::Walk::parseLines() {
+    size_t start = 0;
+    for (size_t index = 0; start <= text.size(); ++index) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        outputLines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    namesByLine.resize(outputLines.size());
+    for (size_t index = 0; index < outputLines.size(); ++index) parseLine(index);
+}
+
+// The line was parsed as the loader parses it, but under no rules: the parse
+// then goes as far as the grammar lets it, and the rules are held against
+// what it read afterwards. Each place a name was read at counts once.
+void CheckSurvey::Walk::parseLine(size_t index) {
+    const ProgramReading::Line& line = reading.lines[index];
+    for (size_t report = line.firstName; report < reading.nameReportsEnd(index); ++report) {
+        size_t offset = reading.record->names[report].start - line.start;
+        std::vector<NameSeen>& names = namesByLine[index];
+        bool seen = std::any_of(names.begin(), names.end(),
+                                [offset](const NameSeen& name) { return name.offset == offset; });
+        if (!seen) names.push_back({offset, reading.spellingOfName[report]});
+    }
+    std::string buffer = reading.seenText(index);
+    if (!line.parsed) {
+        lineNumbers.insert(line.lineNumber);
+        reportStuckLine(index, buffer, line.messages);
+    } else if (line.built != nullptr) {
+        lineNumbers.insert(line.built->line);
+        reportIgnoredText(index, buffer.substr(0, parsedLength(buffer.c_str())));
+    }
+    judgeNames(index);
+}
+
+Place CheckSurvey::Walk::placeOf(const Instruction& instruction) const {
+    size_t start = reading.record->keywordStart(&instruction);
+    size_t line = reading.lineOf(start);
+    return Place{line, start - reading.lines[line].start};
+}
+
+// Where an operand begins, or else where its instruction does.
+Place CheckSurvey::Walk::placeOf(const Instruction& instruction, const Operand& operand) const {
+    size_t start = 0;
+    if (!reading.record->operandStart(&operand, start)) return placeOf(instruction);
+    size_t line = reading.lineOf(start);
+    return Place{line, start - reading.lines[line].start};
+}
+
+void CheckSurvey::Walk::reportStuckLine(size_t index, const std::string& line,
+                                        const std::string& messages) {
+    ++survey.fixedErrors;
+    ++survey.unfittableErrors;
+    const char* text = line.c_str();
+    size_t stop = reading.lines[index].furthest;
+    while (char_class::isBlank(text[stop])) ++stop;
+    if (!messages.empty()) {
+        addFixed(index, stop, Severity::Error, withoutPrefix(messages, messages::kLoadError));
+        return;
+    }
+    size_t first = instructionStart(text);
+    std::string word = wordAt(text + stop);
+    std::string message;
+    if (text[stop] == '\0') {
+        message = "the instruction is incomplete at the end of the line";
+    } else if (text[stop] == '"') {
+        message = "a string does not fit here";
+    } else if (stop == first) {
+        message = "no instruction begins with " + quotedText(word);
+    } else {
+        message = quotedText(word) + " does not fit here";
+    }
+    const std::string& raw = map.lines.size() > index ? map.lines[index].text : line;
+    std::string hint = hintAt(text, text + stop, raw, macros);
+    addFixed(index, stop, Severity::Error, hint.empty() ? message : message + ": " + hint);
+}
+
+// Whatever follows a complete instruction on its line is dropped unread.
+// The byte that ended a name was taken with it, and is dropped as well.
+void CheckSurvey::Walk::reportIgnoredText(size_t index, const std::string& line) {
+    const char* text = line.c_str();
+    const ProgramReading::Line& read = reading.lines[index];
+    size_t rest = read.end;
+    if (read.lastTokenWasName && read.lastTokenEnd + 1 == rest &&
+        !char_class::isBlank(text[rest - 1])) {
+        rest -= 1;
+    }
+    while (char_class::isBlank(text[rest])) ++rest;
+    if (text[rest] == '\0') return;
+    std::string ignored = line.substr(rest);
+    while (!ignored.empty() && char_class::isBlank(ignored.back())) ignored.pop_back();
+    std::string hint = hintAt(text, text + rest, line, macros, true);
+    addFixed(index, rest, Severity::Warning,
+             "the text " + quotedText(ignored) + " after the instruction is ignored" +
+                 (hint.empty() ? "" : ": " + hint));
+}
+
+// Whether a name breaks the day's rules is the day's to say.
+void CheckSurvey::Walk::judgeNames(size_t index) {
+    for (const NameSeen& name : namesByLine[index])
+        add(index, name.offset, Kind::Name, name.spelling);
+}
+
+void CheckSurvey::Walk::walk(const Instruction& instruction, int depth) {
     Place place = placeOf(instruction);
     int32_t type = instruction.type;
     const Form& form = formOf(type);
-    if (dayRules.allowed[type] == 0) {
-        ++otherErrors;
-        if (!form.isControl()) ++unfittableErrors;
-        add(place.line, place.offset, Severity::Error,
-            std::string("instructions of type ") + form.name + " are not allowed on " +
-                isoDate(date) + insteadOf(type, dayRules.allowed));
-    }
+    add(place.line, place.offset, Kind::Type,
+        static_cast<uint32_t>(reading.spellings.size() + static_cast<size_t>(type)));
     if (depth > 0 && form.family == Family::End) {
-        add(place.line, place.offset, Severity::Warning,
-            std::string(form.name) +
-                " in a body does nothing: the body's answer is ignored and the run goes on");
+        addFixed(place.line, place.offset, Severity::Warning,
+                 std::string(form.name) +
+                     " in a body does nothing: the body's answer is ignored and the run goes on");
     }
     // The ELSE body or the second condition comes after the body.
     if (form.isControl()) {
@@ -365,9 +299,7 @@ void Checker::walk(const Instruction& instruction, int depth) {
         for (const Instruction* body : instruction.bodies()) {
             if (body != nullptr) walk(*body, depth + 1);
         }
-        if (form.hasSecondCondition()) {
-            collectCondition(instruction, instruction.secondCondition());
-        }
+        if (form.hasSecondCondition()) collectCondition(instruction, instruction.secondCondition());
         return;
     }
     if (form.family == Family::Jump) jumps.push_back(&instruction);
@@ -379,13 +311,13 @@ void Checker::walk(const Instruction& instruction, int depth) {
     collectName(instruction, instruction.source());
     if (form.family == Family::Declaration) {
         const char* name = instruction.declaredName().text.text();
-        if (name != nullptr) declared.insert(foldedName(name));
+        if (name != nullptr) declared.insert(letter_case::upperCase(name));
     } else {
         collectName(instruction, instruction.target());
     }
 }
 
-void Checker::collectCondition(const Instruction& instruction, const Operand& condition) {
+void CheckSurvey::Walk::collectCondition(const Instruction& instruction, const Operand& condition) {
     if (condition.count != 2) {
         collectName(instruction, condition);
         return;
@@ -395,7 +327,7 @@ void Checker::collectCondition(const Instruction& instruction, const Operand& co
     }
 }
 
-void Checker::checkTarget(const Instruction& instruction, const Operand& target) {
+void CheckSurvey::Walk::checkTarget(const Instruction& instruction, const Operand& target) {
     if (target.kind != kLiteral) return;
     Place where = placeOf(instruction, target);
     const char* text = target.text.text();
@@ -404,22 +336,22 @@ void Checker::checkTarget(const Instruction& instruction, const Operand& target)
     const char* message = instruction.type == kNand   ? messages::kNandTarget
                           : instruction.type == kRead ? messages::kReadTarget
                                                       : messages::kArithmeticTarget;
-    add(where.line, where.offset, Severity::Warning,
-        "the target is " + shown + ", never a cell: the instruction fails with \"" + message +
-            "\" when it runs");
+    addFixed(where.line, where.offset, Severity::Warning,
+             "the target is " + shown + ", never a cell: the instruction fails with \"" + message +
+                 "\" when it runs");
 }
 
 // Where a name stands is found among the names read on its line.
-void Checker::collectName(const Instruction& instruction, const Operand& operand) {
+void CheckSurvey::Walk::collectName(const Instruction& instruction, const Operand& operand) {
     if (operand.kind != kName && operand.kind != kNameIndirect) return;
     const char* text = operand.text.text();
     if (text == nullptr) return;
-    std::string key = foldedName(text);
+    std::string key = letter_case::upperCase(text);
     if (!usedNames.insert(key).second) return;
     Place line = placeOf(instruction);
     Place place = line;
     for (const NameSeen& name : namesByLine[line.line]) {
-        if (foldedName(name.text) == key) {
+        if (letter_case::upperCase(std::string(reading.spellings[name.spelling])) == key) {
             place.offset = name.offset;
             break;
         }
@@ -427,18 +359,19 @@ void Checker::collectName(const Instruction& instruction, const Operand& operand
     uses.push_back({text, place});
 }
 
-void Checker::reportUndeclaredNames() {
+void CheckSurvey::Walk::reportUndeclaredNames() {
     for (const auto& [name, place] : uses) {
-        if (declared.count(foldedName(name)) != 0) continue;
+        if (declared.count(letter_case::upperCase(name)) != 0) continue;
         std::string hint = hintForName(name, macros);
-        add(place.line, place.offset, Severity::Warning,
-            "the name " + quotedText(name) + " is declared nowhere: it reads 0 and is no cell" +
-                (hint.empty() ? "" : "; " + hint));
+        addFixed(place.line, place.offset, Severity::Warning,
+                 "the name " + quotedText(name) +
+                     " is declared nowhere: it reads 0 and is no cell" +
+                     (hint.empty() ? "" : "; " + hint));
     }
 }
 
-void Checker::checkJump(const Instruction& jump) {
-    const Operand& target = jump.target();
+void CheckSurvey::Walk::checkJump(const Instruction& jump) {
+    const Operand& target = jump.second;
     if (target.kind != kLiteral || lineNumbers.count(target.value) != 0) return;
     Place where = placeOf(jump, target);
     std::string number = std::to_string(target.value);
@@ -446,79 +379,64 @@ void Checker::checkJump(const Instruction& jump) {
                              ? "so the run starts again from its first instruction (a "
                                "subroutine's from the subroutine's first)"
                              : "so the GOSUB does nothing";
-    add(where.line, where.offset, Severity::Warning,
-        std::string("no instruction outside a body has line ") + number + ", " + effect);
+    addFixed(where.line, where.offset, Severity::Warning,
+             std::string("no instruction outside a body has line ") + number + ", " + effect);
 }
 
-// A fit renames names and rewrites the conditionals and loops; it cannot
-// give a day the jump or the division it lacks, nor mend a line that does
-// not parse. Where that leaves a chance, the fitter itself is asked, so the
-// note is made only where it would print a program. It loads on its own, so
-// it is asked once the check's own program is gone.
-void Checker::addNotes() {
-    if (fitNote == FitNote::LeftOut) return;
-    if (nameErrorCount + otherErrors == 0 || unfittableErrors != 0) return;
-    if (!whyNoNamePasses(dayRules).empty()) return;
-    FitSession session;
-    if (!session.prepare(reading)) return;
-    FitResult fit = session.fitTo(date);
-    if (!fit.fitted || fit.loadsAsWritten) return;
-    Diagnostic note =
-        at(firstError.line, firstError.offset, Severity::Note,
-           "glommerax-fit " + sourcePath + " --for " + isoDate(date) +
-               " rewrites the program so that it loads on that day (" + changeCounts(fit) + ")");
-    found.push_back({SIZE_MAX, 0, found.size(), note});
-}
-
-// The parse under no rules is a model of the interpreter's load; the load
-// itself has the last word on whether the program loads.
-void Checker::compareWithTheInterpreter() {
-    bool foundAnError = std::any_of(found.begin(), found.end(), [](const Keyed& keyed) {
-        return keyed.diagnostic.severity == Severity::Error;
-    });
-    // An error found already says that it does not load.
-    if (foundAnError) return;
-    interpreter.program.deleteAll();
-    std::string copy = text;
-    std::string messages;
-    bool loads = false;
-    {
-        RulesInForce dayRulesInForce(dayRules);
-        console::Capture capture(messages);
-        loads = interpreter.parseProgramText(copy.data());
-    }
-    interpreter.program.deleteAll();
-    if (loads) return;
-    std::string shown = messages;
-    std::replace(shown.begin(), shown.end(), '\n', ' ');
-    found.push_back({SIZE_MAX, 0, found.size(),
-                     Diagnostic{sourcePath, 1, 1, Severity::Error,
-                                "the interpreter does not load the program: " + shown}});
-}
-
-std::vector<Diagnostic> Checker::run() {
-    startUp(date);
-    dayRules = interpreter.rules;
-    preprocessed = preprocess();
+void CheckSurvey::Walk::run() {
+    survey.preprocessed = preprocess();
     parseLines();
     for (ListNode* node = reading.program.head; node != nullptr; node = node->next) {
         walk(*static_cast<const Instruction*>(node), 0);
     }
     for (const Instruction* jump : jumps) checkJump(*jump);
     reportUndeclaredNames();
-    if (preprocessed) compareWithTheInterpreter();
-    addNotes();
-    std::stable_sort(found.begin(), found.end(), [](const Keyed& a, const Keyed& b) {
-        if (a.line != b.line) return a.line < b.line;
-        if (a.column != b.column) return a.column < b.column;
-        return a.sequence < b.sequence;
-    });
-    std::vector<Diagnostic> diagnostics;
-    for (const Keyed& keyed : found) diagnostics.push_back(keyed.diagnostic);
-    return diagnostics;
 }
 
-}  // namespace
+CheckSurvey::CheckSurvey(ProgramReading& read)
+    : reading(read),
+      sourcePath(read.sourcePath),
+      nameHints(read.spellings.size()),
+      nameHinted(read.spellings.size()) {
+    Walk(*this).run();
+}
+
+// The messages of what a day finds.
+
+std::string CheckSurvey::madeNote(uint32_t line) const {
+    const std::string& text = reading.source.text;
+    size_t start = reading.lines[line].start;
+    std::string made = text.substr(start, text.find_first_of("\r\n", start) - start);
+    return " (the line reads " + quotedText(made) + " once preprocessed)";
+}
+
+std::string CheckSurvey::nameError(uint32_t spelling, const DayRules& rules,
+                                   const CalendarDate& date) {
+    std::string name(reading.spellings[spelling]);
+    std::vector<std::string> broken = rulesBrokenBy(rules, name);
+    std::string message =
+        "the name " + quotedText(name) + " breaks the rules of " + isoDate(date) + ": ";
+    for (size_t i = 0; i < broken.size(); ++i) message += (i == 0 ? "" : "; ") + broken[i];
+    if (!nameHinted[spelling]) {
+        nameHinted[spelling] = true;
+        nameHints[spelling] = hintForName(name, reading.source.macros);
+    }
+    if (!nameHints[spelling].empty()) message += "; " + nameHints[spelling];
+    return message;
+}
+
+std::string CheckSurvey::typeError(uint32_t type, const DayRules& rules,
+                                   const CalendarDate& date) const {
+    return std::string("instructions of type ") + instructionTypeName(static_cast<int32_t>(type)) +
+           " are not allowed on " + isoDate(date) +
+           insteadOf(static_cast<int32_t>(type), rules.allowed);
+}
+
+// A fit rewrites the conditionals and loops; it cannot give a day the jump
+// or the division it lacks.
+bool CheckSurvey::fitCanMend(uint32_t type) {
+    return formOf(static_cast<int32_t>(type)).isControl();
+}
 
 std::vector<Diagnostic> checkProgram(const char* sourcePath, const CalendarDate& date,
                                      FitNote fitNote) {
@@ -530,13 +448,7 @@ std::vector<Diagnostic> checkProgram(const char* sourcePath, const CalendarDate&
     }
     ProgramReading reading(sourcePath);
     reading.read();
-    return checkReading(reading, date, fitNote);
-}
-
-std::vector<Diagnostic> checkReading(ProgramReading& reading, const CalendarDate& date,
-                                     FitNote fitNote) {
-    Checker checker(reading, date, fitNote);
-    return checker.run();
+    return CheckSurvey(reading).report(date, fitNote);
 }
 
 bool hasErrors(const std::vector<Diagnostic>& diagnostics) {

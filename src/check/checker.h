@@ -17,9 +17,5 @@ enum class FitNote { Asked, LeftOut };
 std::vector<Diagnostic> checkProgram(const char* sourcePath, const CalendarDate& date,
                                      FitNote fitNote = FitNote::Asked);
 
-// The same of a program already read.
-class ProgramReading;
-std::vector<Diagnostic> checkReading(ProgramReading& reading, const CalendarDate& date,
-                                     FitNote fitNote = FitNote::Asked);
-
+// Whether any of the diagnostics is an error.
 bool hasErrors(const std::vector<Diagnostic>& diagnostics);

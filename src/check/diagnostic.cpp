@@ -74,6 +74,11 @@ std::string formatDiagnostic(const Diagnostic& diagnostic) {
            shownOnTerminal(diagnostic.message);
 }
 
+std::string formatReason(const Diagnostic& diagnostic) {
+    return shownOnTerminal(diagnostic.file + ":" + std::to_string(diagnostic.line) + ":" +
+                           std::to_string(diagnostic.column) + ": " + diagnostic.message);
+}
+
 std::string formatJson(const std::vector<Diagnostic>& diagnostics) {
     std::string out = "[";
     for (size_t i = 0; i < diagnostics.size(); ++i) {

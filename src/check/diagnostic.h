@@ -27,6 +27,10 @@ std::string shownOnTerminal(std::string_view text);
 // shown on a terminal as above.
 std::string formatDiagnostic(const Diagnostic& diagnostic);
 
+// FILE:LINE:COLUMN: message, without the severity, shown on a terminal as
+// above: how glommerax-days gives the reasons of a rejection.
+std::string formatReason(const Diagnostic& diagnostic);
+
 // One JSON object per problem, in an array, each object on a line of its own.
 // Texts keep valid UTF-8 as it is; each byte that is no UTF-8 becomes U+FFFD.
 std::string formatJson(const std::vector<Diagnostic>& diagnostics);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "day/calendar_date.h"
-#include "days/days_fit.h"
+#include "days/day_judge.h"
 
 struct MarkedDay {
     CalendarDate date;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <queue>
-#include <unordered_map>
 
 #include "core/console.h"
 #include "reading/program_reading.h"
@@ -21,22 +20,13 @@ int32_t nextLineNumber(int32_t lineNumber) {
 }  // namespace
 
 LoadModel::LoadModel(const ProgramReading& program) : reading(program) {
-    std::unordered_map<std::string_view, uint32_t> ids;
+    linesOfSpelling.resize(reading.spellings.size());
     linesOfType.resize(kInstructionTypeCount);
-    const char* base = reading.parsed.data();
     for (size_t index = 0; index < reading.lines.size(); ++index) {
         const ProgramReading::Line& line = reading.lines[index];
         auto at = static_cast<uint32_t>(index);
         for (size_t report = line.firstName; report < reading.nameReportsEnd(index); ++report) {
-            const Span& span = reading.record->names[report];
-            std::string_view spelling(base + span.start, span.end - span.start);
-            auto [found, isNew] =
-                ids.try_emplace(spelling, static_cast<uint32_t>(spellings.size()));
-            if (isNew) {
-                spellings.push_back(spelling);
-                linesOfSpelling.emplace_back();
-            }
-            addLine(linesOfSpelling[found->second], at);
+            addLine(linesOfSpelling[reading.spellingOfName[report]], at);
         }
         for (int32_t type = 0; type < kInstructionTypeCount; ++type) {
             if ((line.typesRead >> type & 1u) != 0) addLine(linesOfType[type], at);
@@ -76,8 +66,10 @@ bool LoadModel::loads(const DayRules& rules, std::string& messages) const {
     auto follow = [&next](const std::vector<uint32_t>& lines, size_t from) {
         if (from < lines.size()) next.push({lines[from], &lines});
     };
-    for (size_t id = 0; id < spellings.size(); ++id) {
-        if (!rules.passes(std::string(spellings[id]).c_str())) follow(linesOfSpelling[id], 0);
+    for (size_t id = 0; id < reading.spellings.size(); ++id) {
+        if (!rules.passes(std::string(reading.spellings[id]).c_str())) {
+            follow(linesOfSpelling[id], 0);
+        }
     }
     for (int32_t type = 0; type < kInstructionTypeCount; ++type) {
         if (!rules.allows(type)) follow(linesOfType[type], 0);

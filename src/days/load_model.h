@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "day/day_rules.h"
@@ -29,10 +28,9 @@ private:
                    std::string& messages) const;
 
     const ProgramReading& reading;
-    // Every spelling a name report met, and the lines on which each was
-    // met; the lines on which each type was read; the lines that printed or
-    // failed under no rules.
-    std::vector<std::string_view> spellings;
+    // The lines on which each of the reading's spellings was met; the lines
+    // on which each type was read; the lines that printed or failed under no
+    // rules.
     std::vector<std::vector<uint32_t>> linesOfSpelling;
     std::vector<std::vector<uint32_t>> linesOfType;
     std::vector<uint32_t> alwaysAgain;

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "core/console.h"
-#include "core/text_node.h"
 #include "driver/program_text.h"
 #include "lang/messages.h"
 #include "lang/parsed_line.h"
@@ -20,15 +19,6 @@ namespace {
 // short.
 constexpr size_t kMaxProgramText = Preprocessor::kMaxOutputSize + 1;
 constexpr int kReadChunk = 1024;
-
-// The source path followed by a comma and "opp", beside the source.
-void formOutputPath(TextNode& outputPath, const char* sourcePath) {
-    outputPath.format("%s.opp", sourcePath);
-    char* path = outputPath.text();
-    if (path == nullptr) return;
-    char* lastStop = std::strrchr(path, '.');
-    if (lastStop != nullptr) *lastStop = ',';
-}
 
 bool reportTooLarge() {
     console::print(messages::kProgramTooLarge, static_cast<long>(kMaxProgramText - 1));
@@ -75,15 +65,15 @@ bool readProgramText(std::FILE* file, std::string& text) {
     return true;
 }
 
+std::string preprocessedPathOf(const char* sourcePath) { return std::string(sourcePath) + ",opp"; }
+
 bool Interpreter::loadProgram(const char* sourcePath) {
-    TextNode outputPath;
-    formOutputPath(outputPath, sourcePath);
-    if (outputPath.text() == nullptr) return false;
+    std::string outputPath = preprocessedPathOf(sourcePath);
     {
         Preprocessor preprocessor;
-        if (!preprocessor.preprocessFile(sourcePath, outputPath.text())) return false;
+        if (!preprocessor.preprocessFile(sourcePath, outputPath.c_str())) return false;
     }
-    std::FILE* file = std::fopen(outputPath.text(), "rt");
+    std::FILE* file = std::fopen(outputPath.c_str(), "rt");
     if (file == nullptr) return false;
     std::string text;
     bool complete = readProgramText(file, text);

@@ -8,3 +8,7 @@
 // the bytes before it. False, after a message, when the text would pass the
 // loader's bound.
 bool readProgramText(std::FILE* file, std::string& text);
+
+// The file the interpreter preprocesses a source into, beside it: the
+// source's path with ",opp" added (prog.glx gives prog.glx,opp).
+std::string preprocessedPathOf(const char* sourcePath);

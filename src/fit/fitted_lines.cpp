@@ -27,6 +27,8 @@ const FittedLines::Fitted* FittedLines::find(std::string_view sourceLine) const 
 
 void FittedLines::remember(std::string_view sourceLine, std::string_view fittedLine,
                            Fitted fitted) {
-    if (mayCarryLabel(sourceLine) || mayCarryLabel(fittedLine)) return;
+    if (!readsAlikeEverywhere(sourceLine) || !readsAlikeEverywhere(fittedLine)) return;
     lines.emplace(sourceLine, fitted);
 }
+
+bool FittedLines::readsAlikeEverywhere(std::string_view line) { return !mayCarryLabel(line); }

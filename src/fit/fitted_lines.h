@@ -27,6 +27,10 @@ public:
     // Keeps the fit of a line unless either text may carry a label.
     void remember(std::string_view sourceLine, std::string_view fittedLine, Fitted fitted);
 
+    // Whether lines spelled as this one read alike wherever they stand: it
+    // carries no label.
+    static bool readsAlikeEverywhere(std::string_view line);
+
 private:
     // The views point into the source text, which outlives the fit.
     std::unordered_map<std::string_view, Fitted> lines;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 
@@ -96,6 +97,16 @@ std::string commentSafe(const std::string& path) {
     return safe;
 }
 
+}  // namespace
+
+// The last line of a fitted program.
+std::string FitSession::fittedComment(const std::string& day) const {
+    return "// fitted from " + commentSafe(sourcePath) + " for " + day +
+           "; macros, includes and conditions were expanded with the environment of the fit\n";
+}
+
+namespace {
+
 // The parser reports names nearly in the order of the text: only a failed
 // alternative goes back, and not far. Insertion costs little on such an
 // order, where a general sort costs the logarithm on every report.
@@ -138,6 +149,7 @@ bool FitSession::prepare(const ProgramReading& read) {
         lineStarts.push_back(static_cast<size_t>(feed - text().data()));
     }
     collectNames();
+    findExclusiveTypes();
     return true;
 }
 
@@ -169,6 +181,45 @@ void FitSession::collectNames() {
         nameSpans.push_back(span);
         spellingOfSpan.push_back(found->second);
     }
+    // The spellings of one name, without regard to letter case, in the
+    // order of the first.
+    std::unordered_map<std::string, uint32_t> groupOfName;
+    for (const Spelling& spelling : spellings) {
+        std::string folded = foldedName(std::string(spelling.text));
+        auto [group, isNew] = groupOfName.try_emplace(folded, static_cast<uint32_t>(groups.size()));
+        if (isNew) groups.push_back({folded, {}, spelling.firstPlace});
+        groups[group->second].spellings.push_back(static_cast<uint32_t>(groupOfSpelling.size()));
+        groupOfSpelling.push_back(group->second);
+        taken.insert(std::move(folded));
+    }
+}
+
+// GOTO and GOSUB, DIV and MOD do different things: neither stands in for
+// the other. The first of each in the program, bodies included, refuses the
+// fit on a day that forbids it.
+void FitSession::findExclusiveTypes() {
+    std::vector<bool> seen(kInstructionTypeCount);
+    for (const ListNode* node = reading->program.head; node != nullptr; node = node->next) {
+        forEachInstruction(*static_cast<const Instruction*>(node), [&](const Instruction& each) {
+            RuleGroup group = formOf(each.type).group;
+            bool exclusive = group == RuleGroup::Jumps || group == RuleGroup::Division;
+            if (!exclusive || seen[each.type]) return;
+            seen[each.type] = true;
+            exclusives.push_back(
+                {each.type, lineOf(reading->record->instructionSpan(&each).start)});
+        });
+    }
+}
+
+bool FitSession::refuseExclusiveType(const std::string& day, FitResult& result) const {
+    for (const Exclusive& first : exclusives) {
+        if (interpreter.rules.allows(first.type)) continue;
+        result.refusal = "line " + std::to_string(first.line) + ": " +
+                         instructionTypeName(first.type) + " is not allowed on " + day +
+                         ", and nothing else does what it does";
+        return true;
+    }
+    return false;
 }
 
 // The whole line as the source spells it, without its line feed.
@@ -193,59 +244,54 @@ std::string FitSession::oldSpelling(const char* name) const {
 
 // Every spelling of a name becomes one: a spelling of it that the day takes,
 // or else a new name. A name whose spellings all pass stays as it is.
-bool FitSession::renameFor(const std::string& day, FitResult& result) {
-    struct Group {
-        std::vector<std::string> spellings;
-        size_t firstPlace;
-    };
-    std::vector<std::string> order;
-    std::unordered_map<std::string, Group> groups;
-    std::unordered_set<std::string> taken;
-    std::vector<const std::string*> foldedOf;
-    foldedOf.reserve(spellings.size());
-    for (const Spelling& spelling : spellings) {
-        std::string folded = foldedName(std::string(spelling.text));
-        auto [group, isNew] = groups.try_emplace(folded, Group{{}, spelling.firstPlace});
-        if (isNew) order.push_back(folded);
-        group->second.spellings.emplace_back(spelling.text);
-        foldedOf.push_back(&group->first);
-        taken.insert(std::move(folded));
-    }
+bool FitSession::chooseNames(const std::string& day, FitResult& result) {
+    newNames.clear();
     NameMaker maker(interpreter.rules);
-    for (const std::string& folded : order) {
-        const Group& group = groups[folded];
-        const std::string* passing = nullptr;
+    // The names made for the day are taken only while it is fitted.
+    std::vector<std::string> made;
+    bool chosen = true;
+    for (const NameGroup& group : groups) {
+        const std::string_view* passing = nullptr;
         bool allPass = true;
-        for (const std::string& spelling : group.spellings) {
-            if (interpreter.rules.passes(spelling.c_str())) {
-                if (passing == nullptr) passing = &spelling;
+        for (uint32_t id : group.spellings) {
+            if (interpreter.rules.passes(std::string(spellings[id].text).c_str())) {
+                if (passing == nullptr) passing = &spellings[id].text;
             } else {
                 allPass = false;
             }
         }
         if (allPass) continue;
         // Another spelling of the same name is no clash: DEPTH for depth.
-        taken.erase(folded);
-        std::string name = passing != nullptr ? *passing : maker.make(group.spellings[0], taken);
-        taken.insert(folded);
+        std::string first(spellings[group.spellings[0]].text);
+        taken.erase(group.folded);
+        std::string name = passing != nullptr ? std::string(*passing) : maker.make(first, taken);
+        taken.insert(group.folded);
         if (name.empty()) {
             std::string why = whyNoNamePasses(interpreter.rules);
             result.refusal = "line " + std::to_string(lineOf(group.firstPlace)) + ": the name \"" +
-                             group.spellings[0] + "\" breaks the rules of " + day;
+                             first + "\" breaks the rules of " + day;
             result.refusal += why.empty() ? ", and no other name free in the program meets them"
                                           : ", and no name can meet them: " + why;
-            return false;
+            chosen = false;
+            break;
         }
-        taken.insert(foldedName(name));
-        newNames[folded] = name;
+        if (taken.insert(foldedName(name)).second) made.push_back(foldedName(name));
+        newNames[group.folded] = name;
         ++result.renamedNames;
     }
-    if (newNames.empty()) return true;
+    for (const std::string& name : made) taken.erase(name);
+    return chosen;
+}
+
+// Where each name stands with its new spelling.
+void FitSession::placeRenamings() {
+    renamings.clear();
+    if (newNames.empty()) return;
     // The new name of each spelling, or null where it stays.
     std::vector<const std::string*> newNameOf;
     newNameOf.reserve(spellings.size());
     for (size_t id = 0; id < spellings.size(); ++id) {
-        auto renamed = newNames.find(*foldedOf[id]);
+        auto renamed = newNames.find(groups[groupOfSpelling[id]].folded);
         bool same = renamed == newNames.end() || renamed->second == spellings[id].text;
         newNameOf.push_back(same ? nullptr : &renamed->second);
     }
@@ -253,7 +299,6 @@ bool FitSession::renameFor(const std::string& day, FitResult& result) {
         const std::string* name = newNameOf[spellingOfSpan[at]];
         if (name != nullptr) renamings.push_back({nameSpans[at], *name});
     }
-    return true;
 }
 
 bool FitSession::chooseWay(const Instruction& instruction, const std::vector<std::string>& ways,
@@ -289,6 +334,21 @@ bool FitSession::chooseWay(const Instruction& instruction, const std::vector<std
         }
     }
     return false;
+}
+
+// The instruction that could not be put into an allowed form is the one
+// the rewriter names, or else the first of a type the day forbids.
+std::string FitSession::formRefusal(const Instruction& instruction, const Instruction* unfitted,
+                                    const std::string& day) const {
+    if (unfitted == nullptr) {
+        forEachInstruction(instruction, [&unfitted](const Instruction& each) {
+            if (unfitted == nullptr && !interpreter.rules.allows(each.type)) unfitted = &each;
+        });
+    }
+    int32_t type = unfitted != nullptr ? unfitted->type : instruction.type;
+    return "line " + std::to_string(lineOf(reading->record->instructionSpan(&instruction).start)) +
+           ": " + instructionTypeName(type) + " is not allowed on " + day +
+           ", and no form allowed then does exactly what it does";
 }
 
 // Each line is written the best way; with `checkEachLine`, every other way
@@ -348,16 +408,7 @@ bool FitSession::writeFitted(const std::string& day, bool checkEachLine, std::st
             found = chooseWay(instruction, ways, lineStart, lineEnd, chosen);
         }
         if (!found) {
-            const Instruction* unfitted = rewriter.unfitted;
-            if (unfitted == nullptr) {
-                forEachInstruction(instruction, [&](const Instruction& each) {
-                    if (unfitted == nullptr && rules.allowed[each.type] == 0) unfitted = &each;
-                });
-            }
-            int32_t type = unfitted != nullptr ? unfitted->type : instruction.type;
-            result.refusal = "line " + std::to_string(line) + ": " + instructionTypeName(type) +
-                             " is not allowed on " + day +
-                             ", and no form allowed then does exactly what it does";
+            result.refusal = formRefusal(instruction, rewriter.unfitted, day);
             return false;
         }
         result.rewrittenForms += forms;
@@ -390,17 +441,11 @@ bool FitSession::checkFitted(const std::string& fitted, const std::string& day, 
     // Each changed line is read on its own, with the line number its
     // instruction had, and let go at once, so that the fitted program is
     // never held whole beside the source.
-    std::string ignored;
-    console::Capture capture(ignored);
     const Instruction* wrong = nullptr;
-    std::string line;
     for (const ChangedLine& each : changed) {
         size_t end = fitted.find('\n', each.start);
-        line.assign(fitted, each.start, end == std::string::npos ? end : end - each.start);
-        interpreter.lineNumber = each.instruction->line;
-        bool same = interpreter.parseLine(line.data()) && readsAsTheSource(*each.instruction);
-        interpreter.program.deleteAll();
-        if (!same) {
+        std::string line(fitted, each.start, end == std::string::npos ? end : end - each.start);
+        if (!readsBack(*each.instruction, std::move(line))) {
             wrong = each.instruction;
             break;
         }
@@ -410,6 +455,45 @@ bool FitSession::checkFitted(const std::string& fitted, const std::string& day, 
                      std::to_string(lineOf(reading->record->instructionSpan(wrong).start)) +
                      ": the fitted line would not read as the source does on " + day;
     return false;
+}
+
+// The types of the instruction and of its bodies, in order: since the
+// bodies a type holds are fixed in number, they give the shape whole.
+std::string FitSession::shapeOf(const Instruction& instruction) {
+    std::string shape;
+    forEachInstruction(instruction, [&shape](const Instruction& each) {
+        shape.push_back(static_cast<char>('A' + each.type));
+    });
+    return shape;
+}
+
+// The line is read on its own, as the loader reads it, with the line number
+// its instruction had, and let go at once. What the parser sees of a line
+// ends at its first carriage return.
+bool FitSession::readsBack(const Instruction& original, std::string line, ReadBack* seen) const {
+    size_t carriageReturn = line.find('\r');
+    if (carriageReturn != std::string::npos) line.resize(carriageReturn);
+    std::string ignored;
+    console::Capture capture(ignored);
+    std::optional<ParseRecord> record;
+    if (seen != nullptr) {
+        record.emplace(line.data(), 1);
+        record->beginLine(line.data());
+        interpreter.observer = &*record;
+    }
+    interpreter.lineNumber = original.line;
+    bool same = interpreter.parseLine(line.data()) && readsAsTheSource(original);
+    interpreter.observer = nullptr;
+    if (same && seen != nullptr) {
+        const auto& read = *static_cast<const Instruction*>(interpreter.program.head);
+        size_t names = 0;
+        forEachInstruction(read,
+                           [seen](const Instruction& each) { seen->types |= 1u << each.type; });
+        forEachName(read, [&names](const char*) { ++names; });
+        seen->onlyItsNames = names == record->names.size();
+    }
+    interpreter.program.deleteAll();
+    return same;
 }
 
 // The one instruction the line built against the source's.
@@ -425,25 +509,10 @@ bool FitSession::readsAsTheSource(const Instruction& original) const {
 
 FitResult FitSession::fitTo(const CalendarDate& date) {
     FitResult result;
-    newNames.clear();
-    renamings.clear();
     startUp(date);
     std::string day = isoDate(date);
-    // Only the conditionals and loops can be written in other forms: of
-    // GOTO and GOSUB, of DIV and MOD, neither stands in for the other.
-    for (const ListNode* node = reading->program.head; node != nullptr && result.refusal.empty();
-         node = node->next) {
-        forEachInstruction(*static_cast<const Instruction*>(node), [&](const Instruction& each) {
-            if (!result.refusal.empty() || formOf(each.type).isControl() ||
-                interpreter.rules.allowed[each.type] != 0)
-                return;
-            result.refusal = "line " +
-                             std::to_string(lineOf(reading->record->instructionSpan(&each).start)) +
-                             ": " + instructionTypeName(each.type) + " is not allowed on " + day +
-                             ", and nothing else does what it does";
-        });
-    }
-    if (!result.refusal.empty() || !renameFor(day, result)) return result;
+    if (refuseExclusiveType(day, result) || !chooseNames(day, result)) return result;
+    placeRenamings();
     DayRules rules = interpreter.rules;
     Rewriter probe(text(), reading->parsedText(), *reading->record, renamings, rules.allowed);
     bool anyForm = false;
@@ -466,9 +535,7 @@ FitResult FitSession::fitTo(const CalendarDate& date) {
         result.rewrittenForms = 0;
         if (!writeFitted(day, checkEachLine, fitted, result)) return result;
         if (!fitted.empty() && fitted.back() != '\n') fitted += '\n';
-        fitted += "// fitted from " + commentSafe(sourcePath) + " for " + day +
-                  "; macros, includes and conditions were expanded with the environment of the "
-                  "fit\n";
+        fitted += fittedComment(day);
         if (checkFitted(fitted, day, result)) break;
     }
     if (!result.refusal.empty()) return result;
@@ -504,7 +571,7 @@ FitResult fitProgramWith(FitSession& session, const char* sourcePath, const Cale
     for (int ahead = 1; ahead <= kDaysAhead && found < kNearestDaysShown && !result.loadsOnNoDay;
          ++ahead) {
         CalendarDate later = addDays(date, ahead);
-        if (!session.fitTo(later).fitted) continue;
+        if (!session.verdictOn(later).fitted) continue;
         nearest += (found == 0 ? "" : ", ") + isoDate(later);
         ++found;
     }

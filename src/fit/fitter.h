@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "day/calendar_date.h"
@@ -57,11 +58,64 @@ public:
     bool prepare(const ProgramReading& reading);
     FitResult fitTo(const CalendarDate& date);
 
+    // What fitTo answers for the day, but without the program (and with the
+    // counts only where it fits): found from the spellings the day rejects
+    // and from one instruction of each shape of the program, with every
+    // line of a shape read back once for each way the day writes it; fitTo
+    // itself is asked, once a date, where that cannot tell.
+    FitResult verdictOn(const CalendarDate& date);
+
     std::string failure;
 
 private:
+    // What reading a fitted line back showed besides whether it reads as the
+    // source: the types it holds, and whether each run read as a name was
+    // one of its names.
+    struct ReadBack {
+        uint32_t types = 0;
+        bool onlyItsNames = true;
+    };
+    // The top-level instructions of one shape (the same types in the same
+    // places): the first of each line text, and how many there are.
+    struct Shape {
+        std::vector<const Instruction*> lines;
+        int count = 0;
+        // By the first way the day writes the first of them: whether every
+        // line reads back written so, the types they then hold, and the
+        // longest of them.
+        struct Way {
+            bool readsBack = true;
+            uint32_t types = 0;
+            size_t longest = 0;
+        };
+        std::unordered_map<std::string, Way> ways;
+    };
+
     void collectNames();
-    bool renameFor(const std::string& day, FitResult& result);
+    void findExclusiveTypes();
+    bool refuseExclusiveType(const std::string& day, FitResult& result) const;
+    bool chooseNames(const std::string& day, FitResult& result);
+    void placeRenamings();
+    std::string fittedComment(const std::string& day) const;
+    std::string formRefusal(const Instruction& instruction, const Instruction* unfitted,
+                            const std::string& day) const;
+    bool readsBack(const Instruction& original, std::string line, ReadBack* seen = nullptr) const;
+    static std::string shapeOf(const Instruction& instruction);
+    void findShapes();
+    // What the forms of the program come to on a day, found shape by shape.
+    struct FormsVerdict {
+        // False where only the fit itself can tell.
+        bool tells = true;
+        bool anyForm = false;
+        int forms = 0;
+        size_t longestLine = 0;
+        std::string refusal;
+    };
+    FormsVerdict judgeForms(const std::string& day);
+    std::vector<std::string> firstWay(const Instruction& instruction, const uint8_t* allowed,
+                                      int& forms, const Instruction*& unfitted) const;
+    Shape::Way readBackWay(const Shape& shape, const uint8_t* allowed) const;
+    bool linesStayShortEnough(size_t longest, const std::string& day) const;
     bool writeFitted(const std::string& day, bool checkEachLine, std::string& fitted,
                      FitResult& result);
     bool chooseWay(const Instruction& instruction, const std::vector<std::string>& ways,
@@ -87,6 +141,29 @@ private:
     std::vector<uint32_t> spellingOfSpan;
     std::vector<Spelling> spellings;
     std::vector<size_t> lineStarts;
+    // The spellings of each name, without regard to letter case, in the
+    // order of its first place; every name's folded spelling, and for the
+    // day being fitted the new names made.
+    struct NameGroup {
+        std::string folded;
+        std::vector<uint32_t> spellings;
+        size_t firstPlace;
+    };
+    std::vector<NameGroup> groups;
+    std::vector<uint32_t> groupOfSpelling;
+    std::unordered_set<std::string> taken;
+    // The first GOTO, GOSUB, DIV and MOD, in the order of the program.
+    struct Exclusive {
+        int32_t type;
+        int line;
+    };
+    std::vector<Exclusive> exclusives;
+    // Found for the first verdict: the shapes, the longest line, and
+    // whether the shapes can tell a verdict at all.
+    bool shapesFound = false;
+    std::vector<Shape> shapes;
+    size_t longestLine = 0;
+    bool shapesTell = false;
     // For the day being fitted: the new spelling of each renamed name, by
     // its folded spelling, and where each name stands with its new spelling.
     std::unordered_map<std::string, std::string> newNames;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 #include "core/console.h"
 #include "interp/instruction.h"
@@ -21,7 +22,13 @@ size_t ProgramReading::lineOf(size_t offset) const {
 // Each line is cut and parsed as the loader cuts and parses it, but under
 // no rules, and the lines after one that fails are parsed too.
 void ProgramReading::read() {
-    preprocessPrivately(sourcePath.c_str(), &map, source);
+    preprocess();
+    parseLines();
+}
+
+void ProgramReading::preprocess() { preprocessPrivately(sourcePath.c_str(), &map, source); }
+
+void ProgramReading::parseLines() {
     const std::string& text = source.text;
     parsed.assign(text.begin(), text.end());
     parsed.push_back('\0');
@@ -83,4 +90,27 @@ void ProgramReading::read() {
     for (ListNode* node = program.head; node != nullptr; node = node->next) {
         static_cast<Instruction*>(node)->owner = &program;
     }
+    numberSpellings();
+}
+
+void ProgramReading::numberSpellings() {
+    std::unordered_map<std::string_view, uint32_t> numbers;
+    spellingOfName.reserve(record->names.size());
+    for (const Span& span : record->names) {
+        std::string_view spelling(parsed.data() + span.start, span.end - span.start);
+        auto [found, isNew] =
+            numbers.try_emplace(spelling, static_cast<uint32_t>(spellings.size()));
+        if (isNew) spellings.push_back(spelling);
+        spellingOfName.push_back(found->second);
+    }
+}
+
+bool ProgramReading::parseWhole(const DayRules& rules, std::string& messages) const {
+    std::string copy = source.text;
+    RulesInForce rulesInForce(rules);
+    console::Capture capture(messages);
+    interpreter.program.deleteAll();
+    bool parsed = interpreter.parseProgramText(copy.data());
+    interpreter.program.deleteAll();
+    return parsed;
 }

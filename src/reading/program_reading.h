@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/node_list.h"
@@ -11,6 +12,7 @@
 #include "reading/source_map.h"
 
 class Instruction;
+struct DayRules;
 
 // One reading of a program, made once under no rules and shared by the
 // tools that judge it against days: the preprocessed text with the map back
@@ -25,8 +27,16 @@ public:
     ProgramReading& operator=(const ProgramReading&) = delete;
     ~ProgramReading();
 
-    // Preprocesses privately and parses every line that was written.
+    // Preprocesses privately and parses every line that was written; or
+    // the one, then the other.
     void read();
+    void preprocess();
+    void parseLines();
+
+    // The interpreter's own parse of the whole text under the rules, as its
+    // load parses the text once preprocessed: up to the first line that
+    // fails. `messages` takes what it prints; nothing it builds is kept.
+    bool parseWhole(const DayRules& rules, std::string& messages) const;
 
     struct Line {
         // Where it starts in the text, and how much of it the parser sees
@@ -64,6 +74,8 @@ public:
     size_t nameReportsEnd(size_t line) const {
         return line + 1 < lines.size() ? lines[line + 1].firstName : record->names.size();
     }
+    // The spelling of a name report.
+    std::string_view spellingOf(size_t report) const { return spellings[spellingOfName[report]]; }
 
     std::string sourcePath;
     PrivateText source;
@@ -79,4 +91,12 @@ public:
     // messages up to the first line that fails and its line message.
     bool allLinesParse = false;
     std::string loadMessages;
+    // Every distinct spelling the name reports met, in the order first met,
+    // and the number of each report's spelling: what a day judges once
+    // however often the program spells it.
+    std::vector<std::string_view> spellings;
+    std::vector<uint32_t> spellingOfName;
+
+private:
+    void numberSpellings();
 };

@@ -20,14 +20,16 @@ const char kUsage[] =
     "       glommerax-days --rules YYYY-MM-DD\n"
     "       glommerax-days --run YYYY-MM-DD [--trace-errors] SOURCE\n";
 
+// Held to permissions, it meets them as any user would, also under root.
 ProcessResult runDays(const std::vector<std::string>& arguments,
-                      const std::string& workingDirectory) {
+                      const std::string& workingDirectory, bool heldToPermissions = false) {
     ProcessRun run;
     run.executable = GLOMMERAX_DAYS_BINARY;
     run.arguments = arguments;
     run.workingDirectory = workingDirectory;
-    // The reasons for a rejection are found through a temporary file.
+    // The program is preprocessed in a private temporary folder.
     run.environment = {{"TMPDIR", workingDirectory}};
+    run.heldToPermissions = heldToPermissions;
     return runProcessAndWait(run);
 }
 
@@ -337,6 +339,66 @@ TEST(DaysReasons, EndWithWhyNotEvenTheFitHelps) {
         first.standardOutput,
         "2024-08-02 Fri  rejected: ERROR, instructions of type GOTO are not allowed today.; " +
             kRefusal + "0 of 1 days load jump.glx, 0 more once fitted\n");
+}
+
+// Nothing is written beside the source. Where the interpreter itself could
+// not write its SOURCE,opp (the folder is not writable, or a file of that
+// name is not), each day is judged as where it could, and a warning says
+// once that the interpreter cannot load the program there.
+struct Unwritable {
+    const char* name;
+    const char* made;  // what is made read-only inside the work folder
+};
+
+void PrintTo(const Unwritable& row, std::ostream* out) { *out << row.name; }
+
+class DaysWhereTheInterpreterCannotWrite : public ::testing::TestWithParam<Unwritable> {};
+
+TEST_P(DaysWhereTheInterpreterCannotWrite, AreJudgedAsWhereItCan) {
+    const Unwritable& row = GetParam();
+    TemporaryFolder work;
+    fs::create_directory(work.file("sub"));
+    work.write("sub/prog.glx", "DECLARE CELL 1 AS row\nWRITE INTEGER row\nIF row > 0 THEN STOP\n");
+    for (const char* form : {"", "--first", "--calendar"}) {
+        std::vector<std::string> arguments = {"sub/prog.glx", "3", "--from", "2020-04-04"};
+        if (*form != '\0') arguments.push_back(form);
+        ProcessResult writable = runDays(arguments, work.path());
+        EXPECT_EQ(writable.standardError, "");
+        EXPECT_FALSE(fs::exists(work.file("sub/prog.glx,opp")));
+        if (std::string(row.made) != "sub") work.write(row.made, "");
+        fs::permissions(work.file(row.made), fs::perms::owner_read | fs::perms::owner_exec);
+        ProcessResult held = runDays(arguments, work.path(), true);
+        fs::permissions(work.file(row.made), fs::perms::owner_all);
+        fs::remove(work.file("sub/prog.glx,opp"));
+        ASSERT_NE(held.exitStatus, 125) << "the capabilities that override permissions stayed";
+        EXPECT_EQ(held.exitStatus, 0);
+        EXPECT_EQ(held.standardOutput, writable.standardOutput) << form;
+        EXPECT_EQ(held.standardError,
+                  "glommerax-days: warning: glommerax cannot write prog.glx,opp in sub, so it "
+                  "cannot load the program there\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DaysWhereTheInterpreterCannotWrite,
+                         ::testing::Values(Unwritable{"FolderNotWritable", "sub"},
+                                           Unwritable{"FileNotWritable", "sub/prog.glx,opp"}),
+                         [](const ::testing::TestParamInfo<Unwritable>& info) {
+                             return info.param.name;
+                         });
+
+TEST(DaysWithoutATemporaryFolder, SayWhyWithStatusTwo) {
+    TemporaryFolder work;
+    work.write("prog.glx", "WRITE INTEGER 1\n");
+    ProcessRun run;
+    run.executable = GLOMMERAX_DAYS_BINARY;
+    run.arguments = {"prog.glx", "2"};
+    run.workingDirectory = work.path();
+    run.environment = {{"TMPDIR", work.file("missing")}};
+    ProcessResult result = runProcessAndWait(run);
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.standardOutput, "");
+    EXPECT_EQ(result.standardError, "glommerax-days: cannot make a temporary folder in " +
+                                        work.file("missing") + ": No such file or directory\n");
 }
 
 TEST(DaysUnreadableSource, IsReportedOnceWithStatusOne) {

@@ -1,16 +1,17 @@
 // glommerax-days judges each day from one reading of the program; the
 // reference here is the way it judged before: the program loaded, fitted and
 // checked again on every day. Both must say the same of every day, byte for
-// byte, in the long form and in the short.
+// byte, in the long form and in the short; and the fit's verdicts, which
+// glommerax-days and the nearest days of glommerax-fit take, must be what
+// the fit itself answers.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <random>
 #include <string>
 
-#include "days/day_check.h"
-#include "days/days_fit.h"
-#include "days/days_reasons.h"
+#include "days/day_judge.h"
+#include "days/reference_days.h"
 #include "fit/fitter.h"
 #include "support/temporary_folder.h"
 
@@ -65,18 +66,33 @@ private:
     std::string saved;
 };
 
-void expectAgreement(const std::string& program, int days) {
+// The program as prog.glx in a folder of its own, with the file it may
+// include beside it, and the test working in that folder.
+class ProgramInFolder {
+public:
+    explicit ProgramInFolder(const std::string& program) {
+        folder.write("prog.glx", program);
+        folder.write("lib.glx", "##:BUMP ADD 1 TO #0\nDECLARE CELL 7 AS Shared\nADD 1 TO shared\n");
+    }
+
+private:
     TemporaryFolder folder;
-    folder.write("prog.glx", program);
-    folder.write("lib.glx", "DECLARE CELL 7 AS Shared\nADD 1 TO shared\n");
-    InFolder inFolder(folder.path());
+    InFolder inFolder{folder.path()};
+};
+
+CalendarDate firstDay() {
+    CalendarDate from;
+    dateFromYmd(2027, 1, 1, from);
+    return from;
+}
+
+void expectAgreement(const std::string& program, int days) {
+    ProgramInFolder inFolder(program);
     FitSession session;
     bool prepared = session.prepare("prog.glx");
     DayJudge judge("prog.glx");
-    CalendarDate from;
-    dateFromYmd(2027, 1, 1, from);
     for (int day = 0; day < days; ++day) {
-        CalendarDate date = addDays(from, day);
+        CalendarDate date = addDays(firstDay(), day);
         ASSERT_EQ(judgedDay(judge, date), referenceDay("prog.glx", session, prepared, date))
             << isoDate(date) << " for\n"
             << program;
@@ -85,7 +101,7 @@ void expectAgreement(const std::string& program, int days) {
 
 struct Program {
     const char* name;
-    const char* text;
+    std::string text;
 };
 
 void PrintTo(const Program& p, std::ostream* out) { *out << p.name; }
@@ -93,6 +109,52 @@ void PrintTo(const Program& p, std::ostream* out) { *out << p.name; }
 class DaysAgree : public ::testing::TestWithParam<Program> {};
 
 TEST_P(DaysAgree, WithTheDayByDayWayOverAYear) { expectAgreement(GetParam().text, 366); }
+
+std::string fitAnswer(const FitResult& fit) {
+    if (!fit.fitted) return "refused: " + fit.refusal;
+    return std::string(fit.loadsAsWritten ? "as written, " : "fitted, ") + changeCounts(fit);
+}
+
+// On every day, loading or not, and from one session that a verdict on one
+// day must not disturb for the next.
+TEST_P(DaysAgree, OnTheFitsVerdicts) {
+    ProgramInFolder inFolder(GetParam().text);
+    FitSession verdicts;
+    FitSession fits;
+    // A program that loads on no day is refused before any day is asked.
+    bool prepared = verdicts.prepare("prog.glx");
+    ASSERT_EQ(fits.prepare("prog.glx"), prepared);
+    if (!prepared) return;
+    for (int day = 0; day < 366; ++day) {
+        CalendarDate date = addDays(firstDay(), day);
+        ASSERT_EQ(fitAnswer(verdicts.verdictOn(date)), fitAnswer(fits.fitTo(date)))
+            << isoDate(date);
+    }
+}
+
+// A refusal names the nearest days of the next 365 that can be fitted to.
+TEST_P(DaysAgree, OnTheNearestDaysOfARefusal) {
+    ProgramInFolder inFolder(GetParam().text);
+    FitSession fits;
+    bool prepared = fits.prepare("prog.glx");
+    for (int day = 0; day < 366; ++day) {
+        CalendarDate date = addDays(firstDay(), day);
+        FitResult fit = fitProgram("prog.glx", date);
+        if (fit.fitted) continue;
+        std::string nearest;
+        int found = 0;
+        for (int ahead = 1; ahead <= 365 && found < 3 && prepared; ++ahead) {
+            CalendarDate later = addDays(date, ahead);
+            if (!fits.fitTo(later).fitted) continue;
+            nearest += (found++ == 0 ? "" : ", ") + isoDate(later);
+        }
+        EXPECT_EQ(fit.refusal.substr(fit.refusal.rfind('\n') + 1),
+                  found == 0 ? "no day of the next 365 lets it be fitted"
+                             : "nearest days it can be fitted to: " + nearest)
+            << isoDate(date);
+        return;
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Programs, DaysAgree,
@@ -102,11 +164,34 @@ INSTANTIATE_TEST_SUITE_P(
                 "IF row > 3 THEN IF column_X < 2 THEN ADD 1 TO row ELSE SUB 1 FROM row\n"
                 "WHILE row > 0 DO SUB 1 FROM row\nDO ADD 1 TO row UNTIL row > 5\n"
                 "REPEAT ADD 1 TO Row UNLESS row = 2\nUNTIL row = 9 DO ADD 1 TO a_very_long_name\n"
-                "IF row THEN WRITE INTEGER row PROVIDED Column_x\nGOSUB 12\nDIV 2 WITH row\n"
+                "IF row THEN WRITE INTEGER row PROVIDED Column_x\nGOSUB 12\nDIV 2 BY row\n"
                 "LINE 12: RETURN // the end\n"},
         Program{"IncludesAndMacros",
-                "##:TWICE ADD #0 TO #0\n##<lib.\nDECLARE CELL 1 AS counter\nTWICE(counter)\n"
-                "WHILE counter < 5 DO TWICE(counter)\nMOD 3 WITH shared\n"},
+                "##:TWICE ADD #0 TO #0\n##<lib\\.glx.\nDECLARE CELL 1 AS counter\nTWICE(counter)\n"
+                "WHILE counter < 5 DO TWICE(counter)\nMOD 3 BY shared\n"},
+        Program{"AnIncludedFile",
+                "##<lib\\.glx.\nDECLARE CELL 1 AS counter\nBUMP(counter)\nBUMP(Shared)\n"
+                "IF shared > 2 THEN BUMP(counter)\n"},
+        // The first problem in text a macro made quotes the line as made;
+        // which one that is depends on the names and types the day rejects.
+        Program{"NamesAndFormsThatMacrosMake",
+                "##:NAME counter\n##:BOTH ADD #0 TO #1\n##:GUARD IF #0 > 1 THEN ADD 1 TO #1\n"
+                "DECLARE CELL 1 AS counter\nDECLARE CELL 2 AS Row\nBOTH(Row, counter)\n"
+                "BOTH(counter, Row)\nGUARD(Row, counter)\nGUARD(counter, counter)\n"
+                "ADD 1 TO NAME()\nWHILE NAME() > 3 DO GUARD(Row, a_long_name_here)\n"
+                "GUARD(Row, counter) // again\nBOTH(x, Row)\n"},
+        Program{"KeywordsAsNames",
+                "DECLARE CELL 1 AS THEN\nDECLARE CELL 2 AS CELLS\nIF THEN > 1 THEN ADD 1 TO CELLS\n"
+                "WHILE CELLS DO SUB 1 FROM THEN\n"},
+        Program{"BodiesThatTakeAContinuation",
+                "DECLARE CELL 1 AS row\nIF row THEN WHILE row > 1 DO SUB 1 FROM row\n"
+                "IF row > 2 THEN DO ADD 1 TO row UNTIL row > 3\n"
+                "WHILE row DO IF row > 1 THEN SUB 1 FROM row\n"
+                "IF row THEN IF row > 1 THEN STOP ELSE RETURN\n"},
+        // Renamed longer, the line would pass the preprocessor's bound.
+        Program{
+            "ALineNearThePreprocessorsBound",
+            "DECLARE CELL 1 AS a\nIF a > 1 THEN ADD 1 TO a // " + std::string(10208, 'x') + "\n"},
         Program{"AFailingLine", "DECLARE CELL 1 AS abc\nADD 1 TO\nCOPY abc TO CELL 2\n"},
         Program{"AFailingLineAfterNames",
                 "DECLARE CELL 1 AS abc\nIF abc > 1 THEN GOTO 1\nLINE 40: WHILE x DO\n"},
@@ -116,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
         Program{"NoNames", "ADD 1 TO CELL 1\nIF CELL 1 > 0 THEN GOTO 3\nWRITE INTEGER CELL 1\n"}));
 
 // Programs drawn from a fixed seed: names of every kind on lines of every
-// form, some of them broken.
+// form, some of them made by macros and some broken.
 TEST(DaysAgree, OnDrawnPrograms) {
     const char* const names[] = {"a", "row", "Row", "counter", "x_1", "ZZZZZZZZZZ", "mIxEd", "q9"};
     const char* const forms[] = {"ADD {n} TO {m}",
@@ -128,10 +213,13 @@ TEST(DaysAgree, OnDrawnPrograms) {
                                  "DECLARE CELL 3 AS {n}",
                                  "GOTO 1",
                                  "MUL 2 WITH {n}",
+                                 "TWO({n})",
+                                 "WHILE {n} DO TWO({m})",
+                                 "LINE 40: SUB 1 FROM {n}",
                                  "ADD 1 TO"};
     std::mt19937 draw(19);
-    for (int program = 0; program < 6; ++program) {
-        std::string text;
+    for (int program = 0; program < 8; ++program) {
+        std::string text = "##<lib\\.glx.\n##:TWO ADD 2 TO #0\n";
         for (int line = 0; line < 12; ++line) {
             std::string form = forms[draw() % (std::size(forms) - (program % 2 == 0 ? 1 : 0))];
             for (const char* hole : {"{n}", "{m}"}) {

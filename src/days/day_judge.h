@@ -1,12 +1,12 @@
 #pragma once
 
-#include <string>
-
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "check/check_survey.h"
 #include "day/calendar_date.h"
-#include "days/day_check.h"
+#include "days/day_verdict.h"
 #include "days/load_model.h"
 #include "fit/fitter.h"
 #include "reading/program_reading.h"
@@ -24,24 +24,33 @@ struct DayJudgement {
     bool fitTried = false;
 };
 
-// Judges each day from one reading of the program: the load's verdict from
-// the lines the day's rules touch, the reasons from the check of the
-// reading, the fit from a session on it. The interpreter's own load, made
-// once under no rules, has the last word: when it does not print what the
-// reading says it prints, every day is loaded again as the interpreter
-// loads it.
+// Judges each day from one reading of the program, made under no rules in
+// a private folder: the load's verdict from the lines the day's rules
+// touch, the reasons from the check's survey of the reading, the fit's
+// verdict from the spellings and forms the day rejects. Nothing is loaded,
+// fitted or checked again day by day, and nothing is written beside the
+// source. The interpreter's own parse of the preprocessed text, made once
+// under no rules, has the last word: when it does not print what the
+// reading says it prints, each day's text is parsed whole as the
+// interpreter parses it.
 class DayJudge {
 public:
     explicit DayJudge(const char* sourcePath);
+
+    // False when not even a private folder to preprocess into could be made.
+    bool canJudge() const { return reading.source.folderMade; }
 
     DayJudgement judge(const CalendarDate& date);
     // Every reason the program does not load as written on the day.
     std::vector<std::string> reasons(const CalendarDate& date);
 
 private:
+    bool loads(const DayRules& rules, std::string& messages) const;
+
     const char* sourcePath;
     ProgramReading reading;
     std::unique_ptr<LoadModel> model;
+    std::unique_ptr<CheckSurvey> survey;
     FitSession session;
     bool prepared = false;
 };

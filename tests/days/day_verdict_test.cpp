@@ -1,4 +1,4 @@
-#include "days/day_check.h"
+#include "days/reference_days.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,8 @@
 
 #include "day/calendar_date.h"
 
-// Whether a program would load on a given day, found by drawing that day's
-// rules and loading the program exactly as the interpreter does, without
-// running any of it.
+// Whether a program loads on a given day, as the interpreter's load would
+// say it, without running any of it.
 struct DayVerdict {
     bool loads = false;
     // Everything the interpreter would print for the load, the entry's
@@ -18,8 +17,6 @@ struct DayVerdict {
     // the program loads.
     std::string firstMessage;
 };
-
-DayVerdict checkProgramOn(const char* sourcePath, const CalendarDate& date);
 
 // The verdict of a load that printed `messages`: the entry's closing
 // message is added when it failed.

@@ -1,8 +1,5 @@
-#include "days/days_fit.h"
+#include "days/day_judge.h"
 
-#include "check/checker.h"
-#include "core/console.h"
-#include "days/days_reasons.h"
 #include "driver/process.h"
 #include "state/interpreter.h"
 
@@ -22,37 +19,35 @@ std::string fittedHeadline(const DayJudgement& judgement) {
 }  // namespace
 
 DayJudge::DayJudge(const char* path) : sourcePath(path), reading(path) {
-    reading.read();
-    prepared = session.prepare(reading);
+    // Before the lines are read, so that the two parses are never held at once.
+    reading.preprocess();
     std::string printed;
-    bool loads = false;
-    {
-        RulesInForce noRules(DayRules::none());
-        console::Capture capture(printed);
-        loads = interpreter.loadProgram(sourcePath);
+    bool loads = reading.source.loads() && reading.parseWhole(DayRules::none(), printed);
+    reading.parseLines();
+    prepared = session.prepare(reading);
+    if (loads == reading.allLinesParse && printed == reading.loadMessages) {
+        model = std::make_unique<LoadModel>(reading);
     }
-    interpreter.program.deleteAll();
-    bool agrees = reading.source.loads() && loads == reading.allLinesParse &&
-                  printed == reading.source.messages + reading.loadMessages;
-    if (agrees) model = std::make_unique<LoadModel>(reading);
+}
+
+// What the interpreter prints after the preprocessing's messages.
+bool DayJudge::loads(const DayRules& rules, std::string& messages) const {
+    if (!reading.source.loads()) return false;
+    return model != nullptr ? model->loads(rules, messages) : reading.parseWhole(rules, messages);
 }
 
 DayJudgement DayJudge::judge(const CalendarDate& date) {
+    startUp(date);
     DayJudgement judgement;
-    if (model != nullptr) {
-        startUp(date);
-        std::string messages = reading.source.messages;
-        bool loads = model->loads(interpreter.rules, messages);
-        judgement.verdict = verdictOf(loads, std::move(messages), sourcePath);
-    } else {
-        judgement.verdict = checkProgramOn(sourcePath, date);
-    }
+    std::string messages = reading.source.messages;
+    bool loadsAsWritten = loads(interpreter.rules, messages);
+    judgement.verdict = verdictOf(loadsAsWritten, std::move(messages), sourcePath);
     if (judgement.verdict.loads) {
         judgement.mark = DayMark::Loads;
         return judgement;
     }
     if (prepared) {
-        judgement.fit = session.fitTo(date);
+        judgement.fit = session.verdictOn(date);
         judgement.fitTried = true;
     }
     judgement.mark = judgement.fit.fitted ? DayMark::LoadsOnceFitted : DayMark::No;
@@ -60,8 +55,10 @@ DayJudgement DayJudge::judge(const CalendarDate& date) {
 }
 
 std::vector<std::string> DayJudge::reasons(const CalendarDate& date) {
-    if (model == nullptr) return reasonsOfRejection(sourcePath, date);
-    return reasonsAmong(checkReading(reading, date, FitNote::LeftOut));
+    if (survey == nullptr) survey = std::make_unique<CheckSurvey>(reading);
+    startUp(date);
+    DayRules rules = interpreter.rules;
+    return survey->reasons(rules, date);
 }
 
 std::string oneLineVerdictOf(const DayJudgement& judgement) {

@@ -1,4 +1,4 @@
-#include "days/day_check.h"
+#include "days/day_verdict.h"
 
 #include "core/console.h"
 #include "driver/process.h"
@@ -39,19 +39,6 @@ DayVerdict verdictOf(bool loads, std::string messages, const std::string& source
     verdict.messages += kEntryMessage + sourcePath;
     verdict.firstMessage = firstMessageOf(verdict.messages, sourcePath);
     return verdict;
-}
-
-DayVerdict checkProgramOn(const char* sourcePath, const CalendarDate& date) {
-    startUp(date);
-    std::string messages;
-    bool loads = false;
-    {
-        console::Capture capture(messages);
-        loads = interpreter.loadProgram(sourcePath);
-    }
-    // Nothing runs: what the load built is released before the next day.
-    interpreter.program.deleteAll();
-    return verdictOf(loads, std::move(messages), sourcePath);
 }
 
 std::string dailyReportOf(const CalendarDate& date) {

@@ -1,0 +1,191 @@
+// Whether a program can be fitted to a day, and what the fit would change,
+// without writing the fitted program. Where the fit refuses is decided by
+// what it meets first: a GOTO, GOSUB, DIV or MOD the day forbids (the first
+// of each is known), a name no spelling can be found for (the names are
+// chosen as the fit chooses them, one group of spellings at a time), an
+// instruction no allowed form can write (the same for every instruction of
+// one shape), a fitted line that does not read back as its source, or one
+// too long for the preprocessor. The last two are shown line by line once
+// for each way a day writes a shape, which only a few of the days differ
+// in; fitTo itself answers where that shows nothing.
+#include <algorithm>
+#include <unordered_set>
+
+#include "day/day_rules.h"
+#include "driver/process.h"
+#include "fit/fitted_lines.h"
+#include "fit/fitter.h"
+#include "fit/name_maker.h"
+#include "interp/instruction.h"
+#include "prep/preprocessor.h"
+#include "state/interpreter.h"
+
+namespace {
+
+// A line the preprocessor takes whole, its line feed included.
+constexpr auto kLongestLine = static_cast<size_t>(Preprocessor::kLineCapacity - 1);
+
+uint32_t typesAllowed(const DayRules& rules) {
+    uint32_t types = 0;
+    for (int32_t type = 0; type < kInstructionTypeCount; ++type) {
+        if (rules.allows(type)) types |= 1u << type;
+    }
+    return types;
+}
+
+}  // namespace
+
+// A renamed line reads as its source but for the names when every spelling
+// reads as a name wherever it stands (no keyword, no digit first, as every
+// new name) and every run the parse read as a name is one of the names. A
+// directive left in the text refuses every fit that changes anything.
+void FitSession::findShapes() {
+    shapesFound = true;
+    std::unordered_map<std::string, size_t> numbers;
+    std::unordered_set<std::string_view> lineTexts;
+    for (const ListNode* node = reading->program.head; node != nullptr; node = node->next) {
+        const auto& instruction = *static_cast<const Instruction*>(node);
+        auto [known, isNew] = numbers.try_emplace(shapeOf(instruction), shapes.size());
+        if (isNew) shapes.emplace_back();
+        Shape& shape = shapes[known->second];
+        ++shape.count;
+        std::string_view line =
+            lineText(lineOf(reading->record->instructionSpan(&instruction).start));
+        if (!FittedLines::readsAlikeEverywhere(line) || lineTexts.insert(line).second) {
+            shape.lines.push_back(&instruction);
+        }
+    }
+    for (size_t line = 1; line <= lineStarts.size(); ++line) {
+        longestLine = std::max(longestLine, lineText(static_cast<int>(line)).size());
+    }
+    NameMaker anyName(DayRules::none());
+    shapesTell =
+        text().find("##") == std::string::npos &&
+        reading->record->names.size() == nameSpans.size() &&
+        std::all_of(spellings.begin(), spellings.end(), [&anyName](const Spelling& spelling) {
+            return anyName.fits(std::string(spelling.text));
+        });
+}
+
+// The first way the day writes the instruction, with no name renamed, as
+// the fit writes it: under no rules. None when no allowed form can.
+std::vector<std::string> FitSession::firstWay(const Instruction& instruction,
+                                              const uint8_t* allowed, int& forms,
+                                              const Instruction*& unfitted) const {
+    const std::vector<Renaming> noRenamings;
+    Rewriter rewriter(text(), reading->parsedText(), *reading->record, noRenamings, allowed);
+    rewriter.firstWayOnly(true);
+    RulesInForce noRules(DayRules::none());
+    std::vector<std::string> ways = rewriter.write(instruction, forms);
+    unfitted = rewriter.unfitted;
+    return ways;
+}
+
+// Every line of the shape written so, and read back under no rules.
+FitSession::Shape::Way FitSession::readBackWay(const Shape& shape, const uint8_t* allowed) const {
+    Shape::Way way;
+    RulesInForce noRules(DayRules::none());
+    for (const Instruction* instruction : shape.lines) {
+        int forms = 0;
+        const Instruction* unfitted = nullptr;
+        std::vector<std::string> ways = firstWay(*instruction, allowed, forms, unfitted);
+        Span span = reading->record->instructionSpan(instruction);
+        int line = lineOf(span.start);
+        size_t start = lineStarts[static_cast<size_t>(line - 1)];
+        std::string_view whole = lineText(line);
+        std::string fitted = std::string(whole.substr(0, span.start - start)) +
+                             (ways.empty() ? "" : ways[0]) +
+                             std::string(whole.substr(span.end - start));
+        way.longest = std::max(way.longest, fitted.size());
+        ReadBack seen;
+        if (ways.empty() || fitted.find("##") != std::string::npos ||
+            !readsBack(*instruction, fitted, &seen) || !seen.onlyItsNames) {
+            way.readsBack = false;
+            return way;
+        }
+        way.types |= seen.types;
+    }
+    return way;
+}
+
+// The first instruction of each shape is written the day's way: the fit
+// refuses at the first whose shape no allowed form can write, and
+// otherwise reads back as the lines of its shape read back written so.
+FitSession::FormsVerdict FitSession::judgeForms(const std::string& day) {
+    FormsVerdict verdict;
+    verdict.longestLine = longestLine;
+    // A copy: the forms are written under no rules.
+    DayRules rules = interpreter.rules;
+    const std::vector<Renaming> noRenamings;
+    Rewriter probe(text(), reading->parsedText(), *reading->record, noRenamings, rules.allowed);
+    std::vector<std::pair<Shape*, std::string>> written;
+    // The shapes stand in the order of their first instructions.
+    for (Shape& shape : shapes) {
+        const Instruction& first = *shape.lines[0];
+        if (!probe.needsRewriting(first)) continue;
+        verdict.anyForm = true;
+        int forms = 0;
+        const Instruction* unfitted = nullptr;
+        std::vector<std::string> ways = firstWay(first, rules.allowed, forms, unfitted);
+        if (ways.empty()) {
+            verdict.refusal = formRefusal(first, unfitted, day);
+            return verdict;
+        }
+        written.push_back({&shape, ways[0]});
+        verdict.forms += shape.count * forms;
+    }
+    verdict.tells = shapesTell;
+    for (auto& [shape, firstWay] : written) {
+        auto [known, isNew] = shape->ways.try_emplace(firstWay);
+        if (isNew) known->second = readBackWay(*shape, rules.allowed);
+        const Shape::Way& way = known->second;
+        if (!way.readsBack || (way.types & ~typesAllowed(rules)) != 0) verdict.tells = false;
+        verdict.longestLine = std::max(verdict.longestLine, way.longest);
+    }
+    return verdict;
+}
+
+// No line can reach the preprocessor's bound when even the longest, each
+// of whose names (at most every other byte) grew as much as any renamed
+// spelling grows, stays below it.
+bool FitSession::linesStayShortEnough(size_t longest, const std::string& day) const {
+    size_t growth = 0;
+    for (const NameGroup& group : groups) {
+        auto renamed = newNames.find(group.folded);
+        if (renamed == newNames.end()) continue;
+        for (uint32_t id : group.spellings) {
+            size_t length = spellings[id].text.size();
+            if (renamed->second.size() > length) {
+                growth = std::max(growth, renamed->second.size() - length);
+            }
+        }
+    }
+    return longest + (longest + 1) / 2 * growth < kLongestLine &&
+           fittedComment(day).size() <= kLongestLine;
+}
+
+FitResult FitSession::verdictOn(const CalendarDate& date) {
+    FitResult result;
+    startUp(date);
+    std::string day = isoDate(date);
+    if (refuseExclusiveType(day, result)) return result;
+    if (!shapesFound) findShapes();
+    // The forms are read back before any name is chosen, as written.
+    newNames.clear();
+    FormsVerdict forms = judgeForms(day);
+    if (!chooseNames(day, result)) return result;
+    if (!forms.refusal.empty()) {
+        result.refusal = forms.refusal;
+        return result;
+    }
+    // A program that needs no change is read again whole by the fit.
+    if (!forms.tells || (!forms.anyForm && newNames.empty()) ||
+        !linesStayShortEnough(forms.longestLine, day)) {
+        result = fitTo(date);
+        result.program.clear();
+        return result;
+    }
+    result.fitted = true;
+    result.rewrittenForms = forms.forms;
+    return result;
+}
