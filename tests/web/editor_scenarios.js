@@ -186,10 +186,23 @@ function editorScenarios(h) {
             await page.click("#run");
             await waitForStatus(page, /^rejected on 2024-01-01: 1 error$/);
             check((await outputText(page)).includes("ERROR in line 205"), "the interpreter's own message is not shown");
-            // The listed problem takes the caret to its place.
+            // The listed problem takes the caret to its place. Setting the
+            // text checks it again, and the new list may replace the button
+            // at any moment: the click is made inside the page, on the
+            // button there is then, until the caret stands at its place.
             await setEditorText(page, kMistakeAfterLabel);
-            await page.click("#problems .problem");
-            const places = await caretPlaces(page);
+            let places = null;
+            for (let attempt = 0; attempt < 50; ++attempt) {
+                const clicked = await page.evaluate(() => {
+                    const button = document.querySelector("#problems .problem");
+                    if (button) button.click();
+                    return button !== null;
+                });
+                places = clicked ? await caretPlaces(page) : null;
+                if (places && places.number === 7 && places.focused) break;
+                await new Promise((resolve) => setTimeout(resolve, 100));
+            }
+            check(places, "no listed problem to click");
             equalOrExplain(places.number, 7, "the line the problem's button jumps to");
             check(places.focused, "the jump leaves the focus outside the editor");
             return page;
