@@ -17,6 +17,18 @@ function editorScenarios(h) {
 
     // Where the caret, the line it is on and that line's number stand on the
     // screen, and what the scroller shows.
+    // A click on what a list holds now: the lists of days, offers and tabs
+    // are made anew when an answer comes, which may be between finding an
+    // element and clicking it, so the click is made inside the page.
+    async function clickListed(page, selector) {
+        const clicked = await page.evaluate((wanted) => {
+            const element = document.querySelector(wanted);
+            if (element) element.click();
+            return element !== null;
+        }, selector);
+        check(clicked, "nothing to click: " + selector);
+    }
+
     async function caretPlaces(page) {
         // The editor draws its caret in the frame after a change.
         await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
@@ -220,13 +232,13 @@ function editorScenarios(h) {
             // The list's verdict for that day agrees.
             const listed = await page.$eval(`#days .day[data-date="${loads[1]}"]`, (button) => button.textContent);
             check(listed.endsWith("  loads"), "the offered day does not load in the list: " + listed);
-            await page.click("#offers .offer");
+            await clickListed(page, "#offers .offer");
             equalOrExplain(await dateShown(page), loads[1], "the day after the offer's click");
             await waitForStatus(page, new RegExp("^loads on " + loads[1]));
             // A day of the list is chosen by a click too.
             await page.waitForSelector("#days:not(.stale) .day");
             const third = await page.$eval("#days .day:nth-of-type(3)", (button) => button.dataset.date);
-            await page.click("#days .day:nth-of-type(3)");
+            await clickListed(page, "#days .day:nth-of-type(3)");
             equalOrExplain(await dateShown(page), third, "the day after a click in the list");
             return page;
         },
@@ -446,7 +458,7 @@ function editorScenarios(h) {
             });
             await page.click("#add-file");
             await setEditorText(page, "STOP");
-            await page.click(".close-tab");
+            await clickListed(page, ".close-tab");
             equalOrExplain(JSON.stringify(asked), '["prompt","confirm"]', "the dialogs shown");
             equalOrExplain(await page.$$eval("#tabs [role=tab]", (tabs) => tabs.length), 2, "the tabs after a refused close");
             return page;
