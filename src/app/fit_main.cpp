@@ -60,6 +60,11 @@ void runRequest(void* raw) {
     FitResult result = fitProgramWith(*session, request->source, request->date);
     if (!result.fitted) {
         std::fprintf(stderr, "glommerax-fit: %s: %s\n", request->source, result.refusal.c_str());
+        // A program that loads on no day has mistakes of its own to mend.
+        if (result.loadsOnNoDay) {
+            std::fprintf(stderr, "glommerax-fit: glommerax-check %s shows every problem of it\n",
+                         request->source);
+        }
         request->status = 1;
         return;
     }

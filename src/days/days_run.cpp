@@ -33,5 +33,7 @@ int runOnDay(const char* sourcePath, const CalendarDate& date, bool traceErrors)
     char* arguments[] = {name, const_cast<char*>(sourcePath), nullptr};
     int status = runProcess(2, arguments, date);
     interpreter.runErrorObserver = nullptr;
-    return status;
+    // Standard output is the interpreter's whatever happens; the status
+    // says whether the program was rejected at load.
+    return lastProgramLoaded() ? status : 1;
 }

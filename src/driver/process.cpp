@@ -21,8 +21,11 @@ struct CommandLine {
     char** argv;
 };
 
+bool lastLoadSucceeded = false;
+
 void loadAndRun(const char* sourcePath) {
-    if (interpreter.loadProgram(sourcePath)) {
+    lastLoadSucceeded = interpreter.loadProgram(sourcePath);
+    if (lastLoadSucceeded) {
         interpreter.runProgram();
     } else {
         console::print("%s%s", messages::kUnableToReadFile, sourcePath);
@@ -84,3 +87,5 @@ void runOnTheInterpretersStack(void (*work)(void*), void* data) {
     console::reserveStandardStreams();
     stack_guard::runOnLargeStack(work, data);
 }
+
+bool lastProgramLoaded() { return lastLoadSucceeded; }

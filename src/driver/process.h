@@ -7,6 +7,9 @@
 // status, which is always 0.
 int runProcess(int argc, char** argv, const CalendarDate& date);
 
+// Whether the last source runProcess was given loaded (and so ran).
+bool lastProgramLoaded();
+
 // Start-up alone: seeds the day's generator and draws the day's rules.
 void startUp(const CalendarDate& date);
 

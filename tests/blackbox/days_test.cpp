@@ -469,3 +469,24 @@ TEST(DaysRun, TracesMessagesInAJumpLoop) {
 }
 
 }  // namespace
+
+namespace {
+
+// --run prints exactly what glommerax prints, and its status says whether
+// the program was rejected at load.
+TEST(DaysRunStatus, IsOneWhenTheProgramIsRejectedAtLoad) {
+    TemporaryFolder work;
+    work.write("fine.glx", "WRITE CHAR 65\n");
+    work.write("wrong.glx", "WRITE CHAR 65\nwrite char 66\n");
+    ProcessResult fine = runDays({"--run", "2020-04-05", "fine.glx"}, work.path());
+    EXPECT_EQ(fine.exitStatus, 0);
+    EXPECT_EQ(fine.standardOutput, "A");
+    ProcessResult wrong = runDays({"--run", "2020-04-05", "wrong.glx"}, work.path());
+    EXPECT_EQ(wrong.exitStatus, 1);
+    EXPECT_EQ(wrong.standardOutput,
+              "ERROR in line 2 : user lacks knowledge, probably\n>> \"write char 66\"UNABLE TO "
+              "READ FILE wrong.glx");
+    EXPECT_EQ(wrong.standardError, "");
+}
+
+}  // namespace

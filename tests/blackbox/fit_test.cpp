@@ -159,19 +159,21 @@ TEST_P(FitCommandLine, SaysWhatIsWrongWithTheUsageAndStatusTwo) {
     ProcessResult fit = runFit(GetParam().arguments, work.path());
     EXPECT_EQ(fit.exitStatus, 2);
     EXPECT_EQ(fit.standardOutput, "");
-    EXPECT_EQ(fit.standardError, std::string("glommerax-fit: ") + GetParam().mistake + "\n" + kUsage);
+    EXPECT_EQ(fit.standardError,
+              std::string("glommerax-fit: ") + GetParam().mistake + "\n" + kUsage);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FitCommandLine,
-    ::testing::Values(
-        FitUsage{{}, "no SOURCE given"}, FitUsage{{"--for", "2027-01-01"}, "no SOURCE given"},
-        FitUsage{{"prog.glx", "--for"}, "--for needs a date YYYY-MM-DD"},
-        FitUsage{{"prog.glx", "--for", "2027-02-30"},
-                 "--for 2027-02-30: February has 28 days in 2027"},
-        FitUsage{{"prog.glx", "--for", "2027-01-01", "--for", "2027-01-02"}, "--for given twice"},
-        FitUsage{{"prog.glx", "other.glx"}, "one SOURCE at most, not also other.glx"},
-        FitUsage{{"prog.glx", "--soon"}, "unknown option --soon"}));
+    ::testing::Values(FitUsage{{}, "no SOURCE given"},
+                      FitUsage{{"--for", "2027-01-01"}, "no SOURCE given"},
+                      FitUsage{{"prog.glx", "--for"}, "--for needs a date YYYY-MM-DD"},
+                      FitUsage{{"prog.glx", "--for", "2027-02-30"},
+                               "--for 2027-02-30: February has 28 days in 2027"},
+                      FitUsage{{"prog.glx", "--for", "2027-01-01", "--for", "2027-01-02"},
+                               "--for given twice"},
+                      FitUsage{{"prog.glx", "other.glx"}, "one SOURCE at most, not also other.glx"},
+                      FitUsage{{"prog.glx", "--soon"}, "unknown option --soon"}));
 
 TEST(FitHelp, PrintsTheUsageOnStandardOutput) {
     TemporaryFolder work;
@@ -252,6 +254,26 @@ TEST(DaysCalendar, ShowsMonthGridsWithALegendAndNoColourIntoAPipe) {
     EXPECT_EQ(lines[lines.size() - 2],
               "* loads as written   + loads once fitted   . does not load");
     EXPECT_EQ(lines.back().rfind("0 of 59 days load loops.glx, ", 0), 0u) << lines.back();
+}
+
+}  // namespace
+
+namespace {
+
+// A program that loads on no day is refused, and the refusal points to the
+// tool that shows its problems.
+TEST(FitOfAProgramThatLoadsOnNoDay, PointsToTheCheck) {
+    TemporaryFolder work;
+    work.write("wrong.glx", "WRITE CHAR 65\nwrite char 66\n");
+    ProcessResult fit = runFit({"wrong.glx", "--for", "2027-01-01"}, work.path());
+    EXPECT_EQ(fit.exitStatus, 1);
+    EXPECT_EQ(fit.standardOutput, "");
+    EXPECT_EQ(fit.standardError.rfind("glommerax-fit: wrong.glx: it does not load on any day: ", 0),
+              0u)
+        << fit.standardError;
+    std::string pointer = "glommerax-fit: glommerax-check wrong.glx shows every problem of it\n";
+    ASSERT_GE(fit.standardError.size(), pointer.size());
+    EXPECT_EQ(fit.standardError.substr(fit.standardError.size() - pointer.size()), pointer);
 }
 
 }  // namespace
