@@ -1,14 +1,14 @@
-#include "interp/line_index.h"
 #include "fuzz_common.h"
 
 #include <stdlib.h>
 #include <unistd.h>
 
-#include "state/interpreter.h"
-#include "driver/process.h"
 #include "core/console.h"
+#include "driver/process.h"
 #include "interp/cells.h"
+#include "interp/code.h"
 #include "interp/name_table.h"
+#include "state/interpreter.h"
 
 namespace fuzz_support {
 
@@ -43,9 +43,8 @@ void beginRun(const std::string& standardInput) {
 void endRun() {
     console::flush();
     console::captureOutput(nullptr);
-    lineIndex.clear();
+    programCode.clear();
     interpreter.program.deleteAll();
-    interpreter.current = nullptr;
     interpreter.runDepth = 0;
     nameTable.clear();
     cells.clear();

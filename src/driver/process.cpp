@@ -1,4 +1,3 @@
-#include "interp/line_index.h"
 #include "driver/process.h"
 
 #include <strings.h>
@@ -7,12 +6,13 @@
 #include <cstdlib>
 #include <new>
 
-#include "state/interpreter.h"
 #include "core/console.h"
 #include "core/stack_guard.h"
 #include "day/day_random.h"
+#include "interp/code.h"
 #include "interp/name_table.h"
 #include "lang/messages.h"
+#include "state/interpreter.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ void loadAndRun(const char* sourcePath) {
     }
     // The program is over: its instructions are released here rather than
     // left behind, so nothing is lost at process end.
-    lineIndex.clear();
+    programCode.clear();
     interpreter.program.deleteAll();
 }
 

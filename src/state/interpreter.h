@@ -6,15 +6,18 @@
 #include "day/day_rules.h"
 
 class Instruction;
+class InstructionPlaces;
 class Operand;
 class OperandText;
 class ParseObserver;
+class PreprocessObserver;
 class RunErrorObserver;
+class RunObserver;
 
 // The process-wide interpreter state: the parser's position, the line number
-// and target list that new instructions take, the program, the day's rules,
-// and the run loop's position. The loader, the parser, the day's rules and
-// the run loop are all operations of this one record.
+// and target list that new instructions take, the program's records, the
+// day's rules, and how deep subroutines nest. The loader, the parser, the
+// day's rules and the run are all operations of this one record.
 class Interpreter {
 public:
     Interpreter() = default;
@@ -56,19 +59,17 @@ public:
     bool parseLineLabel();
     bool parseFormOfFirstWord();
 
-    // Run loop (interp/run_loop.cpp).
-    void runFrom(Instruction* start);
+    // Runs the program from its first instruction: the code the loader made
+    // of it, and any records still in `program` (interp/run_loop.cpp).
     void runProgram();
-    Instruction* findInstructionByLine(const Operand& operand);
 
-    Instruction* current = nullptr;
     char* cursor = nullptr;
     int32_t lineNumber = 0;
     NodeList* targetList = nullptr;
     NodeList program;
     DayRules rules;
 
-    // Nested run loops active now (GOSUB depth) and the parser's body depth.
+    // Subroutines active now (GOSUB depth) and the parser's body depth.
     int32_t runDepth = 0;
     int32_t parseDepth = 0;
     // Told of what the parser reads, for the companion tools; none in the
@@ -77,6 +78,12 @@ public:
     // Told of every message a running program prints, with its line; none
     // in the interpreter.
     RunErrorObserver* runErrorObserver = nullptr;
+    // For a run that is watched: told of the preprocessing of the load, and
+    // of where each instruction loaded stands, and of every step of the
+    // run; none in the interpreter.
+    PreprocessObserver* preprocessObserver = nullptr;
+    InstructionPlaces* instructionPlaces = nullptr;
+    RunObserver* runObserver = nullptr;
 };
 
 extern Interpreter interpreter;

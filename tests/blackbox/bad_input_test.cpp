@@ -94,8 +94,8 @@ std::string deepestDoInALine() {
     return repeated("DO ", 929) + "WRITE CHAR 66" + repeated(" UNTIL 1", 929) + "\n";
 }
 
-// Every level of the recursion holds a thousand bodies: the stack runs short
-// long before the subroutine bound is reached.
+// Every level of the recursion holds a thousand bodies, which nest nothing:
+// the recursion goes on to the subroutine bound, and ends there.
 std::string subroutineCallingItselfFromDeepBodies() {
     return "LINE 1: " + repeated("IF 1 THEN ", 1000) + "GOSUB 1\n";
 }
@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                         thousandsOfReferencesMessage},
         GeneratedSource{"SourceIncludingItsOwnOutputFile", kDate, sourceIncludingItsOwnOutput,
                         outputBoundMessage},
-        GeneratedSource{"SubroutineCallingItselfFromDeepBodiesStopsAtTheStack", kGosubDate,
+        GeneratedSource{"SubroutineCallingItselfFromDeepBodiesStopsAtTheBound", kGosubDate,
                         subroutineCallingItselfFromDeepBodies,
                         printing("ERROR, SUBROUTINES NESTED TOO DEEPLY")}),
     [](const ::testing::TestParamInfo<GeneratedSource>& info) { return info.param.name; });

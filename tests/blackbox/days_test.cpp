@@ -383,7 +383,7 @@ TEST(DaysRun, RunsTheProgramAsTheInterpreterDoesOnThatDay) {
               "INSTRUCTION MUST HAVE MEMORY TARGET, STUPID!");
 }
 
-// A jump loop of the run table, with a message in a body at every pass.
+// A jump loop, with a message in a body at every pass.
 TEST(DaysRun, TracesMessagesInAJumpLoop) {
     TemporaryFolder work;
     work.write("prog.glx",

@@ -2,13 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "state/interpreter.h"
 #include "interp/cells.h"
+#include "lang/instruction_type.h"
 #include "program_builder.h"
+#include "state/interpreter.h"
 #include "support/interpreter_state.h"
 
 // Every test starts from no program, no names, all cells 0 and every type
@@ -24,6 +26,22 @@ protected:
         interpreter.runProgram();
         return output.take();
     }
+
+    // Runs the instruction as a program of its own and answers whether the
+    // run went on after it: false when the instruction ended the run, as
+    // STOP, RETURN and every failure do. A marker behind it tells.
+    static bool runGoesOnAfter(const program_builder::Step& step) {
+        using namespace program_builder;
+        buildProgram({step, op(kCopy, lit(1), cell(kGoesOnCell))});
+        interpreter.runProgram();
+        interpreter.program.deleteAll();
+        bool wentOn = cells.read(kGoesOnCell) == 1;
+        setCell(kGoesOnCell, 0);
+        return wentOn;
+    }
+
+    // A cell no test looks at.
+    static constexpr int32_t kGoesOnCell = INT_MIN;
 };
 
 class InterpreterTest : public ::testing::Test, protected InterpreterFixture {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "state/interpreter.h"
 #include "interp/run_error.h"
 #include "interp_fixture.h"
 #include "parser/parse_support.h"
+#include "state/interpreter.h"
 
 namespace {
 

@@ -1,16 +1,15 @@
-#include "interp/line_index.h"
 #include "support/interpreter_state.h"
 
-#include "state/interpreter.h"
-#include "driver/process.h"
 #include "core/console.h"
+#include "driver/process.h"
 #include "interp/cells.h"
+#include "interp/code.h"
 #include "interp/name_table.h"
+#include "state/interpreter.h"
 
 void resetInterpreterState() {
-    lineIndex.clear();
+    programCode.clear();
     interpreter.program.deleteAll();
-    interpreter.current = nullptr;
     interpreter.cursor = nullptr;
     interpreter.lineNumber = 0;
     interpreter.targetList = nullptr;
