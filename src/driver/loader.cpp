@@ -5,12 +5,15 @@
 #include <cstring>
 #include <string>
 
-#include "core/text_node.h"
-#include "state/interpreter.h"
-#include "driver/program_text.h"
 #include "core/console.h"
-#include "prep/preprocessor.h"
+#include "core/text_node.h"
+#include "driver/instruction_places.h"
+#include "driver/program_text.h"
+#include "interp/code.h"
+#include "interp/instruction.h"
 #include "lang/messages.h"
+#include "prep/preprocessor.h"
+#include "state/interpreter.h"
 
 namespace {
 
@@ -74,12 +77,68 @@ bool readProgramText(std::FILE* file, std::string& text) {
     return true;
 }
 
+namespace {
+
+// What a parse of the whole text does with each line besides parsing it.
+struct KeepRecords {
+    void lineBegins(uint32_t /*textLine*/) {}
+    void lineParsed() {}
+};
+
+// A load lays out each line's instruction as code at once and lets its
+// record go, so that a long program never holds its records all at once.
+struct KeepCode {
+    Interpreter& interpreter;
+    InstructionPlaces* places;
+
+    void lineBegins(uint32_t textLine) {
+        if (places != nullptr) places->lineBegins(textLine);
+    }
+    void lineParsed() {
+        for (ListNode* node = interpreter.program.head; node != nullptr; node = node->next) {
+            programCode.append(*static_cast<const Instruction*>(node), places);
+        }
+        interpreter.program.deleteAll();
+    }
+};
+
+// A carriage return ends what the parser sees of its line, but not the
+// line: only a line feed, or the text's end, does that.
+template <class Keep>
+bool parseLines(Interpreter& parser, char* text, Keep keep) {
+    parser.lineNumber = 0;
+    for (char* lineStart = text;; keep.lineParsed()) {
+        char* lineEnd = strchrnul(lineStart, '\n');
+        bool lastLine = *lineEnd == '\0';
+        *lineEnd = '\0';
+        char* carriageReturn = static_cast<char*>(
+            std::memchr(lineStart, '\r', static_cast<size_t>(lineEnd - lineStart)));
+        if (carriageReturn != nullptr) *carriageReturn = '\0';
+        parser.lineNumber = static_cast<int32_t>(static_cast<uint32_t>(parser.lineNumber) + 1u);
+        keep.lineBegins(static_cast<uint32_t>(parser.lineNumber - 1));
+        if (!parser.parseLine(lineStart)) {
+            console::print(messages::kLineNotUnderstood, static_cast<long>(parser.lineNumber),
+                           lineStart);
+            return false;
+        }
+        if (lastLine) {
+            keep.lineParsed();
+            return true;
+        }
+        lineStart = lineEnd + 1;
+    }
+}
+
+}  // namespace
+
 bool Interpreter::loadProgram(const char* sourcePath) {
+    programCode.clear();
     TextNode outputPath;
     formOutputPath(outputPath, sourcePath);
     if (outputPath.text() == nullptr) return false;
     {
         Preprocessor preprocessor;
+        preprocessor.observer = preprocessObserver;
         if (!preprocessor.preprocessFile(sourcePath, outputPath.text())) return false;
     }
     std::FILE* file = std::fopen(outputPath.text(), "rt");
@@ -87,29 +146,18 @@ bool Interpreter::loadProgram(const char* sourcePath) {
     std::string text;
     bool complete = readProgramText(file, text);
     std::fclose(file);
-    return complete && parseProgramText(text.data());
+    if (!complete) return false;
+    // Room for an entry a line at once: the code then never holds its old
+    // and its new array together while it grows.
+    programCode.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    ParseObserver* parseObserver = observer;
+    if (instructionPlaces != nullptr) observer = instructionPlaces;
+    bool loaded = parseLines(*this, text.data(), KeepCode{*this, instructionPlaces});
+    observer = parseObserver;
+    return loaded;
 }
 
-// A carriage return ends what the parser sees of its line, but not the
-// line: only a line feed, or the text's end, does that.
-bool Interpreter::parseProgramText(char* text) {
-    lineNumber = 0;
-    for (char* lineStart = text;;) {
-        char* lineEnd = strchrnul(lineStart, '\n');
-        bool lastLine = *lineEnd == '\0';
-        *lineEnd = '\0';
-        char* carriageReturn = static_cast<char*>(
-            std::memchr(lineStart, '\r', static_cast<size_t>(lineEnd - lineStart)));
-        if (carriageReturn != nullptr) *carriageReturn = '\0';
-        lineNumber = static_cast<int32_t>(static_cast<uint32_t>(lineNumber) + 1u);
-        if (!parseLine(lineStart)) {
-            console::print(messages::kLineNotUnderstood, static_cast<long>(lineNumber), lineStart);
-            return false;
-        }
-        if (lastLine) return true;
-        lineStart = lineEnd + 1;
-    }
-}
+bool Interpreter::parseProgramText(char* text) { return parseLines(*this, text, KeepRecords{}); }
 
 bool Interpreter::parseLine(char* line) {
     cursor = line;

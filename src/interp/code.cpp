@@ -493,6 +493,13 @@ void Code::link() {
     linked = true;
 }
 
+void Code::reserve(size_t instructions) {
+    entries.reserve(instructions + 1);
+    lines.reserve(instructions + 1);
+    starts.reserve(instructions + 1);
+    topLines.reserve(instructions);
+}
+
 void Code::clear() {
     entries = {};
     held.clear();

@@ -102,6 +102,8 @@ public:
     void link();
     void clear();
     bool isLinked() const { return linked; }
+    // Room for this many top-level instructions of an entry each.
+    void reserve(size_t instructions);
 
     // Runs the linked program from its first instruction; with an observer,
     // through the loop that tells it of every entry it performs.

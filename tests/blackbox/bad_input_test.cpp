@@ -391,15 +391,17 @@ TEST(FileSizeLimit, IsReportedForTheOutputFileAsAFullDiskIs) {
               std::string("*** ERROR, unable to write file prog.glx,opp") + kEntry);
 }
 
-// A limit on memory that a large program passes. Sanitizers reserve far more
-// address space than any such limit leaves, so they cannot run under one.
+// A limit on memory that a large program passes: its text alone is 16 MB,
+// and loaded its million instructions take some 60 MiB. Sanitizers reserve
+// far more address space than any such limit leaves, so they cannot run
+// under one.
 TEST(MemoryLimit, EndsALoadThatPassesItWithAMessage) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "a sanitized build cannot run under a memory limit";
 #endif
     TemporaryFolder work;
     work.write("prog.glx", millionInstructionLines());
-    StreamOutcome outcome = runWithOutputOn(work.path(), {"", SIZE_MAX, 0, rlim_t{400} << 20});
+    StreamOutcome outcome = runWithOutputOn(work.path(), {"", SIZE_MAX, 0, rlim_t{48} << 20});
     EXPECT_FALSE(outcome.timedOut);
     EXPECT_EQ(outcome.signal, 0);
     EXPECT_EQ(outcome.exitStatus, 0);
