@@ -61,7 +61,7 @@ _glommerax_with_options() {
 }
 
 _glommerax_days() {
-    _glommerax_with_options '--from --rules --help --calendar --first --run --trace-errors' '--from --rules --run'
+    _glommerax_with_options '--from --rules --help --calendar --first --run --trace-errors --trace' '--from --rules --run'
 }
 
 _glommerax_fit() {

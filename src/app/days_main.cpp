@@ -2,11 +2,12 @@
 //
 //   glommerax-days SOURCE [DAYS] [--from YYYY-MM-DD] [--first] [--calendar]
 //   glommerax-days --rules YYYY-MM-DD
-//   glommerax-days --run YYYY-MM-DD [--trace-errors] SOURCE
+//   glommerax-days --run YYYY-MM-DD [--trace-errors] [--trace[=N]] SOURCE
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "core/console.h"
 #include "days/day_check.h"
 #include "days/days_arguments.h"
 #include "days/days_calendar.h"
@@ -14,7 +15,6 @@
 #include "days/days_reasons.h"
 #include "days/days_run.h"
 #include "driver/process.h"
-#include "core/console.h"
 
 namespace {
 
@@ -27,7 +27,10 @@ const char kHelp[] =
     "SOURCE,opp is written as glommerax writes it.\n"
     "--rules prints the report that glommerax HELP prints on that date.\n"
     "--run runs SOURCE as glommerax runs it on that date; --trace-errors also\n"
-    "writes each run-time message to standard error with its line.\n";
+    "writes each run-time message to standard error with its line, and\n"
+    "--trace each instruction run, FILE:LINE: INSTRUCTION, with the cells and\n"
+    "names it changed and where a jump goes on, for N instructions at most\n"
+    "(10000 unless given), and then how many more ran.\n";
 
 const char* const kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
@@ -104,7 +107,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "glommerax-days: %s\n%s", mistake.c_str(), kDaysUsage);
         return 2;
     }
-    if (request.haveRun) return runOnDay(request.source, request.runDate, request.traceErrors);
+    if (request.haveRun) {
+        return runOnDay(request.source, request.runDate, request.traceErrors,
+                        request.trace ? request.traceLimit : -1);
+    }
     if (!request.help && !request.haveRules) {
         // Every day would fail alike, so the source is looked at once.
         std::string unreadable = whySourceIsUnreadable(request.source);

@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,7 +12,7 @@
 const char kDaysUsage[] =
     "usage: glommerax-days SOURCE [DAYS] [--from YYYY-MM-DD] [--first] [--calendar]\n"
     "       glommerax-days --rules YYYY-MM-DD\n"
-    "       glommerax-days --run YYYY-MM-DD [--trace-errors] SOURCE\n";
+    "       glommerax-days --run YYYY-MM-DD [--trace-errors] [--trace[=N]] SOURCE\n";
 
 namespace {
 
@@ -20,6 +22,23 @@ bool isWholeDayCount(const char* text, long& out) {
     char* end = nullptr;
     out = std::strtol(text, &end, 10);
     return end != text && *end == '\0' && out >= 1 && out <= kMaxDays;
+}
+
+// --trace, or --trace=N with N a whole number of instructions: the option
+// with an optional value, written only joined to it.
+std::string readTraceOption(const std::string& argument, DaysRequest& request) {
+    if (request.trace) return "--trace given twice";
+    request.trace = true;
+    if (argument == "--trace") return "";
+    const char* text = argument.c_str() + std::strlen("--trace=");
+    char* end = nullptr;
+    errno = 0;
+    request.traceLimit = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || errno != 0 || request.traceLimit < 0 ||
+        !std::isdigit(static_cast<unsigned char>(*text))) {
+        return "--trace=N takes a whole number of instructions";
+    }
+    return "";
 }
 
 // A date option takes the next argument, which must be a real date.
@@ -47,6 +66,9 @@ std::string readArgument(int argc, char** argv, int& i, DaysRequest& request) {
     if (argument == "--trace-errors") {
         request.traceErrors = true;
         return "";
+    }
+    if (argument == "--trace" || argument.rfind("--trace=", 0) == 0) {
+        return readTraceOption(argument, request);
     }
     if (argument == "--rules") {
         return readDateOption(argc, argv, i, request.rulesDate, request.haveRules);
@@ -76,7 +98,7 @@ bool spanFitsTheCalendar(const DaysRequest& request) {
 
 std::string checkRules(const DaysRequest& request) {
     if (request.source != nullptr || request.haveFrom || request.haveRun || request.first ||
-        request.calendar || request.traceErrors) {
+        request.calendar || request.traceErrors || request.trace) {
         return "--rules takes a date and nothing else";
     }
     return "";
@@ -84,7 +106,7 @@ std::string checkRules(const DaysRequest& request) {
 
 std::string checkRun(const DaysRequest& request) {
     if (request.haveDays || request.haveFrom || request.first || request.calendar) {
-        return "--run takes a date, a SOURCE and --trace-errors, nothing else";
+        return "--run takes a date, a SOURCE, --trace-errors and --trace, nothing else";
     }
     if (request.source == nullptr) return "--run needs a SOURCE";
     return "";
@@ -94,6 +116,7 @@ std::string checkRun(const DaysRequest& request) {
 // a file of that name; --rules is the way to that report.
 std::string checkDays(const DaysRequest& request) {
     if (request.traceErrors) return "--trace-errors goes with --run";
+    if (request.trace) return "--trace goes with --run";
     if (request.source == nullptr) return "no SOURCE given";
     if (strcasecmp(request.source, "HELP") == 0) {
         return "SOURCE cannot be HELP, which glommerax takes for its report: use --rules";

@@ -107,7 +107,9 @@ struct KeepCode {
 template <class Keep>
 bool parseLines(Interpreter& parser, char* text, Keep keep) {
     parser.lineNumber = 0;
-    for (char* lineStart = text;; keep.lineParsed()) {
+    // LINE labels change the line number, not the line of the text.
+    uint32_t textLine = 0;
+    for (char* lineStart = text;; keep.lineParsed(), ++textLine) {
         char* lineEnd = strchrnul(lineStart, '\n');
         bool lastLine = *lineEnd == '\0';
         *lineEnd = '\0';
@@ -115,7 +117,7 @@ bool parseLines(Interpreter& parser, char* text, Keep keep) {
             std::memchr(lineStart, '\r', static_cast<size_t>(lineEnd - lineStart)));
         if (carriageReturn != nullptr) *carriageReturn = '\0';
         parser.lineNumber = static_cast<int32_t>(static_cast<uint32_t>(parser.lineNumber) + 1u);
-        keep.lineBegins(static_cast<uint32_t>(parser.lineNumber - 1));
+        keep.lineBegins(textLine);
         if (!parser.parseLine(lineStart)) {
             console::print(messages::kLineNotUnderstood, static_cast<long>(parser.lineNumber),
                            lineStart);

@@ -20,7 +20,7 @@ glommerax w|with space.glx
 glommerax n|notes.txt
 glommerax only-text/|only-text/a.txt
 glommerax prog.glx |
-glommerax-days --|--calendar;--first;--from;--help;--rules;--run;--trace-errors
+glommerax-days --|--calendar;--first;--from;--help;--rules;--run;--trace;--trace-errors
 glommerax-days --r|--rules;--run
 glommerax-days --rules |2027-03-14
 glommerax-days --from 20|2027-03-14

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "interp/cells.h"
+#include "interp/run_observer.h"
 #include "lang/instruction_type.h"
 #include "program_builder.h"
 #include "state/interpreter.h"
@@ -42,6 +43,26 @@ protected:
 
     // A cell no test looks at.
     static constexpr int32_t kGoesOnCell = INT_MIN;
+
+    // The same through the loop that an observer watches, which must do
+    // exactly what the plain one does; it answers the observer's count of
+    // entries begun too.
+    static std::string watchedOutputOf(const std::vector<program_builder::Step>& steps,
+                                       long* entriesBegun = nullptr) {
+        struct Counter : RunObserver {
+            void entryBegins(uint32_t) override { ++begun; }
+            void cellWritten(int32_t) override {}
+            void nameBound(const Operand&, const Operand&) override {}
+            void wentTo(uint32_t) override {}
+            void runEnded() override {}
+            long begun = 0;
+        } counter;
+        interpreter.runObserver = &counter;
+        std::string printed = outputOf(steps);
+        interpreter.runObserver = nullptr;
+        if (entriesBegun != nullptr) *entriesBegun = counter.begun;
+        return printed;
+    }
 };
 
 class InterpreterTest : public ::testing::Test, protected InterpreterFixture {

@@ -31,6 +31,11 @@ TEST_P(Run, PrintsWhatTheProgramWrites) {
     EXPECT_EQ(interpreter.runDepth, 0);
 }
 
+TEST_P(Run, PrintsTheSameWhenWatched) {
+    EXPECT_EQ(watchedOutputOf(GetParam().program), GetParam().printed);
+    EXPECT_EQ(interpreter.runDepth, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Rules, Run,
     ::testing::Values(

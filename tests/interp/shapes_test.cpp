@@ -31,6 +31,12 @@ TEST_P(Shape, PrintsWhatTheProgramWrites) {
     EXPECT_EQ(outputOf(GetParam().program), GetParam().printed);
 }
 
+// The watched loop runs a counting loop pass by pass and a run of
+// characters one by one, and must come to the same.
+TEST_P(Shape, PrintsTheSameWhenWatched) {
+    EXPECT_EQ(watchedOutputOf(GetParam().program), GetParam().printed);
+}
+
 // Jumps over the WRITE of 0 when `left relation right` holds.
 std::vector<Step> jumpsWhen(Arg left, int32_t relation, Arg right) {
     return {at(1, op(kCopy, lit(5), cell(1))), at(2, op(kCopy, lit(7), cell(2))),
@@ -146,6 +152,19 @@ INSTANTIATE_TEST_SUITE_P(
                    at(10, op(kAdd, lit(1), cell(1))), at(11, writeInt(cell(1))), at(12, ret())},
                   "1 2 "}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A watcher is told of every test and every pass of a counting loop, which
+// the plain loop runs whole.
+TEST_F(InterpreterTest, WatchedCountingLoopGoesPassByPass) {
+    long begun = 0;
+    EXPECT_EQ(
+        watchedOutputOf({when(kWhileDo, cmp(cell(1), kLess, lit(3)), op(kAdd, lit(1), cell(1))),
+                         writeInt(cell(1))},
+                        &begun),
+        "3 ");
+    // Four tests, three passes and the WRITE.
+    EXPECT_EQ(begun, 8);
+}
 
 // Far more characters than one pass of a run writes, entered once at the
 // start and once by a jump to the middle of a pass.
