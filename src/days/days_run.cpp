@@ -49,8 +49,8 @@ std::string describe(const Operand& operand) {
         case kNameIndirect:
             return std::string(text != nullptr ? text : "") + " indirect";
         default:
-            if (text != nullptr && text[0] != '\0') return "\"" + std::string(text) + "\"";
-            return std::to_string(operand.value);
+            if (text == nullptr || text[0] == '\0') return std::to_string(operand.value);
+            return std::string(1, '"').append(text).append(1, '"');
     }
 }
 

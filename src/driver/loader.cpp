@@ -102,6 +102,36 @@ struct KeepCode {
     }
 };
 
+// Two slashes start a comment, which ends the line; they are looked for
+// without regard to string literals. `end` is where the line's text ends.
+void cutComment(char* line, char* end) {
+    for (char* slash = line;; ++slash) {
+        slash = static_cast<char*>(std::memchr(slash, '/', static_cast<size_t>(end - slash)));
+        if (slash == nullptr) return;
+        if (slash[1] == '/') {
+            *slash = '\0';
+            return;
+        }
+    }
+}
+
+// A line whose comment is cut off already.
+bool parseLineWithoutComment(Interpreter& parser, char* line) {
+    parser.cursor = line;
+    parser.skipBlanks();
+    if (*parser.cursor == '\0') return true;
+    parser.parseDepth = 0;
+    return parser.parseInstruction(&parser.program) != nullptr;
+}
+
+size_t lineFeedsIn(const char* text, const char* end) {
+    size_t count = 0;
+    for (const char* at = text;; ++at, ++count) {
+        at = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
+        if (at == nullptr) return count;
+    }
+}
+
 // A carriage return ends what the parser sees of its line, but not the
 // line: only a line feed, or the text's end, does that.
 template <class Keep>
@@ -116,9 +146,10 @@ bool parseLines(Interpreter& parser, char* text, Keep keep) {
         char* carriageReturn = static_cast<char*>(
             std::memchr(lineStart, '\r', static_cast<size_t>(lineEnd - lineStart)));
         if (carriageReturn != nullptr) *carriageReturn = '\0';
+        cutComment(lineStart, carriageReturn != nullptr ? carriageReturn : lineEnd);
         parser.lineNumber = static_cast<int32_t>(static_cast<uint32_t>(parser.lineNumber) + 1u);
         keep.lineBegins(textLine);
-        if (!parser.parseLine(lineStart)) {
+        if (!parseLineWithoutComment(parser, lineStart)) {
             console::print(messages::kLineNotUnderstood, static_cast<long>(parser.lineNumber),
                            lineStart);
             return false;
@@ -151,7 +182,7 @@ bool Interpreter::loadProgram(const char* sourcePath) {
     if (!complete) return false;
     // Room for an entry a line at once: the code then never holds its old
     // and its new array together while it grows.
-    programCode.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    programCode.reserve(lineFeedsIn(text.data(), text.data() + text.size()) + 1);
     ParseObserver* parseObserver = observer;
     if (instructionPlaces != nullptr) observer = instructionPlaces;
     bool loaded = parseLines(*this, text.data(), KeepCode{*this, instructionPlaces});
@@ -162,11 +193,6 @@ bool Interpreter::loadProgram(const char* sourcePath) {
 bool Interpreter::parseProgramText(char* text) { return parseLines(*this, text, KeepRecords{}); }
 
 bool Interpreter::parseLine(char* line) {
-    cursor = line;
-    skipBlanks();
-    char* comment = std::strstr(line, "//");
-    if (comment != nullptr) *comment = '\0';
-    if (*cursor == '\0') return true;
-    parseDepth = 0;
-    return parseInstruction(&program) != nullptr;
+    cutComment(line, line + std::strlen(line));
+    return parseLineWithoutComment(*this, line);
 }

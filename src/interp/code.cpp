@@ -3,6 +3,7 @@
 #include "interp/code.h"
 
 #include <algorithm>
+#include <array>
 
 #include "interp/cells.h"
 #include "interp/instruction.h"
@@ -58,20 +59,20 @@ Op firstCellShapeOf(int32_t type) {
     }
 }
 
-// The general entry of each form that runs as one entry.
-Op generalOpOf(int32_t type) {
-    switch (formOf(type).type) {
-#define FORM_OP(Type, family) \
-    case k##Type:             \
-        return Op::Type;
+// The general entry of each form that runs as one entry, by type code; a
+// conditional or loop has none.
+constexpr std::array<Op, kInstructionTypeCount> kGeneralOps = [] {
+    std::array<Op, kInstructionTypeCount> ops{};
+    ops.fill(Op::Invalid);
+#define FORM_OP(Type, family) ops[k##Type] = Op::Type;
 #define OP(Name)
 #include "interp/ops.def"
 #undef OP
 #undef FORM_OP
-        default:
-            return Op::Invalid;
-    }
-}
+    return ops;
+}();
+
+Op generalOpOf(int32_t type) { return kGeneralOps[formOf(type).type]; }
 
 // What the operand stands for and how an entry reaches it.
 struct OperandRef {

@@ -45,6 +45,8 @@ public:
         return (*text == *keyword || *keyword == '\0') && matchWholeKeyword(keyword);
     }
     bool matchWholeKeyword(const char* keyword);
+    // Takes a keyword that was found at the cursor, up to `end`.
+    void takeKeyword(char* end);
     bool parseNumber(int32_t& out);
     bool parseIdentifier(OperandText& out);
     bool validateIdentifier(const char* name) const;
