@@ -450,8 +450,7 @@ int32_t* cellFor(int32_t number, uint32_t& pagesGiven) {
 }
 
 bool writesOneCharacter(const Entry& entry) {
-    return (entry.op == Op::Write || entry.op == Op::WriteChars) && entry.aux == kCharData &&
-           entry.refA() == Ref::Literal;
+    return entry.op == Op::Write && entry.aux == kCharData && entry.refA() == Ref::Literal;
 }
 
 }  // namespace
@@ -470,7 +469,18 @@ void Code::link() {
     }
     lineJumps = {};
     heldIndex = {};
-    for (Entry& entry : entries) {
+    // Every top-level WRITE CHAR is one entry, so a run of them is a run of
+    // entries outside bodies; it is counted from its end.
+    uint32_t run = 0;
+    for (size_t position = entries.size(); position-- > 0;) {
+        Entry& entry = entries[position];
+        run = (entry.flags & kInBody) == 0 && writesOneCharacter(entry)
+                  ? std::min(run + 1, kLongestRun)
+                  : 0;
+        if (run > 1) {
+            entry.op = Op::WriteChars;
+            entry.c = run;
+        }
         ShapeCells shape;
         if (!shapeCellsOf(entry.op, shape)) continue;
         if (shape.a) entry.cellA = cellFor(entry.a, pagesGiven);
@@ -478,18 +488,6 @@ void Code::link() {
         if ((shape.a && entry.cellA == nullptr) || (shape.b && entry.cellB == nullptr)) {
             entry.op = shape.general;
         }
-    }
-    // Every top-level WRITE CHAR is one entry, so a run of them is a run
-    // of entries; it is counted from its end.
-    uint32_t run = 0;
-    for (size_t ordinal = starts.size() - 1; ordinal-- > 0;) {
-        Entry& entry = entries[starts[ordinal]];
-        bool alone = starts[ordinal + 1] - starts[ordinal] == 1;
-        run = alone && (entry.flags & kInBody) == 0 && writesOneCharacter(entry)
-                  ? std::min(run + 1, kLongestRun)
-                  : 0;
-        entry.op = run > 1 ? Op::WriteChars : (run == 1 ? Op::Write : entry.op);
-        entry.c = run > 1 ? run : entry.c;
     }
     linked = true;
 }
