@@ -179,13 +179,17 @@ bool Interpreter::loadProgram(const char* sourcePath) {
     std::string text;
     bool complete = readProgramText(file, text);
     std::fclose(file);
-    if (!complete) return false;
+    return complete && loadProgramText(text.data(), text.size());
+}
+
+bool Interpreter::loadProgramText(char* text, size_t length) {
+    programCode.clear();
     // Room for an entry a line at once: the code then never holds its old
     // and its new array together while it grows.
-    programCode.reserve(lineFeedsIn(text.data(), text.data() + text.size()) + 1);
+    programCode.reserve(lineFeedsIn(text, text + length) + 1);
     ParseObserver* parseObserver = observer;
     if (instructionPlaces != nullptr) observer = instructionPlaces;
-    bool loaded = parseLines(*this, text.data(), KeepCode{*this, instructionPlaces});
+    bool loaded = parseLines(*this, text, KeepCode{*this, instructionPlaces});
     observer = parseObserver;
     return loaded;
 }

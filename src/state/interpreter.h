@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/node_list.h"
@@ -28,8 +29,12 @@ public:
     void drawDailyRules() { rules = drawDayRules(); }
     void printDailyReport() const { ::printDailyReport(rules); }
 
-    // Loading (driver/loader.cpp).
+    // Loading (driver/loader.cpp): the source preprocessed, read back and
+    // laid out as code line by line (loadProgramText), each record let go
+    // as soon as its code is made; parsing alone keeps the records in
+    // `program`, for whoever reads them.
     bool loadProgram(const char* sourcePath);
+    bool loadProgramText(char* text, size_t length);
     bool parseProgramText(char* text);
     bool parseLine(char* line);
 
