@@ -13,25 +13,6 @@ using entry_flags::kWatched;
 
 Code programCode;
 
-uint8_t relationMask(int32_t relation) {
-    switch (relation) {
-        case kGreater:
-            return 4;
-        case kLess:
-            return 1;
-        case kEqual:
-            return 2;
-        case kNotEqual:
-            return 5;
-        case kLessOrEqual:
-            return 3;
-        case kGreaterOrEqual:
-            return 6;
-        default:
-            return 0;
-    }
-}
-
 namespace {
 
 // A string written in the COPY itself; a name never counts, whatever it
@@ -321,15 +302,16 @@ private:
             instruction);
     }
 
+    // A test of the second condition that a form without one does not have
+    // is its first test again, whose target is given twice.
     void appendGuard(const Instruction& guard, const Form& form, bool inBody) {
-        uint32_t test = addTest(guard, guard.condition(), form.condition, false, inBody);
-        uint32_t second = kNoLine;
-        if (form.hasSecondCondition()) {
-            second = addTest(guard, guard.secondCondition(), form.second, false, inBody);
-        }
+        uint32_t first = addTest(guard, guard.condition(), form.condition, false, inBody);
+        uint32_t second = form.hasSecondCondition()
+                              ? addTest(guard, guard.secondCondition(), form.second, false, inBody)
+                              : first;
         appendBody(guard.body());
-        pointAt(test, here());
-        if (second != kNoLine) pointAt(second, here());
+        pointAt(first, here());
+        pointAt(second, here());
     }
 
     void appendChoice(const Instruction& choice, const Form& form, bool inBody) {
@@ -357,22 +339,25 @@ private:
                isCellOrName(body->target()) && body->source().kind == kLiteral;
     }
 
+    // With a second condition the test after the body is two tests: the
+    // first condition ends the loop, the second goes round again.
     void appendTestFirst(const Instruction& loop, const Form& form, bool inBody) {
         uint32_t first = addTest(loop, loop.condition(), form.condition, false, inBody);
         if (isCountingLoop(loop, form)) code.entries[first].op = Op::Count;
-        std::vector<uint32_t> toEnd{first};
-        if (form.hasSecondCondition()) {
-            toEnd.push_back(addTest(loop, loop.secondCondition(), form.second, false, inBody));
-        }
+        bool twoConditions = form.hasSecondCondition();
+        uint32_t second = twoConditions
+                              ? addTest(loop, loop.secondCondition(), form.second, false, inBody)
+                              : first;
         uint32_t body = here();
         appendBody(loop.body());
-        if (form.hasSecondCondition()) {
-            toEnd.push_back(addTest(loop, loop.condition(), form.condition, false, inBody));
+        uint32_t again = first;
+        if (twoConditions) {
+            again = addTest(loop, loop.condition(), form.condition, false, inBody);
             addTest(loop, loop.secondCondition(), form.second, true, inBody, body);
         } else {
             addTest(loop, loop.condition(), form.condition, true, inBody, body);
         }
-        for (uint32_t test : toEnd) pointAt(test, here());
+        for (uint32_t test : {first, second, again}) pointAt(test, here());
     }
 
     void appendBodyFirst(const Instruction& loop, const Form& form, bool inBody) {

@@ -27,10 +27,11 @@ enum class Op : uint8_t {
 // templates, for whichever of them the entry says.
 enum class Ref : uint8_t { Literal, Cell, CellIndirect, Held, Any };
 
-// One step of the executable form, 32 bytes: the operation, how it reaches
-// its two operands a and b, c, where the run goes on when it does not go
-// on at the next entry, and for a shape on cells the cells its operands
-// number, so that such a cell is one load away.
+// One step of the executable form, 32 bytes (24 where pointers have 32
+// bits): the operation, how it reaches its two operands a and b, c, where
+// the run goes on when it does not go on at the next entry, and for a shape
+// on cells the cells its operands number, so that such a cell is one load
+// away.
 struct Entry {
     Op op;
     uint8_t refs = 0;  // a's Ref in the low four bits, b's in the high four
@@ -45,7 +46,7 @@ struct Entry {
     Ref refA() const { return static_cast<Ref>(refs & 15u); }
     Ref refB() const { return static_cast<Ref>(refs >> 4); }
 };
-static_assert(sizeof(Entry) == 32);
+static_assert(sizeof(Entry) == 16 + 2 * sizeof(int32_t*));
 
 namespace entry_flags {
 // Part of a body: the run loop goes on after the entry when it fails or
@@ -56,20 +57,6 @@ constexpr uint8_t kInBody = 1;
 // entries an observer of the run is told of.
 constexpr uint8_t kWatched = 2;
 }  // namespace entry_flags
-
-// A comparison of two values is 0 when the first is the smaller, 1 when they
-// are equal, 2 when the first is the greater; a mask holds bit n for each
-// comparison n that it selects. Each relation is a mask, and so is its
-// opposite, which is how a test says whether a body runs.
-inline uint32_t comparisonOf(int32_t left, int32_t right) {
-    return static_cast<uint32_t>(left > right) - static_cast<uint32_t>(left < right) + 1u;
-}
-inline bool selects(uint8_t mask, int32_t left, int32_t right) {
-    return ((mask >> comparisonOf(left, right)) & 1u) != 0;
-}
-constexpr uint8_t kEveryComparison = 7;
-// The mask of a relation code; an unknown code selects none.
-uint8_t relationMask(int32_t relation);
 
 // Positions that are no entry: the run loop's own start, for a jump to a
 // line nobody has; no line at all, for GOSUB; no GOTO said anything yet.

@@ -219,7 +219,9 @@ const char* readInto(const Entry& entry, HeldTable held, Watch& watch) {
 }
 
 // Whether the comparison of the two values is one the mask selects: a
-// shape's mask is its operation's, a general test's the entry's.
+// shape's mask is its operation's, a general test's the entry's. A mask of
+// the operation is spelled out as the comparison it stands for, which the
+// compiler does not find from the bits.
 constexpr int kMaskOfEntry = -1;
 
 template <int mask>

@@ -5,7 +5,6 @@
 #include <tuple>
 #include <vector>
 
-#include "interp/operand.h"
 #include "interp_fixture.h"
 #include "lang/instruction_type.h"
 
@@ -229,9 +228,30 @@ protected:
     }
 };
 
+// What each relation code says, told here afresh for the tests to hold the
+// loop to.
+bool expectedToHold(int32_t left, int32_t relation, int32_t right) {
+    switch (relation) {
+        case kGreater:
+            return left > right;
+        case kLess:
+            return left < right;
+        case kEqual:
+            return left == right;
+        case kNotEqual:
+            return left != right;
+        case kLessOrEqual:
+            return left <= right;
+        case kGreaterOrEqual:
+            return left >= right;
+        default:
+            return false;
+    }
+}
+
 TEST_P(EveryTest, AgreesWithItsRelation) {
     auto [relation, sides, left, right] = GetParam();
-    bool holds = relationHolds(left, relation, right);
+    bool holds = expectedToHold(left, relation, right);
     Cond condition = cmp(side(sides.left, 1, left), relation, side(sides.right, 2, right));
     const Cond kBelowThree = cmp(cell(9), kLess, lit(3));
 
