@@ -18,11 +18,12 @@ import sys
 COMPARISONS = {
     "start": [("glommerax", "lua", "<= 1.0")],
     "count": [("glommerax", "lua-table", "<= 0.33"), ("glommerax", "lua-local", "< 1.0"),
-              ("glommerax", "luajit-joff-table", "<= 0.5"),
-              ("glommerax", "luajit-joff-local", "<= 0.5"),
+              ("glommerax", "luajit-joff-table", "<= 0.15"),
+              ("glommerax", "luajit-joff-local", "<= 0.15"),
               ("glommerax", "luajit-table", "(JIT on, for the record)"),
               ("glommerax", "python", "<= 0.1")],
-    "sieve": [("glommerax", "lua-table", "<= 0.33"), ("glommerax", "luajit-joff", "<= 0.5"),
+    "sieve": [("glommerax", "lua-table", "<= 0.33"),
+              ("glommerax", "luajit-joff", "<= 0.5, in every round"),
               ("glommerax", "luajit", "(JIT on, for the record)"),
               ("glommerax", "python", "<= 0.1")],
     "jump": [("glommerax-10000", "glommerax-10", "<= 1.2"),
@@ -49,6 +50,19 @@ def medians(results, name):
             for result in json.load(source)["results"]:
                 times.setdefault(result["command"], []).extend(result["times"])
     return {command: statistics.median(values) for command, values in times.items()}
+
+
+def worst_round(results, name, mine, other):
+    """The largest ratio of one round's run of `mine` to its run of `other`,
+    and the number of rounds: a target met in every round, not only in the
+    median."""
+    ratios = []
+    for path in sorted(glob.glob(os.path.join(results, f"{name}.*.json"))):
+        with open(path) as source:
+            times = {result["command"]: result["times"][-1] for result in json.load(source)["results"]}
+        if mine in times and other in times:
+            ratios.append(times[mine] / times[other])
+    return (max(ratios), len(ratios)) if ratios else (None, 0)
 
 
 def peak(results, name):
@@ -82,6 +96,10 @@ def main():
                 ratio = times[mine] / times[other]
                 label = f"{mine} / {other}"
                 print(f"{'':<9} {'':<22} {'':>10}   {label:<32} {ratio:>7.2f} {target}")
+        if name == "sieve" and "luajit-joff" in times:
+            worst, rounds = worst_round(results, name, "glommerax", "luajit-joff")
+            print(f"{'':<9} {'':<22} {'':>10}   {'worst round of ' + str(rounds):<32} "
+                  f"{worst:>7.2f} (glommerax / luajit-joff)")
         if name == "jump" and "glommerax-10000-load" in times:
             loop = times["glommerax-10000"] - times["glommerax-10000-load"]
             print(f"{'':<9} {'':<22} {'':>10}   {'10000 less its loading':<32} "
@@ -106,7 +124,7 @@ def main():
         extra.append(f"peak memory load-1mb: {small / 1024:.0f} MiB, load-16mb: {large / 1024:.0f} MiB, "
                      f"ratio {large / small:.2f} (target <= 19.2)")
         extra.append(f"memory per loaded instruction: {per_instruction:.0f} bytes "
-                     f"({lines_large} instructions in load-16mb)")
+                     f"({lines_large} instructions in load-16mb; target <= 128, aim 64)")
     loaded, fitted = peak(results, "fit-load"), peak(results, "fit-fit")
     if loaded is not None and fitted is not None:
         extra.append(f"peak memory fit: loading {loaded / 1024:.0f} MiB, fitting {fitted / 1024:.0f} MiB")
@@ -122,7 +140,7 @@ def main():
         instructions = count_lines(os.path.join(work, "million.glx"), "ADD") + 1
         extra.append(f"peak memory million: glommerax {million['glommerax'] / 1024:.0f} MiB "
                      f"({million['glommerax'] * 1024 / instructions:.0f} bytes per instruction, "
-                     f"target <= 128), lua {million['lua'] / 1024:.0f} MiB, "
+                     f"target <= 128, aim 64), lua {million['lua'] / 1024:.0f} MiB, "
                      f"luajit {million['luajit'] / 1024:.0f} MiB")
     for line in extra:
         print(line)

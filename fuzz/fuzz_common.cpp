@@ -11,7 +11,7 @@
 #include "core/stack_guard.h"
 #include "driver/process.h"
 #include "interp/cells.h"
-#include "interp/line_index.h"
+#include "interp/code.h"
 #include "interp/name_table.h"
 #include "state/interpreter.h"
 
@@ -65,7 +65,7 @@ void beginRun(const std::string& standardInput) {
 void endRun() {
     console::flush();
     console::captureOutput(nullptr);
-    lineIndex.clear();
+    programCode.clear();
     interpreter.program.deleteAll();
     interpreter.current = nullptr;
     interpreter.runDepth = 0;

@@ -2,7 +2,7 @@
 //
 //   glommerax-days SOURCE [DAYS] [--from YYYY-MM-DD] [--first] [--calendar]
 //   glommerax-days --rules YYYY-MM-DD
-//   glommerax-days --run YYYY-MM-DD [--trace-errors] SOURCE
+//   glommerax-days --run YYYY-MM-DD [--trace-errors] [--trace[=N]] SOURCE
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -32,7 +32,10 @@ const char kHelp[] =
     "beside SOURCE: it is preprocessed in a private temporary folder.\n"
     "--rules prints the report that glommerax HELP prints on that date.\n"
     "--run runs SOURCE as glommerax runs it on that date; --trace-errors also\n"
-    "writes each run-time message to standard error with its line.\n";
+    "writes each run-time message to standard error with its line, and\n"
+    "--trace each instruction run, FILE:LINE: INSTRUCTION, with the cells and\n"
+    "names it changed and where a jump goes on, for N instructions at most\n"
+    "(10000 unless given), and then how many more ran.\n";
 
 const char* const kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
@@ -130,7 +133,9 @@ int main(int argc, char** argv) {
         return finishStandardOutput(0);
     }
     if (request.haveRun && !request.help) {
-        return finishStandardOutput(runOnDay(request.source, request.runDate, request.traceErrors));
+        long traceLimit = request.trace ? request.traceLimit : -1;
+        return finishStandardOutput(
+            runOnDay(request.source, request.runDate, request.traceErrors, traceLimit));
     }
     if (!request.help && !request.haveRules && !preparePrivateFolders("glommerax-days")) return 2;
     if (!request.help && !request.haveRules) {

@@ -1,7 +1,5 @@
 #include "core/node_list.h"
 
-NodeList::~NodeList() { NodeList::deleteAll(); }
-
 bool NodeList::append(ListNode* element) {
     if (tail == nullptr) {
         head = tail = element;

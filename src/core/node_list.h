@@ -10,7 +10,11 @@
 class NodeList : public ListNode {
 public:
     NodeList() = default;
-    ~NodeList() override;
+    // Most lists that go are empty (an operand that is no condition and no
+    // body), so that case costs one test.
+    ~NodeList() override {
+        if (head != nullptr) NodeList::deleteAll();
+    }
 
     bool append(ListNode* element);
     bool prepend(ListNode* element);

@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -11,7 +13,7 @@
 const char kDaysUsage[] =
     "usage: glommerax-days SOURCE [DAYS] [--from YYYY-MM-DD] [--first] [--calendar]\n"
     "       glommerax-days --rules YYYY-MM-DD\n"
-    "       glommerax-days --run YYYY-MM-DD [--trace-errors] SOURCE\n";
+    "       glommerax-days --run YYYY-MM-DD [--trace-errors] [--trace[=N]] SOURCE\n";
 
 namespace {
 
@@ -21,7 +23,8 @@ using Kind = OptionSpec::Kind;
 const std::vector<OptionSpec> kOptions = {
     {"from", 0, Kind::Date, "YYYY-MM-DD"}, {"rules", 0, Kind::Date, "YYYY-MM-DD"},
     {"run", 0, Kind::Date, "YYYY-MM-DD"},  {"first", 0, Kind::Flag},
-    {"calendar", 0, Kind::Flag},           {"trace-errors", 0, Kind::Flag}};
+    {"calendar", 0, Kind::Flag},           {"trace-errors", 0, Kind::Flag},
+    {"trace", 0, Kind::OptionalValue, "N"}};
 
 bool isWholeDayCount(const char* text, long& out) {
     char* end = nullptr;
@@ -44,6 +47,23 @@ std::string takeDates(const CommandLineRead& read, DaysRequest& request) {
         std::string mistake = takeDate(read, option.name, request.*option.date);
         if (!mistake.empty()) return mistake;
         request.*option.given = read.count(option.name) == 1;
+    }
+    return "";
+}
+
+// --trace, or --trace=N with N a whole number of instructions.
+std::string takeTrace(const CommandLineRead& read, DaysRequest& request) {
+    if (read.count("trace") > 1) return "--trace given twice";
+    const GivenOption* trace = read.last("trace");
+    request.trace = trace != nullptr;
+    if (trace == nullptr || !trace->hasValue) return "";
+    const char* text = trace->value.c_str();
+    char* end = nullptr;
+    errno = 0;
+    request.traceLimit = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || errno != 0 || request.traceLimit < 0 ||
+        !std::isdigit(static_cast<unsigned char>(*text))) {
+        return "--trace=N takes a whole number of instructions";
     }
     return "";
 }
@@ -73,7 +93,7 @@ bool spanFitsTheCalendar(const DaysRequest& request) {
 
 std::string checkRules(const DaysRequest& request) {
     if (request.source != nullptr || request.haveFrom || request.haveRun || request.first ||
-        request.calendar || request.traceErrors) {
+        request.calendar || request.traceErrors || request.trace) {
         return "--rules takes a date and nothing else";
     }
     return "";
@@ -81,7 +101,7 @@ std::string checkRules(const DaysRequest& request) {
 
 std::string checkRun(const DaysRequest& request) {
     if (request.haveDays || request.haveFrom || request.first || request.calendar) {
-        return "--run takes a date, a SOURCE and --trace-errors, nothing else";
+        return "--run takes a date, a SOURCE, --trace-errors and --trace, nothing else";
     }
     if (request.source == nullptr) return "--run needs a SOURCE";
     return "";
@@ -91,6 +111,7 @@ std::string checkRun(const DaysRequest& request) {
 // a file of that name; --rules is the way to that report.
 std::string checkDays(const DaysRequest& request) {
     if (request.traceErrors) return "--trace-errors goes with --run";
+    if (request.trace) return "--trace goes with --run";
     if (request.source == nullptr) return "no SOURCE given";
     if (strcasecmp(request.source, "HELP") == 0) {
         return "SOURCE cannot be HELP, which glommerax takes for its report: use --rules";
@@ -105,6 +126,7 @@ std::string parseDaysArguments(int argc, char** argv, DaysRequest& request) {
     CommandLineRead read;
     std::string mistake = readCommandLine(argc, argv, kOptions, read);
     if (mistake.empty()) mistake = takeDates(read, request);
+    if (mistake.empty()) mistake = takeTrace(read, request);
     if (mistake.empty()) mistake = takeOperands(read, request);
     if (!mistake.empty()) return mistake;
     request.help = read.help;

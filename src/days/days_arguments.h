@@ -4,6 +4,9 @@
 
 #include "day/calendar_date.h"
 
+// The instructions --trace shows when it is given no number.
+constexpr long kDefaultTraceLimit = 10000;
+
 // What glommerax-days was asked to do.
 struct DaysRequest {
     const char* source = nullptr;
@@ -16,6 +19,9 @@ struct DaysRequest {
     CalendarDate runDate;
     bool haveRun = false;
     bool traceErrors = false;
+    // --trace[=N]: the run traced, at most traceLimit instructions of it.
+    bool trace = false;
+    long traceLimit = kDefaultTraceLimit;
     // The short form of a rejected day: its first message alone.
     bool first = false;
     // Month grids in place of a line a day.

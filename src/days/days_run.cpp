@@ -1,39 +1,184 @@
 #include "days/days_run.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "core/console.h"
+#include "driver/instruction_places.h"
 #include "driver/process.h"
+#include "interp/cells.h"
+#include "interp/operand.h"
 #include "interp/run_error.h"
+#include "interp/run_observer.h"
+#include "reading/source_map.h"
 #include "state/interpreter.h"
 
 namespace {
 
 // Standard output is written first, so that on a terminal each message
 // stands after the output that came before it.
+void writeToStandardError(const std::string& text) {
+    console::flush();
+    std::fputs(text.c_str(), stderr);
+}
+
 class ErrorTracer : public RunErrorObserver {
 public:
     explicit ErrorTracer(const char* path) : sourcePath(path) {}
 
     void runError(const char* message, int32_t line) override {
-        console::flush();
-        std::fprintf(stderr, "%s: line %ld: %s\n", sourcePath, static_cast<long>(line), message);
+        writeToStandardError(std::string(sourcePath) + ": line " + std::to_string(line) + ": " +
+                             message + "\n");
     }
 
 private:
     const char* sourcePath;
 };
 
-}  // namespace
+// What an operand stands for, as a name's binding is shown.
+std::string describe(const Operand& operand) {
+    const char* text = operand.text.text();
+    switch (operand.kind) {
+        case kCell:
+            return "cell " + std::to_string(operand.value);
+        case kCellIndirect:
+            return "cell " + std::to_string(operand.value) + " indirect";
+        case kName:
+            return text != nullptr ? text : "";
+        case kNameIndirect:
+            return std::string(text != nullptr ? text : "") + " indirect";
+        default:
+            if (text == nullptr || text[0] == '\0') return std::to_string(operand.value);
+            return std::string(1, '"').append(text).append(1, '"');
+    }
+}
 
-int runOnDay(const char* sourcePath, const CalendarDate& date, bool traceErrors) {
-    ErrorTracer tracer(sourcePath);
-    if (traceErrors) interpreter.runErrorObserver = &tracer;
+// Writes the run to standard error as it goes, an instruction a line, at
+// most `limit` of them: "FILE:LINE: INSTRUCTION", the file and line of the
+// source the instruction was written in; then, indented, each cell and name
+// it changed, each message it printed, and where the run goes on when it
+// jumps, calls or returns. A loop's line stands before each of its tests,
+// and a counting loop goes pass by pass. What is still to be shown of an
+// instruction is shown once the next one begins, with the cells as they
+// are then.
+class RunTracer : public RunObserver, public RunErrorObserver {
+public:
+    RunTracer(const char* sourcePath, const SourceMap& map, const InstructionPlaces& places,
+              long limit, RunErrorObserver* alsoTold)
+        : sourcePath(sourcePath), map(map), places(places), limit(limit), alsoTold(alsoTold) {}
+
+    void entryBegins(uint32_t position) override {
+        finishInstruction();
+        showing = shown < limit;
+        if (!showing) {
+            ++notShown;
+            return;
+        }
+        ++shown;
+        const InstructionPlaces::Place* place = places.placeOf(position);
+        writeToStandardError(where(position) + ": " + (place != nullptr ? place->text : "") + "\n");
+    }
+
+    void cellWritten(int32_t number) override {
+        if (showing) changes.push_back({number, ""});
+    }
+
+    void nameBound(const Operand& name, const Operand& standsFor) override {
+        if (showing) changes.push_back({0, describe(name) + " -> " + describe(standsFor)});
+    }
+
+    void wentTo(uint32_t position) override {
+        if (showing) changes.push_back({0, "goes on at " + where(position)});
+    }
+
+    void runError(const char* message, int32_t line) override {
+        if (showing) changes.push_back({0, std::string("fails: ") + message});
+        if (alsoTold != nullptr) alsoTold->runError(message, line);
+    }
+
+    void runEnded() override {
+        finishInstruction();
+        if (notShown > 0) {
+            writeToStandardError("... " + std::to_string(notShown) + " more instructions ran\n");
+        }
+    }
+
+private:
+    // A cell written, by its number, or a line of its own.
+    struct Change {
+        int32_t cell;
+        std::string line;
+    };
+
+    void finishInstruction() {
+        std::string shownChanges;
+        for (const Change& change : changes) {
+            shownChanges += "    ";
+            shownChanges += !change.line.empty() ? change.line
+                                                 : "cell " + std::to_string(change.cell) + " = " +
+                                                       std::to_string(cells.read(change.cell));
+            shownChanges += "\n";
+        }
+        changes.clear();
+        if (!shownChanges.empty()) writeToStandardError(shownChanges);
+    }
+
+    // The source file and its line an entry's instruction was written on;
+    // the entry after the last instruction has none.
+    std::string where(uint32_t position) const {
+        const InstructionPlaces::Place* place = places.placeOf(position);
+        if (place == nullptr) return "the end";
+        if (place->textLine >= map.lines.size()) {
+            return std::string(sourcePath) + ":" + std::to_string(place->textLine + 1);
+        }
+        const SourceLine& line = map.lines[place->textLine];
+        return line.file + ":" + std::to_string(line.line);
+    }
+
+    const char* sourcePath;
+    const SourceMap& map;
+    const InstructionPlaces& places;
+    long limit;
+    RunErrorObserver* alsoTold;
+    bool showing = false;
+    long shown = 0;
+    long notShown = 0;
+    std::vector<Change> changes;
+};
+
+int runProcessOn(const char* sourcePath, const CalendarDate& date) {
     char name[] = "glommerax";
     char* arguments[] = {name, const_cast<char*>(sourcePath), nullptr};
-    int status = runProcess(2, arguments, date);
+    return runProcess(2, arguments, date);
+}
+
+}  // namespace
+
+int runOnDay(const char* sourcePath, const CalendarDate& date, bool traceErrors, long traceLimit) {
+    ErrorTracer errors(sourcePath);
+    RunErrorObserver* errorObserver = traceErrors ? &errors : nullptr;
+    if (traceLimit < 0) {
+        interpreter.runErrorObserver = errorObserver;
+        int status = runProcessOn(sourcePath, date);
+        interpreter.runErrorObserver = nullptr;
+        // Standard output is the interpreter's whatever happens; the status
+        // says whether the program was rejected at load.
+        return lastProgramLoaded() ? status : 1;
+    }
+    // The console is not captured: the map only follows the files' lines.
+    std::string notCaptured;
+    SourceMap map(sourcePath, notCaptured);
+    InstructionPlaces places;
+    RunTracer tracer(sourcePath, map, places, traceLimit, errorObserver);
+    interpreter.preprocessObserver = &map;
+    interpreter.instructionPlaces = &places;
+    interpreter.runObserver = &tracer;
+    interpreter.runErrorObserver = &tracer;
+    int status = runProcessOn(sourcePath, date);
+    interpreter.preprocessObserver = nullptr;
+    interpreter.instructionPlaces = nullptr;
+    interpreter.runObserver = nullptr;
     interpreter.runErrorObserver = nullptr;
-    // Standard output is the interpreter's whatever happens; the status
-    // says whether the program was rejected at load.
     return lastProgramLoaded() ? status : 1;
 }

@@ -4,5 +4,8 @@
 
 // Runs the program as glommerax runs it on the given day, standard output
 // and all. With `traceErrors`, each run-time message is also written to
-// standard error with the line of the instruction that printed it.
-int runOnDay(const char* sourcePath, const CalendarDate& date, bool traceErrors);
+// standard error with the line of the instruction that printed it. With a
+// `traceLimit` of 0 or more, the run is traced on standard error, an
+// executed instruction a line, for at most that many instructions.
+int runOnDay(const char* sourcePath, const CalendarDate& date, bool traceErrors,
+             long traceLimit = -1);

@@ -6,9 +6,12 @@
 #include <string>
 
 #include "core/console.h"
+#include "core/text_node.h"
+#include "driver/instruction_places.h"
 #include "driver/program_text.h"
+#include "interp/code.h"
+#include "interp/instruction.h"
 #include "lang/messages.h"
-#include "lang/parsed_line.h"
 #include "prep/preprocessor.h"
 #include "state/interpreter.h"
 
@@ -19,6 +22,15 @@ namespace {
 // short.
 constexpr size_t kMaxProgramText = Preprocessor::kMaxOutputSize + 1;
 constexpr int kReadChunk = 1024;
+
+// The source path followed by a comma and "opp", beside the source.
+void formOutputPath(TextNode& outputPath, const char* sourcePath) {
+    outputPath.format("%s.opp", sourcePath);
+    char* path = outputPath.text();
+    if (path == nullptr) return;
+    char* lastStop = std::strrchr(path, '.');
+    if (lastStop != nullptr) *lastStop = ',';
+}
 
 bool reportTooLarge() {
     console::print(messages::kProgramTooLarge, static_cast<long>(kMaxProgramText - 1));
@@ -65,49 +77,131 @@ bool readProgramText(std::FILE* file, std::string& text) {
     return true;
 }
 
+namespace {
+
+// What a parse of the whole text does with each line besides parsing it.
+struct KeepRecords {
+    void lineBegins(uint32_t /*textLine*/) {}
+    void lineParsed() {}
+};
+
+// A load lays out each line's instruction as code at once and lets its
+// record go, so that a long program never holds its records all at once.
+struct KeepCode {
+    Interpreter& interpreter;
+    InstructionPlaces* places;
+
+    void lineBegins(uint32_t textLine) {
+        if (places != nullptr) places->lineBegins(textLine);
+    }
+    void lineParsed() {
+        for (ListNode* node = interpreter.program.head; node != nullptr; node = node->next) {
+            programCode.append(*static_cast<const Instruction*>(node), places);
+        }
+        interpreter.program.deleteAll();
+    }
+};
+
+// Two slashes start a comment, which ends the line; they are looked for
+// without regard to string literals. `end` is where the line's text ends.
+void cutComment(char* line, char* end) {
+    for (char* slash = line;; ++slash) {
+        slash = static_cast<char*>(std::memchr(slash, '/', static_cast<size_t>(end - slash)));
+        if (slash == nullptr) return;
+        if (slash[1] == '/') {
+            *slash = '\0';
+            return;
+        }
+    }
+}
+
+// A line whose comment is cut off already.
+bool parseLineWithoutComment(Interpreter& parser, char* line) {
+    parser.cursor = line;
+    parser.skipBlanks();
+    if (*parser.cursor == '\0') return true;
+    parser.parseDepth = 0;
+    return parser.parseInstruction(&parser.program) != nullptr;
+}
+
+size_t lineFeedsIn(const char* text, const char* end) {
+    size_t count = 0;
+    for (const char* at = text;; ++at, ++count) {
+        at = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
+        if (at == nullptr) return count;
+    }
+}
+
+// A carriage return ends what the parser sees of its line, but not the
+// line: only a line feed, or the text's end, does that.
+template <class Keep>
+bool parseLines(Interpreter& parser, char* text, Keep keep) {
+    parser.lineNumber = 0;
+    // LINE labels change the line number, not the line of the text.
+    uint32_t textLine = 0;
+    for (char* lineStart = text;; keep.lineParsed(), ++textLine) {
+        char* lineEnd = strchrnul(lineStart, '\n');
+        bool lastLine = *lineEnd == '\0';
+        *lineEnd = '\0';
+        char* carriageReturn = static_cast<char*>(
+            std::memchr(lineStart, '\r', static_cast<size_t>(lineEnd - lineStart)));
+        if (carriageReturn != nullptr) *carriageReturn = '\0';
+        cutComment(lineStart, carriageReturn != nullptr ? carriageReturn : lineEnd);
+        parser.lineNumber = static_cast<int32_t>(static_cast<uint32_t>(parser.lineNumber) + 1u);
+        keep.lineBegins(textLine);
+        if (!parseLineWithoutComment(parser, lineStart)) {
+            parser.reportUnparsedLine(lineStart);
+            return false;
+        }
+        if (lastLine) {
+            keep.lineParsed();
+            return true;
+        }
+        lineStart = lineEnd + 1;
+    }
+}
+
+}  // namespace
+
 std::string preprocessedPathOf(const char* sourcePath) { return std::string(sourcePath) + ",opp"; }
 
 bool Interpreter::loadProgram(const char* sourcePath) {
-    std::string outputPath = preprocessedPathOf(sourcePath);
+    programCode.clear();
+    TextNode outputPath;
+    formOutputPath(outputPath, sourcePath);
+    if (outputPath.text() == nullptr) return false;
     {
         Preprocessor preprocessor;
-        if (!preprocessor.preprocessFile(sourcePath, outputPath.c_str())) return false;
+        preprocessor.observer = preprocessObserver;
+        if (!preprocessor.preprocessFile(sourcePath, outputPath.text())) return false;
     }
-    std::FILE* file = std::fopen(outputPath.c_str(), "rt");
+    std::FILE* file = std::fopen(outputPath.text(), "rt");
     if (file == nullptr) return false;
     std::string text;
     bool complete = readProgramText(file, text);
     std::fclose(file);
-    return complete && parseProgramText(text.data());
+    return complete && loadProgramText(text.data(), text.size());
 }
 
-// Only a line feed, or the text's end, ends a line; a carriage return or a
-// comment ends only what the parser sees of it.
-bool Interpreter::parseProgramText(char* text) {
-    lineNumber = 0;
-    for (char* lineStart = text;;) {
-        char* lineEnd = strchrnul(lineStart, '\n');
-        bool lastLine = *lineEnd == '\0';
-        *lineEnd = '\0';
-        lineNumber = static_cast<int32_t>(static_cast<uint32_t>(lineNumber) + 1u);
-        if (!parseLine(lineStart)) {
-            reportUnparsedLine(lineStart);
-            return false;
-        }
-        if (lastLine) return true;
-        lineStart = lineEnd + 1;
-    }
+bool Interpreter::loadProgramText(char* text, size_t length) {
+    programCode.clear();
+    // Room for an entry a line at once: the code then never holds its old
+    // and its new array together while it grows.
+    programCode.reserve(lineFeedsIn(text, text + length) + 1);
+    ParseObserver* parseObserver = observer;
+    if (instructionPlaces != nullptr) observer = instructionPlaces;
+    bool loaded = parseLines(*this, text, KeepCode{*this, instructionPlaces});
+    observer = parseObserver;
+    return loaded;
 }
+
+bool Interpreter::parseProgramText(char* text) { return parseLines(*this, text, KeepRecords{}); }
 
 void Interpreter::reportUnparsedLine(const char* line) const {
     console::print(messages::kLineNotUnderstood, static_cast<long>(lineNumber), line);
 }
 
 bool Interpreter::parseLine(char* line) {
-    cursor = line;
-    skipBlanks();
-    line[parsedLength(line)] = '\0';
-    if (*cursor == '\0') return true;
-    parseDepth = 0;
-    return parseInstruction(&program) != nullptr;
+    cutComment(line, line + std::strlen(line));
+    return parseLineWithoutComment(*this, line);
 }

@@ -18,12 +18,15 @@ std::string optionTable(const std::vector<OptionSpec>& specs, std::vector<option
     std::string letters = ":hV";  // ':' first: a missing value is told apart
     for (size_t i = 0; i < specs.size(); ++i) {
         const OptionSpec& spec = specs[i];
-        int hasValue = spec.kind == OptionSpec::Kind::Flag ? no_argument : required_argument;
+        int hasValue = spec.kind == OptionSpec::Kind::Flag            ? no_argument
+                       : spec.kind == OptionSpec::Kind::OptionalValue ? optional_argument
+                                                                      : required_argument;
         int code = spec.letter != 0 ? spec.letter : kFirstLongOnly + static_cast<int>(i);
         table.push_back({spec.name, hasValue, nullptr, code});
         if (spec.letter != 0) {
             letters += spec.letter;
             if (hasValue == required_argument) letters += ':';
+            if (hasValue == optional_argument) letters += "::";
         }
     }
     table.push_back({"help", no_argument, nullptr, kHelp});
@@ -104,7 +107,7 @@ std::string readCommandLine(int argc, char** argv, const std::vector<OptionSpec>
         }
         const OptionSpec* spec = code == '?' || code == ':' ? nullptr : specOfCode(specs, code);
         if (spec == nullptr) return mistakeOf(code, argv, specs);
-        GivenOption given{spec, optarg != nullptr ? optarg : "", {}};
+        GivenOption given{spec, optarg != nullptr ? optarg : "", optarg != nullptr, {}};
         if (spec->kind == OptionSpec::Kind::Date) {
             std::string why = whyNotADate(given.value.c_str());
             if (!why.empty()) return dashed(*spec) + " " + why;

@@ -10,7 +10,8 @@
 // options, options and operands in any order, -- to end the options.
 // Every companion takes -h/--help and -V/--version.
 struct OptionSpec {
-    enum class Kind { Flag, Value, Date };
+    // OptionalValue: a value only after =, as --trace or --trace=5.
+    enum class Kind { Flag, Value, OptionalValue, Date };
     const char* name;  // without its dashes
     char letter;       // a single-letter form, or 0
     Kind kind;
@@ -20,6 +21,7 @@ struct OptionSpec {
 struct GivenOption {
     const OptionSpec* spec;
     std::string value;  // for a value or a date as written
+    bool hasValue;      // given one: --trace=5, not --trace
     CalendarDate date;  // for a date
 };
 

@@ -9,7 +9,7 @@
 #include "core/console.h"
 #include "core/stack_guard.h"
 #include "day/day_random.h"
-#include "interp/line_index.h"
+#include "interp/code.h"
 #include "interp/name_table.h"
 #include "lang/messages.h"
 #include "state/interpreter.h"
@@ -32,7 +32,7 @@ void loadAndRun(const char* sourcePath) {
     }
     // The program is over: its instructions are released here rather than
     // left behind, so nothing is lost at process end.
-    lineIndex.clear();
+    programCode.clear();
     interpreter.program.deleteAll();
 }
 

@@ -9,9 +9,11 @@
 #include "interp/operand.h"
 #include "lang/instruction_type.h"
 
-// One instruction of a program. It joins the interpreter's target list the
-// moment it is built, taking the current line number, and leaves its owner
-// when it is destroyed, together with everything nested in its operands.
+// One instruction of a program as the parser reads it. It joins the
+// interpreter's target list the moment it is built, taking the current line
+// number, and leaves its owner when it is destroyed, together with
+// everything nested in its operands. The companion tools read a program as
+// these records; the run loop runs the code made of them (interp/code.h).
 class Instruction : public ListNode {
 public:
     explicit Instruction(int32_t type);
@@ -22,21 +24,6 @@ public:
     // A record given back is reused by the next one.
     static void* operator new(size_t size);
     static void operator delete(void* record, size_t size);
-
-    // What performing an instruction runs; false ends the current run loop.
-    using Step = bool (*)(const Instruction&);
-
-    // Performs the instruction; false ends the current run loop.
-    virtual bool execute();
-
-    // Performs any instruction by its type, however its operands are made.
-    static bool dispatch(const Instruction& instruction);
-
-    // Chooses the step for the type and the operands' kinds, once the
-    // program is complete and can no longer change, and resolves what can
-    // be known in advance: a literal jump target, a condition's two sides.
-    // Bodies are decoded with the instruction that holds them.
-    void decode();
 
     // The one instruction held by a body operand, or none.
     static Instruction* bodyOf(const Operand& body) { return static_cast<Instruction*>(body.head); }
@@ -69,15 +56,4 @@ public:
     Instruction* body() const { return bodyOf(second); }
     Instruction* elseBody() const { return formOf(type).hasElseBody() ? bodyOf(third) : nullptr; }
     std::array<Instruction*, 2> bodies() const { return {body(), elseBody()}; }
-
-    // Filled by decode(); until then every instruction runs by dispatch.
-    Step step = &Instruction::dispatch;
-    Instruction* jumpTo = nullptr;
-    // Where a top-level instruction stands in the run table.
-    uint32_t position = 0;
-
-    // The two sides of a condition of two parts in the first operand; the
-    // decoded steps of IF and WHILE call these only for such a condition.
-    const Operand& left() const { return *static_cast<const Operand*>(first.head); }
-    const Operand& right() const { return *static_cast<const Operand*>(first.tail); }
 };

@@ -1,7 +1,6 @@
 #include "interp/line_index.h"
 
-#include "core/node_list.h"
-#include "interp/instruction.h"
+#include <algorithm>
 
 namespace {
 
@@ -15,76 +14,59 @@ uint32_t hashLine(int32_t line) {
     return static_cast<uint32_t>(line) * 2654435769u;
 }
 
-Instruction* instructionOf(ListNode* node) { return static_cast<Instruction*>(node); }
-
 }  // namespace
 
-void LineIndex::build(const NodeList& program) {
+void LineIndex::build(const std::vector<int32_t>& lines) {
     clear();
-    int32_t lowest = 0;
-    int32_t highest = 0;
-    for (ListNode* node = program.head; node != nullptr; node = node->next) {
-        int32_t line = instructionOf(node)->line;
-        if (node == program.head || line < lowest) lowest = line;
-        if (node == program.head || line > highest) highest = line;
-    }
-    uint64_t span = program.head == nullptr
-                        ? 0
-                        : static_cast<uint64_t>(static_cast<int64_t>(highest) - lowest) + 1;
-    uint64_t roomForTable = kSlotsPerInstruction * static_cast<uint64_t>(program.count);
-    if (span <= roomForTable || span <= kSmallestTable) {
-        lowestLine = lowest;
-        buildTable(program, static_cast<uint32_t>(span));
+    if (lines.empty()) return;
+    auto [lowest, highest] = std::minmax_element(lines.begin(), lines.end());
+    uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(*highest) - *lowest) + 1;
+    if (span <= kSlotsPerInstruction * lines.size() || span <= kSmallestTable) {
+        lowestLine = *lowest;
+        buildTable(lines, static_cast<uint32_t>(span));
     } else {
-        buildHash(program);
+        buildHash(lines);
     }
-    built = true;
 }
 
 // The earlier instruction of a line keeps its place.
-void LineIndex::buildTable(const NodeList& program, uint32_t span) {
-    byOffset.assign(span, nullptr);
-    for (ListNode* node = program.head; node != nullptr; node = node->next) {
-        Instruction* instruction = instructionOf(node);
-        uint32_t offset =
-            static_cast<uint32_t>(instruction->line) - static_cast<uint32_t>(lowestLine);
-        if (byOffset[offset] == nullptr) byOffset[offset] = instruction;
+void LineIndex::buildTable(const std::vector<int32_t>& lines, uint32_t span) {
+    byOffset.assign(span, kNone);
+    for (uint32_t ordinal = 0; ordinal < lines.size(); ++ordinal) {
+        uint32_t offset = static_cast<uint32_t>(lines[ordinal]) - static_cast<uint32_t>(lowestLine);
+        if (byOffset[offset] == kNone) byOffset[offset] = ordinal;
     }
 }
 
-void LineIndex::buildHash(const NodeList& program) {
+void LineIndex::buildHash(const std::vector<int32_t>& lines) {
     hashed = true;
     uint32_t size = 16;
-    while (size < static_cast<uint32_t>(program.count) * 2u) size <<= 1;
+    while (size < lines.size() * 2u) size <<= 1;
     slots.assign(size, Slot{});
     mask = size - 1;
-    for (ListNode* node = program.head; node != nullptr; node = node->next) {
-        Instruction* instruction = instructionOf(node);
-        uint32_t position = hashLine(instruction->line) & mask;
-        while (slots[position].instruction != nullptr &&
-               slots[position].line != instruction->line) {
+    for (uint32_t ordinal = 0; ordinal < lines.size(); ++ordinal) {
+        int32_t line = lines[ordinal];
+        uint32_t position = hashLine(line) & mask;
+        while (slots[position].ordinal != kNone && slots[position].line != line) {
             position = (position + 1) & mask;
         }
-        if (slots[position].instruction == nullptr) {
-            slots[position] = Slot{instruction->line, instruction};
-        }
+        if (slots[position].ordinal == kNone) slots[position] = Slot{line, ordinal};
     }
 }
 
 void LineIndex::clear() {
-    byOffset.clear();
+    byOffset = {};
     lowestLine = 0;
-    slots.clear();
+    slots = {};
     mask = 0;
     hashed = false;
-    built = false;
 }
 
-Instruction* LineIndex::findHashed(int32_t line) const {
+uint32_t LineIndex::findHashed(int32_t line) const {
     uint32_t position = hashLine(line) & mask;
-    while (slots[position].instruction != nullptr) {
-        if (slots[position].line == line) return slots[position].instruction;
+    while (slots[position].ordinal != kNone) {
+        if (slots[position].line == line) return slots[position].ordinal;
         position = (position + 1) & mask;
     }
-    return nullptr;
+    return kNone;
 }

@@ -16,8 +16,6 @@ int32_t readThrough(int32_t value, uint32_t cellReads) {
 
 }  // namespace
 
-Operand::~Operand() = default;
-
 const Operand* Operand::lookUpEntry() const {
     const char* spelling = text.text();
     NameCache& known = text.cache();

@@ -32,7 +32,7 @@ enum DataKind : int32_t {
 class Operand : public NodeList {
 public:
     Operand() = default;
-    ~Operand() override;
+    ~Operand() override = default;
 
     // Numbers, cells and names for a cell are answered here, inline, since
     // every instruction evaluates operands; other names follow their chain

@@ -33,7 +33,9 @@ public:
     OperandText() = default;
     OperandText(const OperandText&) = delete;
     OperandText& operator=(const OperandText&) = delete;
-    ~OperandText() { release(); }
+    ~OperandText() {
+        if (handle != 0) release();
+    }
 
     const char* text() const {
         const Held* held = heldOrNone();

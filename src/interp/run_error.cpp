@@ -1,24 +1,14 @@
 #include "interp/run_error.h"
 
 #include "core/console.h"
-#include "interp/instruction.h"
 #include "state/interpreter.h"
 
-namespace {
-
-void report(const char* message, int32_t line) {
+// Failures are rare; their printing stays out of the run loop's way.
+__attribute__((cold, noinline)) void reportRunError(const char* message, int32_t line) {
     console::writeText(message);
     if (interpreter.runErrorObserver != nullptr) {
         interpreter.runErrorObserver->runError(message, line);
     }
 }
 
-}  // namespace
-
-void reportRunError(const char* message) {
-    report(message, interpreter.current != nullptr ? interpreter.current->line : 0);
-}
-
-void reportRunError(const char* message, const Instruction& instruction) {
-    report(message, instruction.line);
-}
+void reportRunError(const char* message) { reportRunError(message, 0); }

@@ -12,25 +12,42 @@ enum RelationCode : int32_t {
     kGreaterOrEqual = 6,
 };
 
-// Whether two values stand in the relation with the given code; an unknown
-// code holds for none.
-inline bool relationHolds(int32_t left, int32_t relation, int32_t right) {
+// A comparison of two values is 0 when the first is the smaller, 1 when they
+// are equal, 2 when the first is the greater; a mask holds bit n for each
+// comparison n that it selects. Each relation is a mask, and so is its
+// opposite, which is how the run loop's tests say whether a body runs.
+inline uint32_t comparisonOf(int32_t left, int32_t right) {
+    return static_cast<uint32_t>(left > right) - static_cast<uint32_t>(left < right) + 1u;
+}
+inline bool selects(uint8_t mask, int32_t left, int32_t right) {
+    return ((mask >> comparisonOf(left, right)) & 1u) != 0;
+}
+constexpr uint8_t kEveryComparison = 7;
+
+// The comparisons each relation code holds for; an unknown code holds for
+// none.
+constexpr uint8_t relationMask(int32_t relation) {
     switch (relation) {
         case kGreater:
-            return left > right;
+            return 4;
         case kLess:
-            return left < right;
+            return 1;
         case kEqual:
-            return left == right;
+            return 2;
         case kNotEqual:
-            return left != right;
+            return 5;
         case kLessOrEqual:
-            return left <= right;
+            return 3;
         case kGreaterOrEqual:
-            return left >= right;
+            return 6;
         default:
-            return false;
+            return 0;
     }
+}
+
+// Whether two values stand in the relation with the given code.
+inline bool relationHolds(int32_t left, int32_t relation, int32_t right) {
+    return selects(relationMask(relation), left, right);
 }
 
 // Each relation's symbol and its complement, the relation that holds

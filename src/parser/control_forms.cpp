@@ -29,8 +29,8 @@ const Form* matchClosing(Interpreter& parser, Instruction& instruction, const Fo
 
 // IF c THEN s, WHILE c DO s, UNTIL c DO s, UNLESS c DO s; then at most one
 // closing word with the ELSE body or the second condition it brings.
-bool parseConditionFirst(Interpreter& parser, const Form& begun) {
-    return parseForm(parser, begun, [&](Instruction& control) {
+bool parseConditionFirst(Interpreter& parser, const Form& begun, char* start) {
+    return parseForm(parser, begun, start, [&](Instruction& control) {
         if (!parser.parseCondition(control.condition()) || !parser.matchKeyword(begun.joiner) ||
             !parseBody(parser, control.bodySlot())) {
             return false;
@@ -43,8 +43,8 @@ bool parseConditionFirst(Interpreter& parser, const Form& begun) {
 }
 
 // DO s and REPEAT s must be closed by one of their words and a condition.
-bool parseBodyFirst(Interpreter& parser, const Form& begun) {
-    return parseForm(parser, begun, [&](Instruction& loop) {
+bool parseBodyFirst(Interpreter& parser, const Form& begun, char* start) {
+    return parseForm(parser, begun, start, [&](Instruction& loop) {
         return parseBody(parser, loop.bodySlot()) && matchClosing(parser, loop, begun) != nullptr &&
                parser.parseCondition(loop.condition());
     });
@@ -54,15 +54,15 @@ bool parseBodyFirst(Interpreter& parser, const Form& begun) {
 
 // STOP and RETURN are complete after their keyword; GOTO and GOSUB need one
 // operand.
-bool forms::parseJump(Interpreter& parser, const Form& form) {
-    return parseForm(parser, form, [&](Instruction& jump) {
+bool forms::parseJump(Interpreter& parser, const Form& form, char* start) {
+    return parseForm(parser, form, start, [&](Instruction& jump) {
         return form.family == Family::End || parser.parseOperand(jump.target());
     });
 }
 
 // A form with a joining word is written condition first, one without body
 // first.
-bool forms::parseControl(Interpreter& parser, const Form& form) {
-    return form.joiner[0] != '\0' ? parseConditionFirst(parser, form)
-                                  : parseBodyFirst(parser, form);
+bool forms::parseControl(Interpreter& parser, const Form& form, char* start) {
+    return form.joiner[0] != '\0' ? parseConditionFirst(parser, form, start)
+                                  : parseBodyFirst(parser, form, start);
 }

@@ -6,16 +6,16 @@
 #include "state/interpreter.h"
 
 // "keyword a joiner b": the source operand, then the target.
-bool forms::parseBinary(Interpreter& parser, const Form& form) {
-    return parseForm(parser, form, [&](Instruction& instruction) {
+bool forms::parseBinary(Interpreter& parser, const Form& form, char* start) {
+    return parseForm(parser, form, start, [&](Instruction& instruction) {
         return parser.parseOperand(instruction.source()) && parser.matchKeyword(form.joiner) &&
                parser.parseOperand(instruction.target());
     });
 }
 
 // READ and WRITE name their data kind, CHAR or INTEGER, before the operand.
-bool forms::parseTransfer(Interpreter& parser, const Form& form) {
-    return parseForm(parser, form, [&parser](Instruction& transfer) {
+bool forms::parseTransfer(Interpreter& parser, const Form& form, char* start) {
+    return parseForm(parser, form, start, [&parser](Instruction& transfer) {
         if (parser.matchKeyword("CHAR")) {
             transfer.dataKind() = kCharData;
         } else if (parser.matchKeyword("INTEGER")) {
@@ -29,8 +29,8 @@ bool forms::parseTransfer(Interpreter& parser, const Form& form) {
 
 // The declared name is a bare identifier, not an operand: no CELL, no
 // INDIRECT, and it may begin with a digit.
-bool forms::parseDeclaration(Interpreter& parser, const Form& form) {
-    return parseForm(parser, form, [&](Instruction& declaration) {
+bool forms::parseDeclaration(Interpreter& parser, const Form& form, char* start) {
+    return parseForm(parser, form, start, [&](Instruction& declaration) {
         return parser.parseOperand(declaration.source()) && parser.matchKeyword(form.joiner) &&
                parser.parseIdentifier(declaration.declaredName().text);
     });

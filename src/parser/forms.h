@@ -10,14 +10,13 @@
 // The pieces every instruction form is made of.
 namespace forms {
 
-// One attempt at a form. Once the leading keyword has matched, the
-// instruction exists and sits in the target list, so that its bodies can be
-// parsed into its own operands; if the rest does not follow, it is destroyed
-// with everything built into it and the cursor goes back to the form's start.
+// One attempt at a form, begun at `start`, whose leading keyword has been
+// read. The instruction exists now and sits in the target list, so that its
+// bodies can be parsed into its own operands; if the rest does not follow,
+// it is destroyed with everything built into it and the cursor goes back to
+// the form's start.
 template <typename ReadRest>
-bool parseForm(Interpreter& parser, const Form& form, ReadRest readRest) {
-    char* start = parser.cursor;
-    if (!parser.matchKeyword(form.keyword)) return false;
+bool parseForm(Interpreter& parser, const Form& form, char* start, ReadRest readRest) {
     auto* instruction = new Instruction(form.type);
     if (parser.observer != nullptr) parser.observer->instructionBuilt(*instruction, start);
     // Not a leak: the instruction linked itself into the target list when it
@@ -33,11 +32,12 @@ bool parseForm(Interpreter& parser, const Form& form, ReadRest readRest) {
 // stays within its bound; past it the line fails with a message.
 bool parseBody(Interpreter& parser, Operand& body);
 
-// The form of each family, from the row its first word picked.
-bool parseJump(Interpreter& parser, const Form& form);
-bool parseControl(Interpreter& parser, const Form& form);
-bool parseBinary(Interpreter& parser, const Form& form);
-bool parseTransfer(Interpreter& parser, const Form& form);
-bool parseDeclaration(Interpreter& parser, const Form& form);
+// The rest of the form of each family, from the row its first word picked,
+// once that word has been read; the form began at `start`.
+bool parseJump(Interpreter& parser, const Form& form, char* start);
+bool parseControl(Interpreter& parser, const Form& form, char* start);
+bool parseBinary(Interpreter& parser, const Form& form, char* start);
+bool parseTransfer(Interpreter& parser, const Form& form, char* start);
+bool parseDeclaration(Interpreter& parser, const Form& form, char* start);
 
 }  // namespace forms

@@ -2,15 +2,16 @@
 // instruction built. Bodies are parsed by calling back in here, so the test
 // reaches the innermost instructions first and the enclosing one last.
 #include <array>
+#include <cstddef>
+#include <cstdint>
 
-#include "state/interpreter.h"
 #include "core/console.h"
 #include "core/stack_guard.h"
 #include "interp/instruction.h"
 #include "lang/char_class.h"
+#include "lang/messages.h"
 #include "parser/forms.h"
 #include "parser/parse_observer.h"
-#include "lang/messages.h"
 #include "state/interpreter.h"
 
 namespace {
@@ -19,44 +20,63 @@ namespace {
 // the recursion, and the destruction of what it built, within the stack.
 constexpr int32_t kMaxBodyDepth = 10000;
 
-// The first row whose keyword begins with each byte, so that the rows
-// before it are passed over; past the last row for a byte that begins none.
-constexpr auto kFirstRowOf = [] {
-    std::array<uint8_t, 256> rows{};
-    rows.fill(kInstructionTypeCount);
-    for (int32_t type = kInstructionTypeCount - 1; type >= 0; --type) {
-        rows[static_cast<uint8_t>(kForms[type].keyword[0])] = static_cast<uint8_t>(type);
-    }
-    return rows;
-}();
-
-// The parts that follow a form's keyword, as its family writes them.
-bool parseRestOfFamily(Interpreter& parser, const Form& form) {
+// The parts that follow a form's keyword, as its family writes them; the
+// form began at `start`.
+bool parseRestOfFamily(Interpreter& parser, const Form& form, char* start) {
     switch (form.family) {
         case Family::None:  // code 0, whose keyword is empty: a line's end
             return false;
         case Family::End:
         case Family::Jump:
-            return forms::parseJump(parser, form);
+            return forms::parseJump(parser, form, start);
         case Family::Arithmetic:
         case Family::Copy:
-            return forms::parseBinary(parser, form);
+            return forms::parseBinary(parser, form, start);
         case Family::Transfer:
-            return forms::parseTransfer(parser, form);
+            return forms::parseTransfer(parser, form, start);
         case Family::Declaration:
-            return forms::parseDeclaration(parser, form);
+            return forms::parseDeclaration(parser, form, start);
         default:
-            return forms::parseControl(parser, form);
+            return forms::parseControl(parser, form, start);
     }
 }
 
-// Whether the text starts with the keyword as a whole word.
-bool startsWithKeyword(const char* text, const char* keyword) {
-    for (; *keyword != '\0'; ++keyword, ++text) {
-        if (*text != *keyword) return false;
+// The length of the keyword the text starts with as a whole word, or 0.
+size_t keywordAt(const char* text, const char* keyword) {
+    const char* at = text;
+    for (; *keyword != '\0'; ++keyword, ++at) {
+        if (*at != *keyword) return 0;
     }
-    return !char_class::isIdentifierChar(*text);
+    return char_class::isIdentifierChar(*at) ? 0 : static_cast<size_t>(at - text);
 }
+
+constexpr bool sameWord(const char* one, const char* other) {
+    for (; *one != '\0' && *one == *other; ++one, ++other) {
+    }
+    return *one == *other;
+}
+
+// The first row of each keyword, by the keyword's first character: the
+// word at the cursor picks among at most these few.
+struct Beginnings {
+    uint8_t rows[kInstructionTypeCount];
+    uint8_t count;
+};
+
+constexpr std::array<Beginnings, 256> kBeginningsByFirstCharacter = [] {
+    std::array<Beginnings, 256> beginnings{};
+    for (int row = 0; row < kInstructionTypeCount; ++row) {
+        const char* keyword = kForms[row].keyword;
+        bool first = true;
+        for (int earlier = 0; earlier < row; ++earlier) {
+            if (sameWord(kForms[earlier].keyword, keyword)) first = false;
+        }
+        if (keyword[0] == '\0' || !first) continue;
+        Beginnings& of = beginnings[static_cast<unsigned char>(keyword[0])];
+        of.rows[of.count++] = static_cast<uint8_t>(row);
+    }
+    return beginnings;
+}();
 
 }  // namespace
 
@@ -103,13 +123,15 @@ Instruction* Interpreter::parseInstruction(NodeList* list) {
 // match there: that of the first row written with it. Trying the forms in
 // turn, each turning the line down, cost more than parsing the one form.
 bool Interpreter::parseFormOfFirstWord() {
-    const char* word = cursor;
+    char* start = cursor;
+    char* word = cursor;
     while (char_class::isBlank(*word)) ++word;
-    for (int32_t type = kFirstRowOf[static_cast<uint8_t>(*word)]; type < kInstructionTypeCount;
-         ++type) {
-        const Form& form = kForms[type];
-        if (form.keyword[0] == *word && startsWithKeyword(word, form.keyword)) {
-            return parseRestOfFamily(*this, form);
+    const Beginnings& candidates = kBeginningsByFirstCharacter[static_cast<unsigned char>(*word)];
+    for (uint8_t index = 0; index < candidates.count; ++index) {
+        const Form& form = kForms[candidates.rows[index]];
+        if (size_t length = keywordAt(word, form.keyword)) {
+            takeKeyword(word + length);
+            return parseRestOfFamily(*this, form, start);
         }
     }
     return false;

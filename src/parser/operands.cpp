@@ -2,6 +2,7 @@
 // digit always starts a number and a double quote always starts a string;
 // INDIRECT is looked for only behind a cell or a name.
 #include "interp/operand.h"
+#include "lang/char_class.h"
 #include "parser/parse_observer.h"
 #include "state/interpreter.h"
 
@@ -18,12 +19,13 @@ int32_t matchRelation(Interpreter& parser) {
 }  // namespace
 
 // The operand is freshly built, so numbers and strings leave its kind alone.
+// Its first character tells a number and a string at once.
 bool Interpreter::parseOperand(Operand& out) {
     char* start = cursor;
     skipBlanks();
     if (observer != nullptr) observer->operandStarts(out, cursor);
-    if (parseNumber(out.value)) return true;
-    if (parseString(out.text)) return true;
+    if (char_class::isDigit(*cursor)) return parseNumber(out.value);
+    if (*cursor == '"' && parseString(out.text)) return true;
     // CELL without a number behind it stays consumed: the name that follows
     // is the operand, so CELL X stands for X.
     if (matchKeyword("CELL") && parseNumber(out.value)) {

@@ -30,10 +30,14 @@ bool Interpreter::matchWholeKeyword(const char* keyword) {
         cursor = start;
         return false;
     }
-    cursor = text;
+    takeKeyword(text);
+    return true;
+}
+
+void Interpreter::takeKeyword(char* end) {
+    cursor = end;
     skipBlanks();
     if (observer != nullptr) observer->tokenRead(cursor);
-    return true;
 }
 
 // Unsigned decimal digits; too many of them wrap modulo 2^32 rather than fail.

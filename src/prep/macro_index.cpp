@@ -6,6 +6,8 @@
 
 MacroIndex::MacroIndex() : nodes(1) {
     stops[static_cast<unsigned char>('#')] = kEndsText;
+    stops[static_cast<unsigned char>('{')] = kEndsText;
+    stops[static_cast<unsigned char>('}')] = kEndsText;
     stops[0] = kEndsText;
 }
 

@@ -30,7 +30,8 @@ public:
         return (stops[static_cast<unsigned char>(*text)] & kStartsCall) != 0;
     }
     // Whether plain text, which is copied as it stands, ends before this
-    // character: a call may start at it, or a directive, or the line ends.
+    // character: a call may start at it, or a directive, or the line ends,
+    // or it is a brace, which is counted.
     bool endsPlainText(char character) const {
         return stops[static_cast<unsigned char>(character)] != 0;
     }
@@ -58,7 +59,7 @@ private:
     uint32_t rootChildren[256] = {};
     // What each character may start, told by one look: a call (the first
     // character of a name, or '(' once the macro with no name is defined),
-    // or the end of plain text ('#', the line's NUL).
+    // or the end of plain text ('#', a brace, the line's NUL).
     static constexpr uint8_t kStartsCall = 1;
     static constexpr uint8_t kEndsText = 2;
     uint8_t stops[256] = {};

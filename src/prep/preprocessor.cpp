@@ -10,12 +10,12 @@
 
 #include "core/console.h"
 #include "core/text_node.h"
+#include "lang/messages.h"
 #include "prep/cond_node.h"
 #include "prep/include_path.h"
 #include "prep/line_reader.h"
 #include "prep/macro.h"
 #include "prep/preprocess_observer.h"
-#include "lang/messages.h"
 
 namespace {
 
@@ -55,11 +55,12 @@ bool Preprocessor::preprocessFile(const char* sourcePath, const char* outputPath
         return false;
     }
     bool processed = processFile(sourcePath);
+    bool blocksWritten = !outputIsRegular || blocks.finish();
     std::fflush(outputFile);
     cutOutputTo(static_cast<off_t>(outputSize));
     // A write that failed (a full disk) would leave a shorter program behind,
     // which the loader would read and run as if it were the whole.
-    bool written = std::ferror(outputFile) == 0 && !outputCutFailed;
+    bool written = blocksWritten && std::ferror(outputFile) == 0 && !outputCutFailed;
     written = std::fclose(outputFile) == 0 && written;
     outputFile = nullptr;
     if (processed && !written) {
@@ -82,6 +83,11 @@ bool Preprocessor::openOutput(const char* outputPath) {
     outputDevice = status.st_dev;
     outputInode = status.st_ino;
     outputCutFailed = false;
+    // A regular file is written by blocks as the stream would write it;
+    // anything else goes through the stream, which treats a terminal, say,
+    // a way of its own.
+    bool smallBlocks = status.st_blksize > 0 && status.st_blksize < BUFSIZ;
+    blocks.start(descriptor, smallBlocks ? static_cast<size_t>(status.st_blksize) : BUFSIZ);
     outputFile = fdopen(descriptor, "w");
     if (outputFile == nullptr) close(descriptor);
     return outputFile != nullptr;
@@ -140,7 +146,7 @@ bool Preprocessor::processFile(const char* path) {
 // Files that include another twice over, level after level, would write
 // without end; past what the loader takes, nothing more is written.
 bool Preprocessor::writeOutputLine() {
-    size_t length = std::strlen(outputLine) + 1;
+    size_t length = outputLength + 1;
     if (length > kMaxOutputSize - outputSize) {
         console::print(messages::kOutputTooLarge, static_cast<long>(kMaxOutputSize));
         return false;
@@ -149,7 +155,11 @@ bool Preprocessor::writeOutputLine() {
     // The line feed takes the place of the NUL, which the output half of the
     // work buffer always has room for, so the line goes out in one write.
     outputLine[length - 1] = '\n';
-    std::fwrite(outputLine, 1, length, outputFile);
+    if (outputIsRegular) {
+        blocks.write(outputLine, length);
+    } else {
+        std::fwrite(outputLine, 1, length, outputFile);
+    }
     if (observer != nullptr) observer->lineWritten();
     return true;
 }
@@ -166,6 +176,7 @@ bool Preprocessor::processLine() {
         if (state == LineState::Included) return true;
         if (!expanded) {
             *write = '\0';
+            outputLength = static_cast<size_t>(write - outputLine);
             return true;
         }
         if (++expandingPasses > kMaxExpandingPasses) {
@@ -320,12 +331,13 @@ Preprocessor::LineState Preprocessor::includeFile(const char* pathText, char*& w
     sourceLine = includingLine;
     if (!processed) return LineState::Failed;
     std::memcpy(outputLine, heldBack.text(), static_cast<size_t>(heldBack.length));
+    outputLength = static_cast<size_t>(heldBack.length) - 1;
     return LineState::Included;
 }
 
 // Copies the bytes up to the next one that may start a directive or a call,
-// as far as the line has room, and tells whether it copied any; what stops
-// the run is left to the caller.
+// or is a brace, as far as the line has room, and tells whether it copied
+// any; what stops the run is left to the caller, which counts a brace.
 // Most of a line is such bytes. They are counted first and copied in one
 // go: stores through a char pointer could change any member, and storing
 // byte by byte made the compiler read the members again for every byte.
@@ -333,19 +345,10 @@ bool Preprocessor::copyPlainRun(char*& read, char*& write) {
     const char* start = read;
     size_t room = static_cast<size_t>(outputEnd - write);
     size_t length = 0;
-    uint32_t opened = 0;
-    uint32_t closed = 0;
-    for (; length < room; ++length) {
-        char byte = start[length];
-        if (macroIndex.endsPlainText(byte)) break;
-        opened += byte == '{' ? 1u : 0u;
-        closed += byte == '}' ? 1u : 0u;
-    }
+    while (length < room && !macroIndex.endsPlainText(start[length])) ++length;
     std::memcpy(write, start, length);
     read += length;
     write += length;
-    openBraceCount = static_cast<int32_t>(static_cast<uint32_t>(openBraceCount) + opened);
-    closeBraceCount = static_cast<int32_t>(static_cast<uint32_t>(closeBraceCount) + closed);
     return length > 0;
 }
 

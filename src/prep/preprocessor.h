@@ -8,6 +8,7 @@
 
 #include "core/node_list.h"
 #include "prep/macro_index.h"
+#include "prep/output_blocks.h"
 
 class CondNode;
 class Macro;
@@ -52,6 +53,8 @@ public:
     std::FILE* outputFile = nullptr;
     char* inputLine = nullptr;
     char* outputLine = nullptr;
+    // How long the text in outputLine is, once a line has been processed.
+    size_t outputLength = 0;
     int32_t sourceLine = 0;
     int32_t closeBraceCount = 0;
     int32_t openBraceCount = 0;
@@ -90,6 +93,7 @@ private:
     // The output file as the system knows it, to tell it among the files read.
     bool outputIsRegular = false;
     bool outputCutFailed = false;
+    OutputBlocks blocks;
     uint64_t outputDevice = 0;
     uint64_t outputInode = 0;
     // The macros by name, so that finding the one called at a position does

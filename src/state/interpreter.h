@@ -1,20 +1,24 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/node_list.h"
 #include "day/day_rules.h"
 
 class Instruction;
+class InstructionPlaces;
 class Operand;
 class OperandText;
 class ParseObserver;
+class PreprocessObserver;
 class RunErrorObserver;
+class RunObserver;
 
 // The process-wide interpreter state: the parser's position, the line number
-// and target list that new instructions take, the program, the day's rules,
-// and the run loop's position. The loader, the parser, the day's rules and
-// the run loop are all operations of this one record.
+// and target list that new instructions take, the program's records, the
+// day's rules, and how deep subroutines nest. The loader, the parser, the
+// day's rules and the run are all operations of this one record.
 class Interpreter {
 public:
     Interpreter() = default;
@@ -25,11 +29,16 @@ public:
     void drawDailyRules() { rules = drawDayRules(); }
     void printDailyReport() const { ::printDailyReport(rules); }
 
-    // Loading (driver/loader.cpp).
+    // Loading (driver/loader.cpp): the source preprocessed, read back and
+    // laid out as code line by line (loadProgramText), each record let go
+    // as soon as its code is made; parsing alone keeps the records in
+    // `program`, for whoever reads them.
     bool loadProgram(const char* sourcePath);
+    bool loadProgramText(char* text, size_t length);
     bool parseProgramText(char* text);
     bool parseLine(char* line);
-    // The loader's message for a line that does not parse.
+    // The loader's message for a line that does not parse, at the current
+    // line number.
     void reportUnparsedLine(const char* line) const;
 
     // Scanning and identifier rules (parser/scanner.cpp).
@@ -44,6 +53,8 @@ public:
         return (*text == *keyword || *keyword == '\0') && matchWholeKeyword(keyword);
     }
     bool matchWholeKeyword(const char* keyword);
+    // Takes a keyword that was found at the cursor, up to `end`.
+    void takeKeyword(char* end);
     bool parseNumber(int32_t& out);
     bool parseIdentifier(OperandText& out);
     bool validateIdentifier(const char* name) const;
@@ -58,23 +69,17 @@ public:
     bool parseLineLabel();
     bool parseFormOfFirstWord();
 
-    // Run loop (interp/run_loop.cpp).
-    void runFrom(Instruction* start);
+    // Runs the program from its first instruction: the code the loader made
+    // of it, and any records still in `program` (interp/run_loop.cpp).
     void runProgram();
-    Instruction* findInstructionByLine(const Operand& operand);
 
-    Instruction* current = nullptr;
     char* cursor = nullptr;
     int32_t lineNumber = 0;
     NodeList* targetList = nullptr;
     NodeList program;
     DayRules rules;
 
-    // Set by the test build alone: the run then leaves every instruction to
-    // the general handlers, with no decoded steps and no run table, so that
-    // the tests can show all three ways of running agree.
-    bool generalHandlersOnly = false;
-    // Nested run loops active now (GOSUB depth) and the parser's body depth.
+    // Subroutines active now (GOSUB depth) and the parser's body depth.
     int32_t runDepth = 0;
     int32_t parseDepth = 0;
     // Told of what the parser reads, for the companion tools; none in the
@@ -83,6 +88,12 @@ public:
     // Told of every message a running program prints, with its line; none
     // in the interpreter.
     RunErrorObserver* runErrorObserver = nullptr;
+    // For a run that is watched: told of the preprocessing of the load, and
+    // of where each instruction loaded stands, and of every step of the
+    // run; none in the interpreter.
+    PreprocessObserver* preprocessObserver = nullptr;
+    InstructionPlaces* instructionPlaces = nullptr;
+    RunObserver* runObserver = nullptr;
 };
 
 extern Interpreter interpreter;

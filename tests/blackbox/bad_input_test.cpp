@@ -94,8 +94,8 @@ std::string deepestDoInALine() {
     return repeated("DO ", 929) + "WRITE CHAR 66" + repeated(" UNTIL 1", 929) + "\n";
 }
 
-// Every level of the recursion holds a thousand bodies: the stack runs short
-// long before the subroutine bound is reached.
+// Every level of the recursion holds a thousand bodies, which nest nothing:
+// the recursion goes on to the subroutine bound, and ends there.
 std::string subroutineCallingItselfFromDeepBodies() {
     return "LINE 1: " + repeated("IF 1 THEN ", 1000) + "GOSUB 1\n";
 }
@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                         thousandsOfReferencesMessage},
         GeneratedSource{"SourceIncludingItsOwnOutputFile", kDate, sourceIncludingItsOwnOutput,
                         outputBoundMessage},
-        GeneratedSource{"SubroutineCallingItselfFromDeepBodiesStopsAtTheStack", kGosubDate,
+        GeneratedSource{"SubroutineCallingItselfFromDeepBodiesStopsAtTheBound", kGosubDate,
                         subroutineCallingItselfFromDeepBodies,
                         printing("ERROR, SUBROUTINES NESTED TOO DEEPLY")}),
     [](const ::testing::TestParamInfo<GeneratedSource>& info) { return info.param.name; });
@@ -398,15 +398,17 @@ TEST(FileSizeLimit, IsReportedForTheOutputFileAsAFullDiskIs) {
               std::string("*** ERROR, unable to write file prog.glx,opp") + kEntry);
 }
 
-// A limit on memory that a large program passes. Sanitizers reserve far more
-// address space than any such limit leaves, so they cannot run under one.
+// A limit on memory that a large program passes: its text alone is 16 MB,
+// and loaded its million instructions take some 60 MiB. Sanitizers reserve
+// far more address space than any such limit leaves, so they cannot run
+// under one.
 TEST(MemoryLimit, EndsALoadThatPassesItWithAMessage) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "a sanitized build cannot run under a memory limit";
 #endif
     TemporaryFolder work;
     work.write("prog.glx", millionInstructionLines());
-    StreamOutcome outcome = runWithOutputOn(work.path(), {"", SIZE_MAX, 0, rlim_t{400} << 20});
+    StreamOutcome outcome = runWithOutputOn(work.path(), {"", SIZE_MAX, 0, rlim_t{48} << 20});
     EXPECT_FALSE(outcome.timedOut);
     EXPECT_EQ(outcome.signal, 0);
     EXPECT_EQ(outcome.exitStatus, 0);

@@ -18,7 +18,7 @@ namespace {
 const char kUsage[] =
     "usage: glommerax-days SOURCE [DAYS] [--from YYYY-MM-DD] [--first] [--calendar]\n"
     "       glommerax-days --rules YYYY-MM-DD\n"
-    "       glommerax-days --run YYYY-MM-DD [--trace-errors] SOURCE\n";
+    "       glommerax-days --run YYYY-MM-DD [--trace-errors] [--trace[=N]] SOURCE\n";
 
 // Held to permissions, it meets them as any user would, also under root.
 ProcessResult runDays(const std::vector<std::string>& arguments,
@@ -258,19 +258,35 @@ INSTANTIATE_TEST_SUITE_P(
                      "SOURCE cannot be HELP, which glommerax takes for its report: use --rules"},
         BadArguments{
             "TraceWithoutRun", {"prog.glx", "--trace-errors"}, "--trace-errors goes with --run"},
+        BadArguments{"StepsTracedWithoutRun", {"prog.glx", "--trace"}, "--trace goes with --run"},
+        BadArguments{"StepsTracedTwice",
+                     {"--run", "2020-01-01", "--trace", "--trace=5", "prog.glx"},
+                     "--trace given twice"},
+        BadArguments{"StepsTracedByNoNumber",
+                     {"--run", "2020-01-01", "--trace=ten", "prog.glx"},
+                     "--trace=N takes a whole number of instructions"},
+        BadArguments{"StepsTracedByANegativeNumber",
+                     {"--run", "2020-01-01", "--trace=-1", "prog.glx"},
+                     "--trace=N takes a whole number of instructions"},
+        BadArguments{"StepsTracedByNothing",
+                     {"--run", "2020-01-01", "--trace=", "prog.glx"},
+                     "--trace=N takes a whole number of instructions"},
+        BadArguments{"StepsTracedInTheRules",
+                     {"--rules", "2020-01-01", "--trace"},
+                     "--rules takes a date and nothing else"},
         BadArguments{"RunWithoutSource", {"--run", "2020-01-01"}, "--run needs a SOURCE"},
         BadArguments{"RunOnNoDay",
                      {"--run", "2020-13-01", "prog.glx"},
                      "--run 2020-13-01: there is no month 13"},
         BadArguments{"RunWithDays",
                      {"--run", "2020-01-01", "prog.glx", "3"},
-                     "--run takes a date, a SOURCE and --trace-errors, nothing else"},
+                     "--run takes a date, a SOURCE, --trace-errors and --trace, nothing else"},
         BadArguments{"RulesAsCalendar",
                      {"--rules", "2020-01-01", "--calendar"},
                      "--rules takes a date and nothing else"},
         BadArguments{"RunAsCalendar",
                      {"--run", "2020-01-01", "--calendar", "prog.glx"},
-                     "--run takes a date, a SOURCE and --trace-errors, nothing else"}),
+                     "--run takes a date, a SOURCE, --trace-errors and --trace, nothing else"}),
     [](const ::testing::TestParamInfo<BadArguments>& info) { return info.param.name; });
 
 TEST(DaysHelp, PrintsTheUsageOnStandardOutput) {
@@ -451,7 +467,7 @@ TEST(DaysRun, RunsTheProgramAsTheInterpreterDoesOnThatDay) {
               "INSTRUCTION MUST HAVE MEMORY TARGET, STUPID!");
 }
 
-// A jump loop of the run table, with a message in a body at every pass.
+// A jump loop, with a message in a body at every pass.
 TEST(DaysRun, TracesMessagesInAJumpLoop) {
     TemporaryFolder work;
     work.write("prog.glx",
@@ -467,6 +483,147 @@ TEST(DaysRun, TracesMessagesInAJumpLoop) {
     EXPECT_EQ(run.standardError, repeated("prog.glx: line 12: " + kMessage + "\n", 3) +
                                      "prog.glx: line 14: " + kMessage + "\n");
 }
+
+// --trace writes each instruction the run performs to standard error, with
+// the file and line it was written on and its text as written, and after it
+// the cells and names it changed, the messages it printed and where a jump
+// goes on; standard output stays the interpreter's.
+struct TracedRun {
+    const char* name;
+    const char* date;
+    std::vector<std::string> options;
+    const char* program;
+    const char* traced;
+};
+
+void PrintTo(const TracedRun& row, std::ostream* out) { *out << row.name; }
+
+class DaysTrace : public ::testing::TestWithParam<TracedRun> {};
+
+TEST_P(DaysTrace, WritesEachInstructionAndWhatItChanged) {
+    const TracedRun& row = GetParam();
+    TemporaryFolder work;
+    work.write("prog.glx", row.program);
+    work.write("lib", "LINE 50: ADD 7 TO CELL 5\nRETURN\n");
+    ProcessResult interpreter = runInterpreter({"prog.glx"}, row.date, work.path());
+    std::vector<std::string> arguments = {"--run", row.date};
+    arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+    arguments.push_back("prog.glx");
+    ProcessResult run = runDays(arguments, work.path());
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.standardOutput, interpreter.standardOutput);
+    EXPECT_EQ(run.standardError, row.traced);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, DaysTrace,
+    ::testing::Values(
+        // A GOTO goes on after its line: the trace says where.
+        TracedRun{"GotoLoop",
+                  "2024-02-22",
+                  {"--trace"},
+                  "COPY 0 TO CELL 1\n"
+                  "ADD 1 TO CELL 1\n"
+                  "IF CELL 1 < 2 THEN GOTO 1\n"
+                  "GOTO 5\n"
+                  "WRITE INTEGER 9\n"
+                  "WRITE INTEGER CELL 1\n",
+                  "prog.glx:1: COPY 0 TO CELL 1\n"
+                  "    cell 1 = 0\n"
+                  "prog.glx:2: ADD 1 TO CELL 1\n"
+                  "    cell 1 = 1\n"
+                  "prog.glx:3: IF CELL 1 < 2 THEN GOTO 1\n"
+                  "    goes on at prog.glx:2\n"
+                  "prog.glx:2: ADD 1 TO CELL 1\n"
+                  "    cell 1 = 2\n"
+                  "prog.glx:3: IF CELL 1 < 2 THEN GOTO 1\n"
+                  "prog.glx:4: GOTO 5\n"
+                  "    goes on at prog.glx:6\n"
+                  "prog.glx:6: WRITE INTEGER CELL 1\n"},
+        // A subroutine of an included file, called and returned from, and
+        // a name bound to a cell.
+        TracedRun{"Subroutine",
+                  "2024-07-08",
+                  {"--trace"},
+                  "DECLARE CELL 5 AS total\n"
+                  "GOSUB 50\n"
+                  "WRITE INTEGER total\n"
+                  "STOP\n"
+                  "##<lib.\n",
+                  "prog.glx:1: DECLARE CELL 5 AS total\n"
+                  "    total -> cell 5\n"
+                  "prog.glx:2: GOSUB 50\n"
+                  "    goes on at lib:1\n"
+                  "lib:1: LINE 50: ADD 7 TO CELL 5\n"
+                  "    cell 5 = 7\n"
+                  "lib:2: RETURN\n"
+                  "    goes on at prog.glx:3\n"
+                  "prog.glx:3: WRITE INTEGER total\n"
+                  "prog.glx:4: STOP\n"},
+        // Bodies run as instructions of their own: a loop's line stands
+        // before each of its tests, an ELSE body after the IF that chose it,
+        // and a GOTO in a body acts once the loop is done.
+        TracedRun{"Bodies",
+                  "2024-07-08",
+                  {"--trace"},
+                  "WHILE CELL 1 < 2 DO ADD 1 TO CELL 1\n"
+                  "IF CELL 1 = 0 THEN WRITE CHAR 63 ELSE COPY \"ab\" TO CELL 8\n"
+                  "DO IF 1 THEN ADD 2 TO CELL 3 UNTIL CELL 3 > 3\n",
+                  "prog.glx:1: WHILE CELL 1 < 2 DO ADD 1 TO CELL 1\n"
+                  "prog.glx:1: ADD 1 TO CELL 1\n"
+                  "    cell 1 = 1\n"
+                  "prog.glx:1: WHILE CELL 1 < 2 DO ADD 1 TO CELL 1\n"
+                  "prog.glx:1: ADD 1 TO CELL 1\n"
+                  "    cell 1 = 2\n"
+                  "prog.glx:1: WHILE CELL 1 < 2 DO ADD 1 TO CELL 1\n"
+                  "prog.glx:2: IF CELL 1 = 0 THEN WRITE CHAR 63 ELSE COPY \"ab\" TO CELL 8\n"
+                  "prog.glx:2: COPY \"ab\" TO CELL 8\n"
+                  "    cell 8 = 97\n"
+                  "    cell 9 = 98\n"
+                  "prog.glx:3: IF 1 THEN ADD 2 TO CELL 3\n"
+                  "prog.glx:3: ADD 2 TO CELL 3\n"
+                  "    cell 3 = 2\n"
+                  "prog.glx:3: DO IF 1 THEN ADD 2 TO CELL 3 UNTIL CELL 3 > 3\n"
+                  "prog.glx:3: IF 1 THEN ADD 2 TO CELL 3\n"
+                  "prog.glx:3: ADD 2 TO CELL 3\n"
+                  "    cell 3 = 4\n"
+                  "prog.glx:3: DO IF 1 THEN ADD 2 TO CELL 3 UNTIL CELL 3 > 3\n"},
+        // A failure in a body is shown and the body's loop goes on; one at
+        // the top level ends the run. With --trace-errors the message is
+        // also told as that option tells it.
+        TracedRun{"FailingInstructions",
+                  "2024-02-22",
+                  {"--trace", "--trace-errors"},
+                  "IF 1 THEN DIV 0 BY CELL 1\n"
+                  "LINE 7: ADD 1 TO 5\n"
+                  "WRITE INTEGER 1\n",
+                  "prog.glx:1: IF 1 THEN DIV 0 BY CELL 1\n"
+                  "prog.glx:1: DIV 0 BY CELL 1\n"
+                  "prog.glx: line 1: HEY, DIVISION BY ZERO IS A VERY BAD IDEA\n"
+                  "    fails: HEY, DIVISION BY ZERO IS A VERY BAD IDEA\n"
+                  "prog.glx:2: LINE 7: ADD 1 TO 5\n"
+                  "prog.glx: line 7: ERROR, ARITHMETIC INSTRUCTION MUST HAVE MEMORY TARGET, "
+                  "STUPID!\n"
+                  "    fails: ERROR, ARITHMETIC INSTRUCTION MUST HAVE MEMORY TARGET, STUPID!\n"},
+        // At most N instructions are shown; one line says how many more ran.
+        TracedRun{"AtMostN",
+                  "2024-02-22",
+                  {"--trace=2"},
+                  "WHILE CELL 1 < 10 DO ADD 1 TO CELL 1\nWRITE INTEGER CELL 1\n",
+                  "prog.glx:1: WHILE CELL 1 < 10 DO ADD 1 TO CELL 1\n"
+                  "prog.glx:1: ADD 1 TO CELL 1\n"
+                  "    cell 1 = 1\n"
+                  "... 20 more instructions ran\n"},
+        // The line is the source's own, whatever LINE labels say: a macro's
+        // expansion is traced as it runs, on the line that called it.
+        TracedRun{"MacroOnItsLine",
+                  "2024-02-22",
+                  {"--trace"},
+                  "##:TWICE ADD #0 TO CELL 2\n"
+                  "LINE 90: TWICE(3)\n",
+                  "prog.glx:2: LINE 90: ADD 3 TO CELL 2\n"
+                  "    cell 2 = 3\n"}),
+    [](const ::testing::TestParamInfo<TracedRun>& info) { return info.param.name; });
 
 }  // namespace
 

@@ -8,7 +8,7 @@
 
 #include "core/stack_guard.h"
 #include "interp/cells.h"
-#include "interp/line_index.h"
+#include "interp/code.h"
 #include "state/interpreter.h"
 #include "support/interpreter_state.h"
 #include "support/repeated_text.h"
@@ -33,7 +33,7 @@ void loadRunAndRelease(void* raw) {
     CapturedOutput output;
     if (interpreter.parseProgramText(run->text.data())) interpreter.runProgram();
     run->printed = output.take();
-    lineIndex.clear();
+    programCode.clear();
     interpreter.program.deleteAll();
 }
 

@@ -34,8 +34,7 @@ TEST_P(Combine, StoresTheResultInTheTarget) {
     const CombineCase& c = GetParam();
     setCell(1, c.before);
     CapturedOutput output;
-    Instruction* instruction = build(interpreter.program, op(c.type, lit(c.source), cell(1)));
-    EXPECT_TRUE(instruction->execute());
+    EXPECT_TRUE(runGoesOnAfter(op(c.type, lit(c.source), cell(1))));
     EXPECT_EQ(cells.read(1), c.after);
     EXPECT_EQ(output.take(), "");
 }
@@ -88,8 +87,7 @@ TEST_P(Failure, PrintsItsMessageAndAnswersFalse) {
     setCell(1, 7);
     setCell(5, 3);
     CapturedOutput output;
-    Instruction* instruction = build(interpreter.program, GetParam().instruction);
-    EXPECT_FALSE(instruction->execute());
+    EXPECT_FALSE(runGoesOnAfter(GetParam().instruction));
     EXPECT_EQ(output.take(), GetParam().message);
     EXPECT_EQ(cells.read(1), 7);
     EXPECT_EQ(cells.read(5), 3);
@@ -120,8 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
 // looked up.
 TEST_F(InterpreterTest, SourceIsNotEvaluatedWithoutTarget) {
     CapturedOutput output;
-    Instruction* instruction = build(interpreter.program, op(kAdd, name("source"), lit(5)));
-    EXPECT_FALSE(instruction->execute());
+    EXPECT_FALSE(runGoesOnAfter(op(kAdd, name("source"), lit(5))));
     EXPECT_EQ(nameTable.count, 0);
 }
 

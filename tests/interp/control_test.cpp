@@ -28,8 +28,7 @@ TEST_P(IfForm, RunsTheBodyTheConditionsChoose) {
                                                op(kAdd, lit(10), cell(1)))
                                       : when(c.type, is(lit(c.condition)),
                                              op(kAdd, lit(1), cell(1)), is(lit(c.secondCondition)));
-    Instruction* conditional = build(interpreter.program, step);
-    EXPECT_TRUE(conditional->execute());
+    EXPECT_TRUE(runGoesOnAfter(step));
     EXPECT_EQ(cells.read(1), c.cellAfter);
 }
 
@@ -62,10 +61,8 @@ class Loop : public InterpreterTestWithParam<LoopCase> {};
 TEST_P(Loop, RunsTheBodyAsOftenAsItsConditionsSay) {
     const LoopCase& c = GetParam();
     setCell(2, c.start);
-    Instruction* loop =
-        build(interpreter.program,
-              when(c.type, c.condition, op(kAdd, lit(1), cell(2)), c.secondCondition));
-    EXPECT_TRUE(loop->execute());
+    EXPECT_TRUE(
+        runGoesOnAfter(when(c.type, c.condition, op(kAdd, lit(1), cell(2)), c.secondCondition)));
     EXPECT_EQ(cells.read(2) - c.start, c.passes);
 }
 
@@ -109,10 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
 class SecondCondition : public InterpreterTestWithParam<int32_t> {};
 
 TEST_P(SecondCondition, IsNotTestedWhenTheFirstFails) {
-    Instruction* instruction =
-        build(interpreter.program,
-              when(GetParam(), is(lit(0)), op(kAdd, lit(1), cell(1)), is(name("probe"))));
-    EXPECT_TRUE(instruction->execute());
+    EXPECT_TRUE(
+        runGoesOnAfter(when(GetParam(), is(lit(0)), op(kAdd, lit(1), cell(1)), is(name("probe")))));
     EXPECT_EQ(nameTable.count, 0);
     EXPECT_EQ(cells.read(1), 0);
 }
@@ -133,11 +128,8 @@ class IgnoredBody : public InterpreterTestWithParam<BodyCase> {};
 
 TEST_P(IgnoredBody, LeavesTheConditionalAnsweringTrue) {
     CapturedOutput output;
-    Instruction* conditional =
-        build(interpreter.program, when(kIfThen, is(lit(1)), GetParam().body));
-    EXPECT_TRUE(conditional->execute());
-    Instruction* loop = build(interpreter.program, when(kRepeatUntil, is(lit(1)), GetParam().body));
-    EXPECT_TRUE(loop->execute());
+    EXPECT_TRUE(runGoesOnAfter(when(kIfThen, is(lit(1)), GetParam().body)));
+    EXPECT_TRUE(runGoesOnAfter(when(kRepeatUntil, is(lit(1)), GetParam().body)));
     EXPECT_EQ(output.take(), std::string(GetParam().printed) + GetParam().printed);
 }
 

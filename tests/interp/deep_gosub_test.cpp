@@ -57,7 +57,6 @@ TEST_P(DeepGosub, NestsToTheBoundAndNoFurther) {
     EXPECT_EQ(cells.read(1), c.levels > kDeepest ? kDeepest : c.levels);
     EXPECT_EQ(cells.read(2), c.levelsGoingOn);
     EXPECT_EQ(interpreter.runDepth, 0);
-    EXPECT_EQ(interpreter.current, nullptr);
 }
 
 // Past the bound the refused GOSUB answers false: executed by the run loop
@@ -71,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DepthCase{"BodyPastBound", true, kDeepest + 1, kDeepest, kTooDeep}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// When the stack itself runs short, GOSUB and body execution stop with the
-// same message instead of overflowing it.
+// When the stack itself runs short, every GOSUB is refused with the same
+// message as past the bound, a GOSUB in a body as well.
 class NoStackRoom : public InterpreterTestWithParam<const char*> {
 protected:
     void SetUp() override {
@@ -94,10 +93,20 @@ TEST_F(NoStackRoom, GosubIsRefused) {
     EXPECT_EQ(interpreter.runDepth, 0);
 }
 
-TEST_F(NoStackRoom, BodyIsNotRunButTheRunGoesOn) {
+TEST_F(NoStackRoom, GosubInABodyIsRefusedAndTheRunGoesOn) {
+    EXPECT_EQ(outputOf({at(1, when(kIfThen, is(lit(1)), jump(kGosub, lit(10)))),
+                        at(2, write(kIntegerData, lit(2))), at(3, stop()),
+                        at(10, write(kIntegerData, lit(1)))}),
+              std::string(kTooDeep) + "2 ");
+    EXPECT_EQ(interpreter.runDepth, 0);
+}
+
+// A body is entries of the loop it runs in, and nests nothing: it runs
+// however short the stack is.
+TEST_F(NoStackRoom, BodiesRunAllTheSame) {
     EXPECT_EQ(outputOf({at(1, when(kIfThen, is(lit(1)), write(kIntegerData, lit(1)))),
                         at(2, write(kIntegerData, lit(2)))}),
-              std::string(kTooDeep) + "2 ");
+              "1 2 ");
 }
 
 // A GOSUB to a line nobody has nests nothing, so it is never refused.

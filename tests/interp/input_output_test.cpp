@@ -24,9 +24,7 @@ class Write : public InterpreterTestWithParam<WriteCase> {};
 TEST_P(Write, PrintsTheValue) {
     setCell(3, -7);
     CapturedOutput output;
-    Instruction* instruction =
-        build(interpreter.program, write(GetParam().dataKind, GetParam().operand));
-    EXPECT_TRUE(instruction->execute());
+    EXPECT_TRUE(runGoesOnAfter(write(GetParam().dataKind, GetParam().operand)));
     EXPECT_EQ(output.take(), GetParam().printed);
 }
 
@@ -72,10 +70,8 @@ TEST_P(Read, StoresWhatTheInputHolds) {
     setCell(2, 5);
     console::provideInput(c.input);
     CapturedOutput output;
-    Instruction* first = build(interpreter.program, read(c.firstKind, cell(1)));
-    Instruction* second = build(interpreter.program, read(c.secondKind, cell(2)));
-    EXPECT_TRUE(first->execute());
-    EXPECT_TRUE(second->execute());
+    EXPECT_TRUE(runGoesOnAfter(read(c.firstKind, cell(1))));
+    EXPECT_TRUE(runGoesOnAfter(read(c.secondKind, cell(2))));
     EXPECT_EQ(cells.read(1), c.first);
     EXPECT_EQ(cells.read(2), c.second);
     EXPECT_EQ(output.take(), "");

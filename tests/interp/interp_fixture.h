@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "interp/cells.h"
+#include "interp/run_observer.h"
+#include "lang/instruction_type.h"
 #include "program_builder.h"
 #include "state/interpreter.h"
 #include "support/interpreter_state.h"
@@ -25,12 +28,39 @@ protected:
         return output.take();
     }
 
-    // The same run with every instruction left to the general handlers, as
-    // the test build's GLOMMERAX_TEST_TIER=general makes it.
-    static std::string generalOutputOf(const std::vector<program_builder::Step>& steps) {
-        interpreter.generalHandlersOnly = true;
+    // Runs the instruction as a program of its own and answers whether the
+    // run went on after it: false when the instruction ended the run, as
+    // STOP, RETURN and every failure do. A marker behind it tells.
+    static bool runGoesOnAfter(const program_builder::Step& step) {
+        using namespace program_builder;
+        buildProgram({step, op(kCopy, lit(1), cell(kGoesOnCell))});
+        interpreter.runProgram();
+        interpreter.program.deleteAll();
+        bool wentOn = cells.read(kGoesOnCell) == 1;
+        setCell(kGoesOnCell, 0);
+        return wentOn;
+    }
+
+    // A cell no test looks at.
+    static constexpr int32_t kGoesOnCell = INT_MIN;
+
+    // The same through the loop that an observer watches, which must do
+    // exactly what the plain one does; it answers the observer's count of
+    // entries begun too.
+    static std::string watchedOutputOf(const std::vector<program_builder::Step>& steps,
+                                       long* entriesBegun = nullptr) {
+        struct Counter : RunObserver {
+            void entryBegins(uint32_t) override { ++begun; }
+            void cellWritten(int32_t) override {}
+            void nameBound(const Operand&, const Operand&) override {}
+            void wentTo(uint32_t) override {}
+            void runEnded() override {}
+            long begun = 0;
+        } counter;
+        interpreter.runObserver = &counter;
         std::string printed = outputOf(steps);
-        interpreter.generalHandlersOnly = false;
+        interpreter.runObserver = nullptr;
+        if (entriesBegun != nullptr) *entriesBegun = counter.begun;
         return printed;
     }
 };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "interp/line_index.h"
@@ -27,13 +28,11 @@ class Run : public InterpreterTestWithParam<RunCase> {};
 
 TEST_P(Run, PrintsWhatTheProgramWrites) {
     EXPECT_EQ(outputOf(GetParam().program), GetParam().printed);
-    EXPECT_EQ(interpreter.current, nullptr);
     EXPECT_EQ(interpreter.runDepth, 0);
 }
 
-TEST_P(Run, PrintsTheSameThroughTheGeneralHandlersAlone) {
-    EXPECT_EQ(generalOutputOf(GetParam().program), GetParam().printed);
-    EXPECT_EQ(interpreter.current, nullptr);
+TEST_P(Run, PrintsTheSameWhenWatched) {
+    EXPECT_EQ(watchedOutputOf(GetParam().program), GetParam().printed);
     EXPECT_EQ(interpreter.runDepth, 0);
 }
 
@@ -161,122 +160,55 @@ INSTANTIATE_TEST_SUITE_P(
 // the run loop.
 class UnknownType : public InterpreterTestWithParam<int32_t> {};
 
-TEST_P(UnknownType, AnswersFalseSilently) {
+TEST_P(UnknownType, EndsTheRunSilently) {
     CapturedOutput output;
-    Instruction* instruction = build(interpreter.program, plain(GetParam()));
-    EXPECT_FALSE(instruction->execute());
+    EXPECT_FALSE(runGoesOnAfter(plain(GetParam())));
     EXPECT_EQ(output.take(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, UnknownType, ::testing::Values(0, 29, 30, -1, 1000, INT32_MIN));
 
-TEST_F(InterpreterTest, RunFromNoneLeavesCurrentAlone) {
-    Instruction* marker = build(interpreter.program, writeInt(1));
-    interpreter.current = marker;
-    CapturedOutput output;
-    interpreter.runFrom(nullptr);
-    EXPECT_EQ(interpreter.current, marker);
-    EXPECT_EQ(output.take(), "");
-}
-
-// A run restores the position it was started from, whatever jumps did.
-TEST_F(InterpreterTest, RunFromRestoresCurrent) {
-    Instruction* marker = build(interpreter.program, at(1, writeInt(1)));
-    Instruction* start = build(interpreter.program, at(2, jump(kGoto, lit(3))));
-    build(interpreter.program, at(3, writeInt(3)));
-    interpreter.current = marker;
-    CapturedOutput output;
-    interpreter.runFrom(start);
-    EXPECT_EQ(interpreter.current, marker);
-    EXPECT_EQ(output.take(), "");
-}
-
-// The general handlers alone leave every instruction, bodies too, with the
-// dispatch as its step, and build no run table, which would have numbered
-// the top-level instructions by their place.
-bool runsByDispatchAt(const Instruction& instruction, uint32_t position) {
-    const Instruction* body = Instruction::bodyOf(instruction.second);
-    return instruction.step == &Instruction::dispatch && instruction.position == position &&
-           (body == nullptr || body->step == &Instruction::dispatch);
-}
-
-std::vector<Step> countingProgram() {
-    return {at(1, op(kAdd, lit(2), cell(1))),
-            at(2, when(kWhileDo, cmp(cell(1), kLess, lit(9)), op(kAdd, lit(3), cell(1)))),
-            at(3, jump(kGosub, lit(5))), at(4, stop()), at(5, writeInt(cell(1)))};
-}
-
-TEST_F(InterpreterTest, GeneralHandlersAloneDecodeNothingAndBuildNoTable) {
-    EXPECT_EQ(generalOutputOf(countingProgram()), "11 ");
-    for (ListNode* node = interpreter.program.head; node != nullptr; node = node->next) {
-        EXPECT_TRUE(runsByDispatchAt(*static_cast<Instruction*>(node), 0));
-    }
-}
-
-// The check above can fail: an ordinary run of the same program gives the
-// ADD, the loop and the GOSUB steps of their own and numbers every
-// instruction by its place.
-TEST_F(InterpreterTest, AnOrdinaryRunDecodesAndBuildsTheTable) {
-    EXPECT_EQ(outputOf(countingProgram()), "11 ");
-    uint32_t position = 0;
-    for (ListNode* node = interpreter.program.head; node != nullptr; node = node->next) {
-        auto* instruction = static_cast<Instruction*>(node);
-        EXPECT_EQ(instruction->position, position);
-        if (position < 3) {
-            EXPECT_NE(instruction->step, &Instruction::dispatch) << position;
-        }
-        ++position;
-    }
-}
-
-// The search answers the same with the index runProgram builds and without
-// it; rows give the line searched and the position in the program found.
+// The index answers the first top-level instruction of a line, in program
+// order, whether the lines fill a plain table or are spread so thinly that
+// they are hashed; rows give the line searched and the ordinal found.
 struct SearchCase {
     const char* name;
-    Arg line;
-    int32_t position;  // in program order, -1 for none
+    int32_t line;
+    uint32_t ordinal;
 };
 
-class LineSearch : public InterpreterTestWithParam<SearchCase> {
-protected:
-    void SetUp() override {
-        InterpreterTestWithParam<SearchCase>::SetUp();
-        setCell(4, 30);
-        const int32_t lines[] = {10, 20, 20, 30, -5, 0};
-        for (int32_t line : lines) found.push_back(build(interpreter.program, at(line, stop())));
-        // Line 50 exists only inside a body.
-        build(interpreter.program, at(40, when(kIfThen, is(lit(0)), at(50, stop()))));
-    }
+class LineSearch : public ::testing::TestWithParam<std::tuple<bool, SearchCase>> {};
 
-    Instruction* expected() const {
-        int32_t position = GetParam().position;
-        return position < 0 ? nullptr : found[position];
-    }
-
-    std::vector<Instruction*> found;
-};
-
-TEST_P(LineSearch, WalksTheProgramWithoutIndex) {
-    Operand line;
-    fill(line, GetParam().line);
-    ASSERT_FALSE(lineIndex.isBuilt());
-    EXPECT_EQ(interpreter.findInstructionByLine(line), expected());
-}
-
-TEST_P(LineSearch, UsesTheIndexOnceBuilt) {
-    Operand line;
-    fill(line, GetParam().line);
-    lineIndex.build(interpreter.program);
-    EXPECT_EQ(interpreter.findInstructionByLine(line), expected());
+TEST_P(LineSearch, FindsTheFirstInstructionOfTheLine) {
+    auto [spread, row] = GetParam();
+    // Spread, the lines are a million apart and the index is hashed.
+    int32_t scale = spread ? 1000000 : 1;
+    std::vector<int32_t> lines = {10, 20, 20, 30, -5, 0};
+    for (int32_t& line : lines) line *= scale;
+    LineIndex index;
+    index.build(lines);
+    EXPECT_EQ(index.find(row.line * scale), row.ordinal);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, LineSearch,
-    ::testing::Values(SearchCase{"First", lit(10), 0}, SearchCase{"EarlierOfTwo", lit(20), 1},
-                      SearchCase{"FromCell", cell(4), 3}, SearchCase{"Negative", lit(-5), 4},
-                      SearchCase{"Zero", lit(0), 5}, SearchCase{"Missing", lit(11), -1},
-                      SearchCase{"OnlyInBody", lit(50), -1},
-                      SearchCase{"UndeclaredNameIsZero", name("ghost"), 5}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Combine(::testing::Bool(),
+                       ::testing::Values(SearchCase{"First", 10, 0},
+                                         SearchCase{"EarlierOfTwo", 20, 1},
+                                         SearchCase{"Last", 30, 3}, SearchCase{"Negative", -5, 4},
+                                         SearchCase{"Zero", 0, 5},
+                                         SearchCase{"Missing", 11, LineIndex::kNone},
+                                         SearchCase{"BelowAll", -6, LineIndex::kNone},
+                                         SearchCase{"AboveAll", 31, LineIndex::kNone})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param) ? "Hashed" : "Table") +
+               std::get<1>(info.param).name;
+    });
+
+TEST(LineIndexOfNothing, FindsNothing) {
+    LineIndex index;
+    index.build({});
+    EXPECT_EQ(index.find(0), LineIndex::kNone);
+}
 
 }  // namespace

@@ -3,19 +3,17 @@
 #include "core/console.h"
 #include "driver/process.h"
 #include "interp/cells.h"
-#include "interp/line_index.h"
+#include "interp/code.h"
 #include "interp/name_table.h"
 #include "state/interpreter.h"
 
 void resetInterpreterState() {
-    lineIndex.clear();
+    programCode.clear();
     interpreter.program.deleteAll();
-    interpreter.current = nullptr;
     interpreter.cursor = nullptr;
     interpreter.lineNumber = 0;
     interpreter.targetList = nullptr;
     interpreter.runDepth = 0;
-    interpreter.generalHandlersOnly = false;
     interpreter.parseDepth = 0;
     nameTable.clear();
     cells.clear();

@@ -1,22 +1,20 @@
 // The interpreter as tests run it: exactly the shipping process, except that
 // the date comes from GLOMMERAX_TEST_DATE (YYYY-MM-DD) instead of the clock,
-// and that GLOMMERAX_TEST_TIER=general runs every instruction through the
-// general handlers alone, to show they print what the faster tiers print.
+// and that it accepts GLOMMERAX_TEST_TIER=general, which once chose the
+// general handlers alone: an instruction now runs one way only, so both
+// modes of the fixture tests run the same loop.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "driver/process.h"
-#include "state/interpreter.h"
 
 namespace {
 
 // Unset or empty: every tier, as the shipping process runs.
 bool readTier(const char* tierText) {
     if (tierText == nullptr || tierText[0] == '\0') return true;
-    if (std::strcmp(tierText, "general") != 0) return false;
-    interpreter.generalHandlersOnly = true;
-    return true;
+    return std::strcmp(tierText, "general") == 0;
 }
 
 }  // namespace

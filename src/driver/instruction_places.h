@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "interp/code.h"
+#include "parser/parse_observer.h"
+
+// Where each entry's instruction of a loaded program stands, for a watcher
+// of its run: the line of the preprocessed text it was read from, counted
+// from 0 whatever LINE labels say, and the instruction as it is written
+// there, a body on its own. The loader tells it of each line and lets it
+// watch the parse and the code being made.
+class InstructionPlaces : public ParseObserver, public EntryListener {
+public:
+    struct Place {
+        uint32_t textLine = 0;
+        std::string text;
+    };
+
+    // The loader is about to parse the line of the text with this index.
+    void lineBegins(uint32_t textLine);
+
+    void nameRead(const char* /*start*/, const char* /*end*/) override {}
+    void instructionRead(const Instruction* instruction, const char* start,
+                         const char* end) override;
+    void entryMade(uint32_t position, const Instruction& instruction) override;
+
+    // The place of the instruction an entry performs, or none.
+    const Place* placeOf(uint32_t position) const;
+
+private:
+    uint32_t textLine = 0;
+    // The texts the parse of the line read, by record: a record whose
+    // alternative failed may be built again at the same address, and the
+    // later text is the one that stays.
+    std::unordered_map<const Instruction*, std::string> textsOfLine;
+    std::vector<Place> byPosition;
+    std::vector<bool> placed;
+};
