@@ -67,7 +67,6 @@ void endRun() {
     console::captureOutput(nullptr);
     programCode.clear();
     interpreter.program.deleteAll();
-    interpreter.current = nullptr;
     interpreter.runDepth = 0;
     nameTable.clear();
     cells.clear();

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "days/day_check.h"
-#include "days/days_fit.h"
+#include "days/day_judge.h"
+#include "days/reference_days.h"
 #include "fuzz_common.h"
 
 namespace {
