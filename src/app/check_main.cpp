@@ -35,10 +35,10 @@ struct Request {
     int status = 0;
 };
 
-using Kind = OptionSpec::Kind;
-const std::vector<OptionSpec> kOptions = {{"for", 0, Kind::Date, "YYYY-MM-DD"},
-                                          {"no-warnings", 0, Kind::Flag},
-                                          {"format", 0, Kind::Value, "json|text"}};
+using Kind = OptionDefinition::Kind;
+const std::vector<OptionDefinition> kOptions = {{"for", 0, Kind::Date, "YYYY-MM-DD"},
+                                                {"no-warnings", 0, Kind::Flag},
+                                                {"format", 0, Kind::Value, "json|text"}};
 
 std::string parseArguments(int argc, char** argv, Request& request) {
     CommandLineRead read;

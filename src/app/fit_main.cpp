@@ -35,7 +35,8 @@ struct Request {
     int status = 0;
 };
 
-const std::vector<OptionSpec> kOptions = {{"for", 0, OptionSpec::Kind::Date, "YYYY-MM-DD"}};
+const std::vector<OptionDefinition> kOptions = {
+    {"for", 0, OptionDefinition::Kind::Date, "YYYY-MM-DD"}};
 
 std::string parseArguments(int argc, char** argv, Request& request) {
     CommandLineRead read;

@@ -19,8 +19,8 @@ namespace {
 
 constexpr long kMaxDays = 36600;
 
-using Kind = OptionSpec::Kind;
-const std::vector<OptionSpec> kOptions = {
+using Kind = OptionDefinition::Kind;
+const std::vector<OptionDefinition> kOptions = {
     {"from", 0, Kind::Date, "YYYY-MM-DD"}, {"rules", 0, Kind::Date, "YYYY-MM-DD"},
     {"run", 0, Kind::Date, "YYYY-MM-DD"},  {"first", 0, Kind::Flag},
     {"calendar", 0, Kind::Flag},           {"trace-errors", 0, Kind::Flag},

@@ -12,19 +12,24 @@ constexpr int kVersion = 257;
 // by this, so that it never meets a letter's code.
 constexpr int kFirstLongOnly = 1000;
 
-std::string dashed(const OptionSpec& spec) { return std::string("--") + spec.name; }
+std::string dashed(const OptionDefinition& definition) {
+    return std::string("--") + definition.name;
+}
 
-std::string optionTable(const std::vector<OptionSpec>& specs, std::vector<option>& table) {
+std::string optionTable(const std::vector<OptionDefinition>& definitions,
+                        std::vector<option>& table) {
     std::string letters = ":hV";  // ':' first: a missing value is told apart
-    for (size_t i = 0; i < specs.size(); ++i) {
-        const OptionSpec& spec = specs[i];
-        int hasValue = spec.kind == OptionSpec::Kind::Flag            ? no_argument
-                       : spec.kind == OptionSpec::Kind::OptionalValue ? optional_argument
-                                                                      : required_argument;
-        int code = spec.letter != 0 ? spec.letter : kFirstLongOnly + static_cast<int>(i);
-        table.push_back({spec.name, hasValue, nullptr, code});
-        if (spec.letter != 0) {
-            letters += spec.letter;
+    for (size_t i = 0; i < definitions.size(); ++i) {
+        const OptionDefinition& definition = definitions[i];
+        int hasValue = definition.kind == OptionDefinition::Kind::Flag ? no_argument
+                       : definition.kind == OptionDefinition::Kind::OptionalValue
+                           ? optional_argument
+                           : required_argument;
+        int code =
+            definition.letter != 0 ? definition.letter : kFirstLongOnly + static_cast<int>(i);
+        table.push_back({definition.name, hasValue, nullptr, code});
+        if (definition.letter != 0) {
+            letters += definition.letter;
             if (hasValue == required_argument) letters += ':';
             if (hasValue == optional_argument) letters += "::";
         }
@@ -35,10 +40,11 @@ std::string optionTable(const std::vector<OptionSpec>& specs, std::vector<option
     return letters;
 }
 
-const OptionSpec* specOfCode(const std::vector<OptionSpec>& specs, int code) {
-    for (size_t i = 0; i < specs.size(); ++i) {
-        if (code == kFirstLongOnly + static_cast<int>(i) || code == specs[i].letter) {
-            return &specs[i];
+const OptionDefinition* definitionOfCode(const std::vector<OptionDefinition>& definitions,
+                                         int code) {
+    for (size_t i = 0; i < definitions.size(); ++i) {
+        if (code == kFirstLongOnly + static_cast<int>(i) || code == definitions[i].letter) {
+            return &definitions[i];
         }
     }
     return nullptr;
@@ -52,18 +58,18 @@ std::string writtenOption(char** argv, int index) {
     return equals == std::string::npos ? written : written.substr(0, equals);
 }
 
-std::string mistakeOf(int code, char** argv, const std::vector<OptionSpec>& specs) {
+std::string mistakeOf(int code, char** argv, const std::vector<OptionDefinition>& definitions) {
     int at = optind - 1;
-    const OptionSpec* spec = specOfCode(specs, optopt);
+    const OptionDefinition* definition = definitionOfCode(definitions, optopt);
     if (code == ':') {
-        if (spec == nullptr) return writtenOption(argv, at) + " needs a value";
+        if (definition == nullptr) return writtenOption(argv, at) + " needs a value";
         std::string needs =
-            spec->kind == OptionSpec::Kind::Date ? " needs a date" : " needs a value";
-        return dashed(*spec) + needs + (spec->valueName != nullptr ? " " : "") +
-               (spec->valueName != nullptr ? spec->valueName : "");
+            definition->kind == OptionDefinition::Kind::Date ? " needs a date" : " needs a value";
+        return dashed(*definition) + needs + (definition->valueName != nullptr ? " " : "") +
+               (definition->valueName != nullptr ? definition->valueName : "");
     }
     // A known long option given "=value" that takes none.
-    if (optopt != 0 && (spec != nullptr || optopt == kHelp || optopt == kVersion) &&
+    if (optopt != 0 && (definition != nullptr || optopt == kHelp || optopt == kVersion) &&
         std::strchr(argv[at], '=') != nullptr) {
         return writtenOption(argv, at) + " takes no value";
     }
@@ -76,21 +82,22 @@ std::string mistakeOf(int code, char** argv, const std::vector<OptionSpec>& spec
 const GivenOption* CommandLineRead::last(const char* name) const {
     const GivenOption* found = nullptr;
     for (const GivenOption& given : options) {
-        if (std::strcmp(given.spec->name, name) == 0) found = &given;
+        if (std::strcmp(given.definition->name, name) == 0) found = &given;
     }
     return found;
 }
 
 int CommandLineRead::count(const char* name) const {
     int found = 0;
-    for (const GivenOption& given : options) found += std::strcmp(given.spec->name, name) == 0;
+    for (const GivenOption& given : options)
+        found += std::strcmp(given.definition->name, name) == 0;
     return found;
 }
 
-std::string readCommandLine(int argc, char** argv, const std::vector<OptionSpec>& specs,
+std::string readCommandLine(int argc, char** argv, const std::vector<OptionDefinition>& definitions,
                             CommandLineRead& out) {
     std::vector<option> table;
-    std::string letters = optionTable(specs, table);
+    std::string letters = optionTable(definitions, table);
     // Each reading starts afresh, and getopt says nothing itself.
     optind = 0;
     opterr = 0;
@@ -105,12 +112,13 @@ std::string readCommandLine(int argc, char** argv, const std::vector<OptionSpec>
             out.version = true;
             continue;
         }
-        const OptionSpec* spec = code == '?' || code == ':' ? nullptr : specOfCode(specs, code);
-        if (spec == nullptr) return mistakeOf(code, argv, specs);
-        GivenOption given{spec, optarg != nullptr ? optarg : "", optarg != nullptr, {}};
-        if (spec->kind == OptionSpec::Kind::Date) {
+        const OptionDefinition* definition =
+            code == '?' || code == ':' ? nullptr : definitionOfCode(definitions, code);
+        if (definition == nullptr) return mistakeOf(code, argv, definitions);
+        GivenOption given{definition, optarg != nullptr ? optarg : "", optarg != nullptr, {}};
+        if (definition->kind == OptionDefinition::Kind::Date) {
             std::string why = whyNotADate(given.value.c_str());
-            if (!why.empty()) return dashed(*spec) + " " + why;
+            if (!why.empty()) return dashed(*definition) + " " + why;
             parseIsoDate(given.value.c_str(), given.date);
         }
         out.options.push_back(given);

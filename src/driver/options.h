@@ -9,7 +9,7 @@
 // as command-line users expect: --opt=value and --opt value, single-letter
 // options, options and operands in any order, -- to end the options.
 // Every companion takes -h/--help and -V/--version.
-struct OptionSpec {
+struct OptionDefinition {
     // OptionalValue: a value only after =, as --trace or --trace=5.
     enum class Kind { Flag, Value, OptionalValue, Date };
     const char* name;  // without its dashes
@@ -19,7 +19,7 @@ struct OptionSpec {
 };
 
 struct GivenOption {
-    const OptionSpec* spec;
+    const OptionDefinition* definition;
     std::string value;  // for a value or a date as written
     bool hasValue;      // given one: --trace=5, not --trace
     CalendarDate date;  // for a date
@@ -36,11 +36,11 @@ struct CommandLineRead {
     int count(const char* name) const;
 };
 
-// Empty when the command line reads under `specs`; else what is wrong, in
+// Empty when the command line reads under `definitions`; else what is wrong, in
 // the words the tool prints after its name ("unknown option --x",
 // "--for needs a date YYYY-MM-DD", "--first takes no value",
 // "--for 2026-02-30: February has 28 days in 2026").
-std::string readCommandLine(int argc, char** argv, const std::vector<OptionSpec>& specs,
+std::string readCommandLine(int argc, char** argv, const std::vector<OptionDefinition>& definitions,
                             CommandLineRead& out);
 
 // Takes the date of a date option that may be given once at most: `date`

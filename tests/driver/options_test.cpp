@@ -7,12 +7,12 @@
 
 namespace {
 
-using Kind = OptionSpec::Kind;
+using Kind = OptionDefinition::Kind;
 
-const std::vector<OptionSpec> kSpecs = {{"for", 0, Kind::Date, "YYYY-MM-DD"},
-                                        {"format", 0, Kind::Value, "FORMAT"},
-                                        {"first", 'f', Kind::Flag},
-                                        {"days", 'n', Kind::Value, "N"}};
+const std::vector<OptionDefinition> kSpecs = {{"for", 0, Kind::Date, "YYYY-MM-DD"},
+                                              {"format", 0, Kind::Value, "FORMAT"},
+                                              {"first", 'f', Kind::Flag},
+                                              {"days", 'n', Kind::Value, "N"}};
 
 struct OptionCase {
     const char* name;
@@ -27,7 +27,7 @@ void PrintTo(const OptionCase& row, std::ostream* out) { *out << row.name; }
 std::string summary(const CommandLineRead& read) {
     std::string text;
     for (const GivenOption& given : read.options) {
-        text += std::string(given.spec->name) + "=" + given.value + " ";
+        text += std::string(given.definition->name) + "=" + given.value + " ";
     }
     for (const char* operand : read.operands) text += std::string("[") + operand + "] ";
     if (read.help) text += "help ";
