@@ -1,9 +1,10 @@
 #pragma once
 
 // Fuzz builds run arbitrary programs, most of which never end. Only there is
-// GLOMMERAX_FUZZ_BUDGET defined: every pass of a run loop or of a loop body
-// spends one step, and once the budget is spent every loop ends. In every
-// other build the check is the constant false and costs nothing.
+// GLOMMERAX_FUZZ_BUDGET defined: every entry the run loop performs, and every
+// pass of a counting loop run whole, spends one step, and once the budget is
+// spent the run ends, its subroutines with it. In every other build the
+// check is the constant false and costs nothing.
 #ifdef GLOMMERAX_FUZZ_BUDGET
 namespace fuzz_budget {
 extern long remaining;
