@@ -2,7 +2,8 @@
 //
 //   glommerax-days SOURCE [DAYS] [--from YYYY-MM-DD] [--first] [--calendar]
 //   glommerax-days --rules YYYY-MM-DD
-//   glommerax-days --run YYYY-MM-DD [--trace-errors] [--trace[=N]] SOURCE
+//   glommerax-days --run YYYY-MM-DD [--trace-errors] [--trace[=N]] [--trace-format=text|json]
+//                  SOURCE
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -35,7 +36,8 @@ const char kHelp[] =
     "writes each run-time message to standard error with its line, and\n"
     "--trace each instruction run, FILE:LINE: INSTRUCTION, with the cells and\n"
     "names it changed and where a jump goes on, for N instructions at most\n"
-    "(10000 unless given), and then how many more ran.\n";
+    "(10000 unless given), and then how many more ran; --trace-format=json\n"
+    "writes the same as JSON, an object a line, for a program to read.\n";
 
 const char* const kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
@@ -134,8 +136,8 @@ int main(int argc, char** argv) {
     }
     if (request.haveRun && !request.help) {
         long traceLimit = request.trace ? request.traceLimit : -1;
-        return finishStandardOutput(
-            runOnDay(request.source, request.runDate, request.traceErrors, traceLimit));
+        return finishStandardOutput(runOnDay(request.source, request.runDate, request.traceErrors,
+                                             traceLimit, request.traceFormat));
     }
     if (!request.help && !request.haveRules && !preparePrivateFolders("glommerax-days")) return 2;
     if (!request.help && !request.haveRules) {

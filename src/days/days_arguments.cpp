@@ -13,18 +13,23 @@
 const char kDaysUsage[] =
     "usage: glommerax-days SOURCE [DAYS] [--from YYYY-MM-DD] [--first] [--calendar]\n"
     "       glommerax-days --rules YYYY-MM-DD\n"
-    "       glommerax-days --run YYYY-MM-DD [--trace-errors] [--trace[=N]] SOURCE\n";
+    "       glommerax-days --run YYYY-MM-DD [--trace-errors] [--trace[=N]] "
+    "[--trace-format=text|json]\n"
+    "                      SOURCE\n";
 
 namespace {
 
 constexpr long kMaxDays = 36600;
 
 using Kind = OptionDefinition::Kind;
-const std::vector<OptionDefinition> kOptions = {
-    {"from", 0, Kind::Date, "YYYY-MM-DD"}, {"rules", 0, Kind::Date, "YYYY-MM-DD"},
-    {"run", 0, Kind::Date, "YYYY-MM-DD"},  {"first", 0, Kind::Flag},
-    {"calendar", 0, Kind::Flag},           {"trace-errors", 0, Kind::Flag},
-    {"trace", 0, Kind::OptionalValue, "N"}};
+const std::vector<OptionDefinition> kOptions = {{"from", 0, Kind::Date, "YYYY-MM-DD"},
+                                                {"rules", 0, Kind::Date, "YYYY-MM-DD"},
+                                                {"run", 0, Kind::Date, "YYYY-MM-DD"},
+                                                {"first", 0, Kind::Flag},
+                                                {"calendar", 0, Kind::Flag},
+                                                {"trace-errors", 0, Kind::Flag},
+                                                {"trace", 0, Kind::OptionalValue, "N"},
+                                                {"trace-format", 0, Kind::Value, "text|json"}};
 
 bool isWholeDayCount(const char* text, long& out) {
     char* end = nullptr;
@@ -68,6 +73,20 @@ std::string takeTrace(const CommandLineRead& read, DaysRequest& request) {
     return "";
 }
 
+// --trace-format=text|json, with --trace.
+std::string takeTraceFormat(const CommandLineRead& read, DaysRequest& request) {
+    if (read.count("trace-format") > 1) return "--trace-format given twice";
+    const GivenOption* format = read.last("trace-format");
+    if (format == nullptr) return "";
+    if (!request.trace) return "--trace-format goes with --trace";
+    if (format->value == "json") {
+        request.traceFormat = TraceFormat::Json;
+    } else if (format->value != "text") {
+        return "--trace-format takes text or json";
+    }
+    return "";
+}
+
 std::string takeOperands(const CommandLineRead& read, DaysRequest& request) {
     for (const char* operand : read.operands) {
         if (request.source == nullptr) {
@@ -104,6 +123,11 @@ std::string checkRun(const DaysRequest& request) {
         return "--run takes a date, a SOURCE, --trace-errors and --trace, nothing else";
     }
     if (request.source == nullptr) return "--run needs a SOURCE";
+    // The messages' own lines would break the lines of JSON, which tell
+    // each message with its instruction anyway.
+    if (request.traceErrors && request.traceFormat == TraceFormat::Json) {
+        return "--trace-errors goes with a text trace, not with --trace-format=json";
+    }
     return "";
 }
 
@@ -127,6 +151,7 @@ std::string parseDaysArguments(int argc, char** argv, DaysRequest& request) {
     std::string mistake = readCommandLine(argc, argv, kOptions, read);
     if (mistake.empty()) mistake = takeDates(read, request);
     if (mistake.empty()) mistake = takeTrace(read, request);
+    if (mistake.empty()) mistake = takeTraceFormat(read, request);
     if (mistake.empty()) mistake = takeOperands(read, request);
     if (!mistake.empty()) return mistake;
     request.help = read.help;

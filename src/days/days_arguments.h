@@ -3,6 +3,7 @@
 #include <string>
 
 #include "day/calendar_date.h"
+#include "days/days_run.h"
 
 // The instructions --trace shows when it is given no number.
 constexpr long kDefaultTraceLimit = 10000;
@@ -22,6 +23,7 @@ struct DaysRequest {
     // --trace[=N]: the run traced, at most traceLimit instructions of it.
     bool trace = false;
     long traceLimit = kDefaultTraceLimit;
+    TraceFormat traceFormat = TraceFormat::Text;
     // The short form of a rejected day: its first message alone.
     bool first = false;
     // Month grids in place of a line a day.

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/console.h"
+#include "days/trace_json.h"
+#include "days/trace_writer.h"
 #include "driver/instruction_places.h"
 #include "driver/process.h"
 #include "interp/cells.h"
@@ -54,97 +56,124 @@ std::string describe(const Operand& operand) {
     }
 }
 
-// Writes the run to standard error as it goes, an instruction a line, at
-// most `limit` of them: "FILE:LINE: INSTRUCTION", the file and line of the
-// source the instruction was written in; then, indented, each cell and name
-// it changed, each message it printed, and where the run goes on when it
-// jumps, calls or returns. A loop's line stands before each of its tests,
-// and a counting loop goes pass by pass. What is still to be shown of an
-// instruction is shown once the next one begins, with the cells as they
-// are then.
+// Watches the run for a trace, at most `limit` instructions of it: tells
+// the writer of each instruction as it begins, and once the next one begins
+// (or the run ends), of the cells and names it changed, each message it
+// printed, and where the run goes on when it jumps, calls or returns. A
+// loop's line stands before each of its tests, and a counting loop goes
+// pass by pass.
 class RunTracer : public RunObserver, public RunErrorObserver {
 public:
-    RunTracer(const char* sourcePath, const SourceMap& map, const InstructionPlaces& places,
-              long limit, RunErrorObserver* alsoTold)
-        : sourcePath(sourcePath), map(map), places(places), limit(limit), alsoTold(alsoTold) {}
+    RunTracer(TraceWriter& writer, long limit, RunErrorObserver* alsoTold)
+        : writer(writer), limit(limit), alsoTold(alsoTold) {}
 
     void entryBegins(uint32_t position) override {
         finishInstruction();
         showing = shown < limit;
         if (!showing) {
-            ++notShown;
+            if (notShown++ == 0) writer.traceCut();
             return;
         }
         ++shown;
-        const InstructionPlaces::Place* place = places.placeOf(position);
-        writeToStandardError(where(position) + ": " + (place != nullptr ? place->text : "") + "\n");
+        writer.instructionBegins(position);
     }
 
     void cellWritten(int32_t number) override {
-        if (showing) changes.push_back({number, ""});
+        if (showing) changes.push_back({Kind::Cell, number, 0, {}, {}});
     }
 
     void nameBound(const Operand& name, const Operand& standsFor) override {
-        if (showing) changes.push_back({0, describe(name) + " -> " + describe(standsFor)});
+        if (showing) changes.push_back({Kind::Name, 0, 0, describe(name), describe(standsFor)});
     }
 
     void wentTo(uint32_t position) override {
-        if (showing) changes.push_back({0, "goes on at " + where(position)});
+        if (showing) changes.push_back({Kind::Went, 0, position, {}, {}});
     }
 
     void runError(const char* message, int32_t line) override {
-        if (showing) changes.push_back({0, std::string("fails: ") + message});
+        if (showing) changes.push_back({Kind::Failed, 0, 0, message, {}});
         if (alsoTold != nullptr) alsoTold->runError(message, line);
     }
 
     void runEnded() override {
         finishInstruction();
+        writer.traceEnded(notShown);
+    }
+
+private:
+    using Kind = TracedChange::Kind;
+
+    void finishInstruction() {
+        if (showing) writer.instructionChanged(changes);
+        showing = false;
+        changes.clear();
+    }
+
+    TraceWriter& writer;
+    long limit;
+    RunErrorObserver* alsoTold;
+    bool showing = false;
+    long shown = 0;
+    long notShown = 0;
+    std::vector<TracedChange> changes;
+};
+
+// The trace for a reader: "FILE:LINE: INSTRUCTION", the file and line of
+// the source the instruction was written in; then, indented, each thing it
+// changed, with the cells as they are once it is done; at the end how many
+// more instructions ran.
+class TextTrace : public TraceWriter {
+public:
+    explicit TextTrace(const TracedPlaces& places) : places(places) {}
+
+    void instructionBegins(uint32_t position) override {
+        TracedPlace place;
+        bool found = places.find(position, place);
+        writeToStandardError(where(position) + ": " + (found ? *place.text : "") + "\n");
+    }
+
+    void instructionChanged(const std::vector<TracedChange>& changes) override {
+        std::string shownChanges;
+        for (const TracedChange& change : changes) {
+            shownChanges += "    " + shown(change) + "\n";
+        }
+        if (!shownChanges.empty()) writeToStandardError(shownChanges);
+    }
+
+    // A reader is told how many more ran once the run is over.
+    void traceCut() override {}
+
+    void traceEnded(long notShown) override {
         if (notShown > 0) {
             writeToStandardError("... " + std::to_string(notShown) + " more instructions ran\n");
         }
     }
 
 private:
-    // A cell written, by its number, or a line of its own.
-    struct Change {
-        int32_t cell;
-        std::string line;
-    };
+    using Kind = TracedChange::Kind;
 
-    void finishInstruction() {
-        std::string shownChanges;
-        for (const Change& change : changes) {
-            shownChanges += "    ";
-            shownChanges += !change.line.empty() ? change.line
-                                                 : "cell " + std::to_string(change.cell) + " = " +
-                                                       std::to_string(cells.read(change.cell));
-            shownChanges += "\n";
+    std::string shown(const TracedChange& change) const {
+        switch (change.kind) {
+            case Kind::Cell:
+                return "cell " + std::to_string(change.cell) + " = " +
+                       std::to_string(cells.read(change.cell));
+            case Kind::Name:
+                return change.text + " -> " + change.standsFor;
+            case Kind::Went:
+                return "goes on at " + where(change.position);
+            case Kind::Failed:
+                return "fails: " + change.text;
         }
-        changes.clear();
-        if (!shownChanges.empty()) writeToStandardError(shownChanges);
+        return "";
     }
 
-    // The source file and its line an entry's instruction was written on;
-    // the entry after the last instruction has none.
     std::string where(uint32_t position) const {
-        const InstructionPlaces::Place* place = places.placeOf(position);
-        if (place == nullptr) return "the end";
-        if (place->textLine >= map.lines.size()) {
-            return std::string(sourcePath) + ":" + std::to_string(place->textLine + 1);
-        }
-        const SourceLine& line = map.lines[place->textLine];
-        return line.file + ":" + std::to_string(line.line);
+        TracedPlace place;
+        if (!places.find(position, place)) return "the end";
+        return place.file + ":" + std::to_string(place.line);
     }
 
-    const char* sourcePath;
-    const SourceMap& map;
-    const InstructionPlaces& places;
-    long limit;
-    RunErrorObserver* alsoTold;
-    bool showing = false;
-    long shown = 0;
-    long notShown = 0;
-    std::vector<Change> changes;
+    const TracedPlaces& places;
 };
 
 int runProcessOn(const char* sourcePath, const CalendarDate& date) {
@@ -155,7 +184,8 @@ int runProcessOn(const char* sourcePath, const CalendarDate& date) {
 
 }  // namespace
 
-int runOnDay(const char* sourcePath, const CalendarDate& date, bool traceErrors, long traceLimit) {
+int runOnDay(const char* sourcePath, const CalendarDate& date, bool traceErrors, long traceLimit,
+             TraceFormat format) {
     ErrorTracer errors(sourcePath);
     RunErrorObserver* errorObserver = traceErrors ? &errors : nullptr;
     if (traceLimit < 0) {
@@ -170,7 +200,11 @@ int runOnDay(const char* sourcePath, const CalendarDate& date, bool traceErrors,
     std::string notCaptured;
     SourceMap map(sourcePath, notCaptured);
     InstructionPlaces places;
-    RunTracer tracer(sourcePath, map, places, traceLimit, errorObserver);
+    TracedPlaces traced(sourcePath, map, places);
+    TextTrace text(traced);
+    JsonTrace json(traced, writeToStandardError);
+    TraceWriter& writer = format == TraceFormat::Json ? static_cast<TraceWriter&>(json) : text;
+    RunTracer tracer(writer, traceLimit, errorObserver);
     interpreter.preprocessObserver = &map;
     interpreter.instructionPlaces = &places;
     interpreter.runObserver = &tracer;

@@ -18,7 +18,9 @@ namespace {
 const char kUsage[] =
     "usage: glommerax-days SOURCE [DAYS] [--from YYYY-MM-DD] [--first] [--calendar]\n"
     "       glommerax-days --rules YYYY-MM-DD\n"
-    "       glommerax-days --run YYYY-MM-DD [--trace-errors] [--trace[=N]] SOURCE\n";
+    "       glommerax-days --run YYYY-MM-DD [--trace-errors] [--trace[=N]] "
+    "[--trace-format=text|json]\n"
+    "                      SOURCE\n";
 
 // Held to permissions, it meets them as any user would, also under root.
 ProcessResult runDays(const std::vector<std::string>& arguments,
@@ -271,6 +273,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{"StepsTracedByNothing",
                      {"--run", "2020-01-01", "--trace=", "prog.glx"},
                      "--trace=N takes a whole number of instructions"},
+        BadArguments{"TraceFormatWithoutTrace",
+                     {"--run", "2020-01-01", "--trace-format=json", "prog.glx"},
+                     "--trace-format goes with --trace"},
+        BadArguments{"TraceFormatUnknown",
+                     {"--run", "2020-01-01", "--trace", "--trace-format=xml", "prog.glx"},
+                     "--trace-format takes text or json"},
+        BadArguments{"TraceFormatTwice",
+                     {"--run", "2020-01-01", "--trace", "--trace-format=json", "--trace-format",
+                      "text", "prog.glx"},
+                     "--trace-format given twice"},
+        BadArguments{
+            "JsonTraceWithMessagesTraced",
+            {"--run", "2020-01-01", "--trace", "--trace-format=json", "--trace-errors", "prog.glx"},
+            "--trace-errors goes with a text trace, not with --trace-format=json"},
         BadArguments{"StepsTracedInTheRules",
                      {"--rules", "2020-01-01", "--trace"},
                      "--rules takes a date and nothing else"},
@@ -622,7 +638,86 @@ INSTANTIATE_TEST_SUITE_P(
                   "##:TWICE ADD #0 TO CELL 2\n"
                   "LINE 90: TWICE(3)\n",
                   "prog.glx:2: LINE 90: ADD 3 TO CELL 2\n"
-                  "    cell 2 = 3\n"}),
+                  "    cell 2 = 3\n"},
+        // As JSON, an object a line: each entry's place once, before the
+        // first step or jump that names it; then each step by its entry.
+        TracedRun{
+            "GotoLoopAsJson",
+            "2024-02-22",
+            {"--trace", "--trace-format=json"},
+            "COPY 0 TO CELL 1\n"
+            "ADD 1 TO CELL 1\n"
+            "IF CELL 1 < 2 THEN GOTO 1\n"
+            "GOTO 5\n"
+            "WRITE INTEGER 9\n"
+            "WRITE INTEGER CELL 1\n",
+            "{\"place\": 0, \"file\": \"prog.glx\", \"line\": 1, \"text\": \"COPY 0 TO CELL 1\"}\n"
+            "{\"at\": 0, \"cells\": [[1, 0]]}\n"
+            "{\"place\": 1, \"file\": \"prog.glx\", \"line\": 2, \"text\": \"ADD 1 TO CELL 1\"}\n"
+            "{\"at\": 1, \"cells\": [[1, 1]]}\n"
+            "{\"place\": 2, \"file\": \"prog.glx\", \"line\": 3, \"text\": "
+            "\"IF CELL 1 < 2 THEN GOTO 1\"}\n"
+            "{\"at\": 2, \"goesOn\": 1}\n"
+            "{\"at\": 1, \"cells\": [[1, 2]]}\n"
+            "{\"at\": 2}\n"
+            "{\"place\": 3, \"file\": \"prog.glx\", \"line\": 4, \"text\": \"GOTO 5\"}\n"
+            "{\"place\": 5, \"file\": \"prog.glx\", \"line\": 6, \"text\": "
+            "\"WRITE INTEGER CELL 1\"}\n"
+            "{\"at\": 3, \"goesOn\": 5}\n"
+            "{\"at\": 5}\n"},
+        TracedRun{"SubroutineAsJson",
+                  "2024-07-08",
+                  {"--trace", "--trace-format=json"},
+                  "DECLARE CELL 5 AS total\n"
+                  "GOSUB 50\n"
+                  "STOP\n"
+                  "##<lib.\n",
+                  "{\"place\": 0, \"file\": \"prog.glx\", \"line\": 1, \"text\": "
+                  "\"DECLARE CELL 5 AS total\"}\n"
+                  "{\"at\": 0, \"names\": [[\"total\", \"cell 5\"]]}\n"
+                  "{\"place\": 1, \"file\": \"prog.glx\", \"line\": 2, \"text\": \"GOSUB 50\"}\n"
+                  "{\"place\": 3, \"file\": \"lib\", \"line\": 1, \"text\": "
+                  "\"LINE 50: ADD 7 TO CELL 5\"}\n"
+                  "{\"at\": 1, \"goesOn\": 3}\n"
+                  "{\"at\": 3, \"cells\": [[5, 7]]}\n"
+                  "{\"place\": 4, \"file\": \"lib\", \"line\": 2, \"text\": \"RETURN\"}\n"
+                  "{\"place\": 2, \"file\": \"prog.glx\", \"line\": 3, \"text\": \"STOP\"}\n"
+                  "{\"at\": 4, \"goesOn\": 2}\n"
+                  "{\"at\": 2}\n"},
+        // Messages stand with their steps; a text keeps its quotes escaped
+        // and a byte that is no UTF-8 stands as U+FFFD.
+        TracedRun{"FailingInstructionsAsJson",
+                  "2024-02-22",
+                  {"--trace", "--trace-format=json"},
+                  "IF 1 THEN DIV 0 BY CELL 1\n"
+                  "COPY \"\\\"\xE9\" TO CELL 8\n"
+                  "ADD 1 TO 5\n",
+                  "{\"place\": 0, \"file\": \"prog.glx\", \"line\": 1, \"text\": "
+                  "\"IF 1 THEN DIV 0 BY CELL 1\"}\n"
+                  "{\"at\": 0}\n"
+                  "{\"place\": 1, \"file\": \"prog.glx\", \"line\": 1, \"text\": "
+                  "\"DIV 0 BY CELL 1\"}\n"
+                  "{\"at\": 1, \"fails\": [\"HEY, DIVISION BY ZERO IS A VERY BAD IDEA\"]}\n"
+                  "{\"place\": 2, \"file\": \"prog.glx\", \"line\": 2, \"text\": "
+                  "\"COPY \\\"\\\\\\\"\xEF\xBF\xBD\\\" TO CELL 8\"}\n"
+                  "{\"at\": 2, \"cells\": [[8, 92], [9, 34], [10, -23]]}\n"
+                  "{\"place\": 3, \"file\": \"prog.glx\", \"line\": 3, \"text\": "
+                  "\"ADD 1 TO 5\"}\n"
+                  "{\"at\": 3, \"fails\": [\"ERROR, ARITHMETIC INSTRUCTION MUST HAVE MEMORY "
+                  "TARGET, STUPID!\"]}\n"},
+        // The cut is told as it happens, the count once the run is over.
+        TracedRun{"AtMostNAsJson",
+                  "2024-02-22",
+                  {"--trace=2", "--trace-format=json"},
+                  "WHILE CELL 1 < 10 DO ADD 1 TO CELL 1\nWRITE INTEGER CELL 1\n",
+                  "{\"place\": 0, \"file\": \"prog.glx\", \"line\": 1, \"text\": "
+                  "\"WHILE CELL 1 < 10 DO ADD 1 TO CELL 1\"}\n"
+                  "{\"at\": 0}\n"
+                  "{\"place\": 1, \"file\": \"prog.glx\", \"line\": 1, \"text\": "
+                  "\"ADD 1 TO CELL 1\"}\n"
+                  "{\"at\": 1, \"cells\": [[1, 1]]}\n"
+                  "{\"cut\": true}\n"
+                  "{\"more\": 20}\n"}),
     [](const ::testing::TestParamInfo<TracedRun>& info) { return info.param.name; });
 
 }  // namespace
