@@ -8,6 +8,8 @@ import { createOutput } from "./output.js";
 import { describeFit, editorLineOf, plural } from "./program_lines.js";
 import { createTabs } from "./tabs.js";
 import { decodeAll, tools } from "./tools.js";
+import { createTraceReader, describeStep, firstFailure, kTraceLimit } from "./trace.js";
+import { createTracePanel } from "./trace_panel.js";
 import { fromLinkFragment, keep, kept, linkFragment } from "./workspace.js";
 
 const $ = (id) => document.getElementById(id);
@@ -172,6 +174,7 @@ function open(saved) {
 
 function workspaceChanged() {
     ++version;
+    closeTrace();
     keepSoon();
     scheduleCheck(kCheckDelay);
     scheduleDays();
@@ -378,6 +381,7 @@ const output = createOutput({
 
 function setRunning(isRunning) {
     $("run").disabled = isRunning;
+    $("trace").disabled = isRunning;
     $("stop").disabled = !isRunning;
 }
 
@@ -389,21 +393,25 @@ function runTimeErrorPlace(stderr, main) {
     return line !== null ? main + ":" + line : main + ", line " + found[2] + " as the interpreter counts";
 }
 
-async function run() {
+// Run, and Trace with a reader of the trace: the output, the input and
+// the verdict are the same.
+async function run(reader = null) {
     if (running) return;
     if (!chosenDate()) {
         setStatus("choose a day first");
         return;
     }
+    closeTrace();
     const ranVersion = version;
-    const request = { ...programRequest(), stdin: encoder.encode($("stdin").value), traceErrors: true };
+    const how = reader ? { trace: kTraceLimit } : { traceErrors: true };
+    const request = { ...programRequest(), stdin: encoder.encode($("stdin").value), ...how };
     const check = checkNow();
     output.start();
-    setStatus("running…");
+    setStatus(reader ? "tracing…" : "running…");
     setRunning(true);
-    const id = {};
+    const id = { reader };
     running = id;
-    const result = await tools.run(request, (bytes) => output.bytes(bytes));
+    const result = await tools.run(request, (bytes) => output.bytes(bytes), reader ? reader.add : undefined);
     if (running !== id) return;
     output.finish(result.failure ? "The run crashed: " + result.failure : "");
     const checked = await check;
@@ -411,20 +419,73 @@ async function run() {
     running = null;
     setRunning(false);
     runVerdictVersion = ranVersion;
-    const place = runTimeErrorPlace(result.stderr, request.main);
+    const place = reader ? failurePlace(reader.trace) : runTimeErrorPlace(result.stderr, request.main);
+    if (reader) openTrace(reader.finish(), false);
     if (checked.version === ranVersion && errorsOf(checked) > 0) setStatus(checkVerdict(checked));
     else if (place) setStatus("run-time error at " + place);
-    else setStatus("ran in " + result.ms.toFixed(1) + " ms");
+    else if (reader) setStatus("traced " + plural(reader.trace.steps.length, "step") + " in " + ms(result));
+    else setStatus("ran in " + ms(result));
 }
+
+const ms = (result) => result.ms.toFixed(1) + " ms";
+
+const trace = () => run(createTraceReader());
 
 function stop() {
     if (!running) return;
+    const { reader } = running;
     running = null;
     tools.stopRun();
     output.finish("Stopped: the output ends where the run was stopped.");
+    if (reader) openTrace(reader.finish(), true);
     runVerdictVersion = version;
     setStatus("stopped");
     setRunning(false);
+}
+
+// ---- Watching a traced run: each step shown marks its line in the tab
+// of the file it was written in, which is chosen for it.
+const tracePanel = createTracePanel({ onStep: showTracedLine });
+let tracedFile = -1;
+
+function markTracedLine(index, line) {
+    if (index < 0 || index >= files.length) return;
+    changeFile(index, editor.tracing(stateOf(index), line, index === current && line !== null));
+}
+
+function showTracedLine(step) {
+    const index = files.findIndex((file) => file.name === step.file);
+    if (tracedFile !== index) markTracedLine(tracedFile, null);
+    tracedFile = index;
+    if (index < 0) return;
+    if (index !== current) selectFile(index);
+    markTracedLine(index, step.line);
+}
+
+// The place of the first step that failed, as the editor counts.
+function failurePlace(shown) {
+    const failed = firstFailure(shown);
+    return failed < 0 ? null : describeStep(shown, failed).where;
+}
+
+function traceNote(shown, stopped) {
+    const parts = [];
+    const limit = kTraceLimit.toLocaleString("en");
+    if (shown.cut) parts.push("The trace was cut: only the first " + limit + " steps are kept.");
+    if (shown.more !== null) parts.push(plural(shown.more, "more instruction") + " ran after them.");
+    if (stopped) parts.push("The run was stopped; the trace ends there.");
+    return parts.join(" ");
+}
+
+function openTrace(shown, stopped) {
+    tracePanel.open(shown, traceNote(shown, stopped));
+}
+
+function closeTrace() {
+    if (!tracePanel.isOpen()) return;
+    tracePanel.close();
+    markTracedLine(tracedFile, null);
+    tracedFile = -1;
 }
 
 // ---- Fit to this day, where the build has glommerax-fit: the program is
@@ -517,7 +578,8 @@ function newProgram() {
     editor.view.focus();
 }
 
-// ---- Keys for the whole page: Ctrl or Cmd with Enter runs, Escape stops.
+// ---- Keys for the whole page: Ctrl or Cmd with Enter runs, with Shift as
+// well traces, Escape stops.
 // They are caught before the editor sees them.
 window.addEventListener(
     "keydown",
@@ -525,7 +587,8 @@ window.addEventListener(
         if (event.key === "Enter" && (event.ctrlKey || event.metaKey)) {
             event.preventDefault();
             event.stopPropagation();
-            run();
+            if (event.shiftKey) trace();
+            else run();
         } else if (event.key === "Escape" && running) {
             stop();
         }
@@ -540,7 +603,8 @@ function share() {
     setStatus("the address holds the workspace and the day; it is copied");
 }
 
-$("run").addEventListener("click", run);
+$("run").addEventListener("click", () => run());
+$("trace").addEventListener("click", trace);
 $("stop").addEventListener("click", stop);
 $("date").addEventListener("change", dateChanged);
 $("stdin").addEventListener("input", keepSoon);
@@ -615,6 +679,10 @@ window.glommeraxPlayground = {
     addFile,
     selectFile,
     run,
+    trace,
     stop,
+    tracePanel,
+    // The trace of the run under way, as far as it has come.
+    tracing: () => (running && running.reader ? running.reader.trace : null),
     version: () => version,
 };

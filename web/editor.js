@@ -6,8 +6,9 @@ import { defaultKeymap, history, historyKeymap, indentWithTab, redo, undo } from
 import { HighlightStyle, indentUnit, syntaxHighlighting } from "@codemirror/language";
 import { lintGutter, lintKeymap, setDiagnostics } from "@codemirror/lint";
 import { highlightSelectionMatches, search, searchKeymap } from "@codemirror/search";
-import { EditorState } from "@codemirror/state";
+import { EditorState, StateEffect, StateField } from "@codemirror/state";
 import {
+    Decoration,
     EditorView,
     drawSelection,
     highlightActiveLine,
@@ -24,6 +25,29 @@ const kHighlighting = HighlightStyle.define(
     Object.entries(kTokenTags).map(([name, tag]) => ({ tag, class: "gx-" + name }))
 );
 
+// The line of the step a trace shows, marked in its file's state: a line
+// number, or null for none. A change to the text ends the trace, and with
+// it the mark.
+const setTraceLine = StateEffect.define();
+const kTraceLineMark = Decoration.line({ class: "gx-trace-line", attributes: { "aria-current": "step" } });
+
+const traceLine = StateField.define({
+    create: () => Decoration.none,
+    update(marks, transaction) {
+        if (transaction.docChanged) return Decoration.none;
+        let next = marks;
+        for (const effect of transaction.effects) {
+            if (!effect.is(setTraceLine)) continue;
+            const { doc } = transaction.state;
+            const line = effect.value;
+            const shown = line !== null && line >= 1 && line <= doc.lines;
+            next = shown ? Decoration.set([kTraceLineMark.range(doc.line(line).from)]) : Decoration.none;
+        }
+        return next;
+    },
+    provide: (field) => EditorView.decorations.from(field),
+});
+
 function extensions(onChange, keys) {
     return [
         lineNumbers(),
@@ -37,6 +61,7 @@ function extensions(onChange, keys) {
         lintGutter(),
         glommeraxLanguage,
         syntaxHighlighting(kHighlighting),
+        traceLine,
         EditorState.tabSize.of(4),
         indentUnit.of("    "),
         keymap.of([...keys, ...defaultKeymap, ...historyKeymap, ...searchKeymap, ...lintKeymap, indentWithTab]),
@@ -96,6 +121,18 @@ export function createEditor({ parent, onChange, keys = [] }) {
             return { changes: { from: 0, to: state.doc.length, insert: text }, userEvent };
         },
         marking: (state, problems) => setDiagnostics(state, diagnosticsOf(state, problems)),
+        // Marks a trace's line in a state (null for none), or null when the
+        // mark is already so; a shown state scrolls the line into sight.
+        tracing(state, line, shown) {
+            const marks = state.field(traceLine);
+            const marked = marks.size > 0 ? state.doc.lineAt(marks.iter().from).number : null;
+            if (marked === line && !shown) return null;
+            const effects = [setTraceLine.of(line)];
+            if (shown && line !== null && line >= 1 && line <= state.doc.lines) {
+                effects.push(EditorView.scrollIntoView(state.doc.line(line).from, { y: "center" }));
+            }
+            return { effects };
+        },
         jumpTo(line, column) {
             const { from } = rangeOf(view.state.doc, { line, column });
             view.dispatch({ selection: { anchor: from }, scrollIntoView: true });

@@ -72,11 +72,45 @@
         };
     }
 
+    // A traced run's standard error, JSON an object a line, handed on in
+    // blocks of whole lines; and at once after the line that says the trace
+    // was cut, since a run may go on for ever after it and write no more.
+    function makeTraceStream(onBlock) {
+        const kBlock = 1 << 16;
+        const kCut = Array.from('{"cut"', (character) => character.charCodeAt(0));
+        let bytes = new Uint8Array(kBlock);
+        let used = 0;
+        let lineStart = 0;
+        const lineIsCut = () =>
+            used - lineStart > kCut.length && kCut.every((code, i) => bytes[lineStart + i] === code);
+        function handOn() {
+            if (used > 0) onBlock(bytes.slice(0, used));
+            used = 0;
+            lineStart = 0;
+        }
+        return {
+            write(byte) {
+                if (used === bytes.length) {
+                    const larger = new Uint8Array(bytes.length * 2);
+                    larger.set(bytes);
+                    bytes = larger;
+                }
+                bytes[used++] = byte & 0xff;
+                if (byte !== 10) return;
+                if (used >= kBlock || lineIsCut()) handOn();
+                else lineStart = used;
+            },
+            finish: handOn,
+        };
+    }
+
     // run: {factory, wasmModule (a compiled WebAssembly.Module), args, files: [{name, bytes} | {name, folder:true}],
     //       stdin: Uint8Array, environment: {name: binary string},
-    //       closeStdin, closeStdout, onOutput(Uint8Array), collect: [name]}
+    //       closeStdin, closeStdout, onOutput(Uint8Array), onErrorByte(byte), collect: [name]}
     // Answers {status, stdout (when no onOutput), stderr, failure, files},
-    // with the bytes of each collected file after the run (null if none).
+    // with the bytes of each collected file after the run (null if none);
+    // with onErrorByte, each byte of standard error goes there instead of
+    // into stderr.
     async function runTool(run) {
         const stdout = makeOutput(run.onOutput);
         let stderr = "";
@@ -92,7 +126,7 @@
                     FS.init(
                         () => (inputAt < input.length ? input[inputAt++] : null),
                         (byte) => stdout.write(byte),
-                        (byte) => (stderr += String.fromCharCode(byte & 0xff))
+                        run.onErrorByte || ((byte) => (stderr += String.fromCharCode(byte & 0xff)))
                     );
                     if (run.closeStdin) FS.close(FS.getStream(0));
                     if (run.closeStdout) FS.close(FS.getStream(1));
@@ -128,7 +162,7 @@
         return { status, stdout: stdout.finish(), stderr, failure, files };
     }
 
-    const api = { runTool, bytesOfBinaryString, kWorkingFolder };
+    const api = { runTool, makeTraceStream, bytesOfBinaryString, kWorkingFolder };
     if (typeof module !== "undefined" && module.exports) module.exports = api;
     else root.GlommeraxRun = api;
 })(typeof self !== "undefined" ? self : this);

@@ -15,16 +15,20 @@ function makeWorker() {
             handler.output(message.bytes);
             return;
         }
+        if (message.kind === "trace") {
+            handler.trace(message.bytes);
+            return;
+        }
         waiting.delete(message.id);
         handler.done(message);
     };
     return worker;
 }
 
-function ask(worker, request, output = () => {}) {
+function ask(worker, request, output = () => {}, trace = () => {}) {
     const id = nextId++;
     return new Promise((resolve) => {
-        waiting.set(id, { worker, output, done: resolve });
+        waiting.set(id, { worker, output, trace, done: resolve });
         worker.postMessage({ ...request, id });
     });
 }
@@ -40,7 +44,8 @@ const runner = () => (runWorker ??= makeWorker());
 export const decodeAll = (bytes) => new TextDecoder().decode(bytes);
 
 export const tools = {
-    run: (request, output) => ask(runner(), { ...request, kind: "run" }, output),
+    // With request.trace, trace(bytes) is given the run's JSON as it comes.
+    run: (request, output, trace) => ask(runner(), { ...request, kind: "run" }, output, trace),
     // Ends a run at once; its request never answers.
     stopRun() {
         if (!runWorker) return;

@@ -7,6 +7,8 @@
 //              glommerax-days --run, whose standard error names the line of
 //              each run-time message (tests may give args in place of main,
 //              closeStdin, closeStdout, and collect: the files to hand back)
+//            {id, kind: "run", ..., trace: N}: the run traced for N
+//              instructions at most by glommerax-days --run, as JSON
 //            {id, kind: "check", date, main, files, environment}: the
 //              problems as glommerax-check --format=json prints them
 //            {id, kind: "help", date}
@@ -15,6 +17,7 @@
 //              (where the build has glommerax-fit)
 //            {id, kind: "tools"}: which of these this build has
 // Answers:   {id, kind: "output", bytes}  while a run writes
+//            {id, kind: "trace", bytes}  whole lines of a traced run's JSON
 //            {id, kind: "done", status, failure, stderr, stdout?, ms}
 "use strict";
 
@@ -49,6 +52,9 @@ if (typeof createGlommeraxFit !== "undefined") {
 }
 
 function argumentsOf(request) {
+    if (request.kind === "run" && request.trace) {
+        return ["--run", request.date, "--trace=" + request.trace, "--trace-format=json", request.main];
+    }
     if (request.kind === "run" && request.traceErrors) return ["--run", request.date, "--trace-errors", request.main];
     if (request.kind === "run") return [request.date, ...(request.args || [request.main])];
     if (request.kind === "check") return [request.main, "--for", request.date, "--format=json"];
@@ -62,9 +68,13 @@ async function answer(request) {
         postMessage({ id: request.id, kind: "done", tools: Object.keys(kTools) });
         return;
     }
-    const tool = request.kind === "run" && request.traceErrors ? kTracedRun : kTools[request.kind];
+    const traced = request.kind === "run" && (request.traceErrors || request.trace);
+    const tool = traced ? kTracedRun : kTools[request.kind];
     const wasmModule = await compile(tool.wasm);
     const streams = request.kind === "run";
+    const trace = request.trace
+        ? GlommeraxRun.makeTraceStream((bytes) => postMessage({ id: request.id, kind: "trace", bytes }))
+        : null;
     const started = performance.now();
     const result = await GlommeraxRun.runTool({
         factory: tool.factory,
@@ -77,7 +87,9 @@ async function answer(request) {
         closeStdout: request.closeStdout,
         collect: request.collect,
         onOutput: streams ? (bytes) => postMessage({ id: request.id, kind: "output", bytes }) : null,
+        onErrorByte: trace ? trace.write : null,
     });
+    if (trace) trace.finish();
     postMessage({
         id: request.id,
         kind: "done",

@@ -13,6 +13,7 @@ const puppeteer = require("puppeteer-core");
 const { readFixture, compareWithFixture, discoverFixtures, kWithoutCounterpart } = require("./fixtures.js");
 const { kDeepPrograms, judgeDeepRun } = require("./deep_programs.js");
 const { editorScenarios } = require("./editor_scenarios.js");
+const { traceScenarios } = require("./trace_scenarios.js");
 
 const [webDir, sourceDir, screenshotDir, scenarioName] = process.argv.slice(2);
 
@@ -354,23 +355,21 @@ const scenarios = {
     },
 };
 
-Object.assign(
-    scenarios,
-    editorScenarios({
-        openPage,
-        setDate,
-        setEditorText,
-        editorText,
-        waitForStatus,
-        runAndWait,
-        outputText,
-        check,
-        equalOrExplain,
-        sourceDir,
-        webDir,
-        screenshotDir,
-    })
-);
+const helpers = {
+    openPage,
+    setDate,
+    setEditorText,
+    editorText,
+    waitForStatus,
+    runAndWait,
+    outputText,
+    check,
+    equalOrExplain,
+    sourceDir,
+    webDir,
+    screenshotDir,
+};
+Object.assign(scenarios, editorScenarios(helpers), traceScenarios(helpers));
 
 async function main() {
     const scenario = scenarios[scenarioName];

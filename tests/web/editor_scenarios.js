@@ -320,19 +320,7 @@ function editorScenarios(h) {
             await setEditorText(page, kMistakeAfterLabel);
             await waitForProblems(page);
             await typeInEditor(page, "COPY " + "1234567890".repeat(12) + " TO CELL 1");
-            const layout = await page.evaluate(() => {
-                const small = [];
-                for (const element of document.querySelectorAll("button, select, input, [role=tab]")) {
-                    const rect = element.getBoundingClientRect();
-                    if (rect.width === 0 || element.closest(".cm-panels, #days")) continue;
-                    if (rect.height < 44 || rect.width < 44) small.push((element.id || element.textContent) + " " + rect.width + "x" + rect.height);
-                }
-                const run = document.getElementById("run").getBoundingClientRect();
-                return { scrollWidth: document.documentElement.scrollWidth, innerWidth, small, run: { left: run.left, right: run.right } };
-            });
-            check(layout.scrollWidth <= layout.innerWidth, "the page is " + layout.scrollWidth + " px wide at " + layout.innerWidth);
-            check(layout.small.length === 0, "tap targets under 44 px: " + layout.small.join(", "));
-            check(layout.run.left >= 0 && layout.run.right <= layout.innerWidth, "Run is out of reach sideways");
+            await checkPhoneLayout(page, check);
             await page.click("#run");
             await waitForStatus(page, /^rejected on 2024-01-01: 1 error$/);
             return page;
@@ -417,13 +405,24 @@ function editorScenarios(h) {
             await page.click("#run");
             await waitForStatus(page, /^rejected/);
             const failures = [];
-            for (const scheme of ["light", "dark"]) {
-                await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: scheme }]);
-                await pause(50);
-                const low = await page.evaluate(measureContrast);
-                for (const entry of low) failures.push(scheme + ": " + entry);
-                if (scheme === "dark") await page.screenshot({ path: path.join(h.screenshotDir, "dark-theme.png") });
+            async function measureBothThemes(what, screenshot) {
+                for (const scheme of ["light", "dark"]) {
+                    await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: scheme }]);
+                    await pause(50);
+                    const low = await page.evaluate(measureContrast);
+                    for (const entry of low) failures.push(what + scheme + ": " + entry);
+                    if (scheme === "dark" && screenshot) await page.screenshot({ path: path.join(h.screenshotDir, screenshot) });
+                }
             }
+            await measureBothThemes("", "dark-theme.png");
+            // A trace's panel, and every kind of token on the line it marks.
+            await setEditorText(page, '##:TWICE ADD #0 TO #0 // a macro\nLINE 10: COPY "a \\" b" TO CELL 1 // a comment\nIF CELL 1 > 0 THEN TWICE(CELL 1)\n');
+            await page.click("#trace");
+            await waitForStatus(page, /^traced/);
+            await page.waitForSelector(".gx-trace-line");
+            await measureBothThemes("traced, first step, ", "dark-theme-trace.png");
+            await page.click("#trace-forward");
+            await measureBothThemes("traced, second step, ", null);
             check(failures.length === 0, "texts below 4.5:1:\n" + failures.join("\n"));
             await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: "light" }]);
             return page;
@@ -566,6 +565,24 @@ function editorScenarios(h) {
     };
 }
 
+// Nothing overflows sideways, every target shown is 44 pixels or more and
+// Run is in reach.
+async function checkPhoneLayout(page, check) {
+    const layout = await page.evaluate(() => {
+        const small = [];
+        for (const element of document.querySelectorAll("button, select, input, [role=tab]")) {
+            const rect = element.getBoundingClientRect();
+            if (rect.width === 0 || element.closest(".cm-panels, #days")) continue;
+            if (rect.height < 44 || rect.width < 44) small.push((element.id || element.textContent) + " " + rect.width + "x" + rect.height);
+        }
+        const run = document.getElementById("run").getBoundingClientRect();
+        return { scrollWidth: document.documentElement.scrollWidth, innerWidth, small, run: { left: run.left, right: run.right } };
+    });
+    check(layout.scrollWidth <= layout.innerWidth, "the page is " + layout.scrollWidth + " px wide at " + layout.innerWidth);
+    check(layout.small.length === 0, "tap targets under 44 px: " + layout.small.join(", "));
+    check(layout.run.left >= 0 && layout.run.right <= layout.innerWidth, "Run is out of reach sideways");
+}
+
 // Runs in the page: every shown text, and every field, whose colour stands
 // below 4.5:1 against the background it is drawn on.
 function measureContrast() {
@@ -617,4 +634,4 @@ function measureContrast() {
     return low;
 }
 
-module.exports = { editorScenarios, kPhone };
+module.exports = { editorScenarios, kPhone, checkPhoneLayout, measureContrast };
