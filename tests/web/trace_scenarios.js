@@ -147,6 +147,7 @@ function traceScenarios(h) {
             await setEditorText(page, "WHILE CELL 1 < 200000 DO ADD 1 TO CELL 1\nWRITE INTEGER CELL 1\n");
             await page.click("#trace");
             await waitForStatus(page, /^traced 100000 steps in /, 120000);
+            console.log("400,002 instructions " + (await page.$eval("#status", (element) => element.textContent)));
             equalOrExplain(await outputText(page), "200000 ", "the output of the cut trace");
             let note = await page.$eval("#trace-note", (element) => element.textContent);
             check(/^The trace was cut: only the first 100,000 steps are kept\. 300002 more instructions ran after them\.$/.test(note), "the note: " + note);
