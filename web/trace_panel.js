@@ -66,7 +66,7 @@ export function createTracePanel({ onStep }) {
             box.hidden = false;
             const some = trace.steps.length > 0;
             $("trace-steps").hidden = !some;
-            $("trace-note").textContent = some ? note : "No instruction ran. " + note;
+            $("trace-note").textContent = some ? note : ("No instruction ran. " + note).trim();
             slider.max = String(Math.max(trace.steps.length, 1));
             if (some) showStep(0);
         },
