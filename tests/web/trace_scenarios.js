@@ -137,6 +137,14 @@ function traceScenarios(h) {
             const after = await shownStep(page);
             equalOrExplain(after.marks, 0, "the lines marked after a change");
             check(await page.$eval("#trace-box", (box) => box.hidden), "the trace is still shown after a change");
+            // A program rejected on the day is traced as it is run: no step.
+            await page.click("#tabs [data-index='0']");
+            await setEditorText(page, "wrte char 5\n");
+            await page.click("#trace");
+            await waitForStatus(page, /^rejected on 2024-02-22: 1 error$/);
+            const note = await page.$eval("#trace-note", (element) => element.textContent);
+            equalOrExplain(note, "No instruction ran.", "the note of a rejected program's trace");
+            check(await page.$eval("#trace-steps", (steps) => steps.hidden), "a trace without steps shows steps");
             return page;
         },
 
