@@ -62,6 +62,11 @@ public:
     // Told where each line comes from, for the companion tools; none when
     // the interpreter loads a program.
     PreprocessObserver* observer = nullptr;
+    // The interpreter stops at the first line that fails. A companion that
+    // reports every problem goes on: the failed line yields an empty line,
+    // what it did before it failed (a macro defined, a section opened)
+    // stands, and the run still fails in the end.
+    bool goesOnAfterAFailedLine = false;
 
 private:
     enum class LineState { Going, Failed, Included };
@@ -77,6 +82,7 @@ private:
     bool copyCharacter(char*& read, char*& write);
     bool copyPlainRun(char*& read, char*& write);
     bool writeOutputLine();
+    bool passOverFailedLine();
     LineState failLineTooLong();
     bool openOutput(const char* outputPath);
     void cutOutputTo(off_t length);
@@ -93,6 +99,9 @@ private:
     // The output file as the system knows it, to tell it among the files read.
     bool outputIsRegular = false;
     bool outputCutFailed = false;
+    bool aLineFailed = false;
+    // Past what the loader takes nothing more is written, going on or not.
+    bool outputFull = false;
     OutputBlocks blocks;
     uint64_t outputDevice = 0;
     uint64_t outputInode = 0;

@@ -61,3 +61,8 @@ void SourceMap::fileClosed() {
     takeMessages();
     openFiles.pop_back();
 }
+
+void SourceMap::lineFailed() {
+    takeMessages();
+    if (interpretersPart == std::string::npos) interpretersPart = consoleTaken;
+}
