@@ -51,7 +51,7 @@ bool Preprocessor::preprocessFile(const char* sourcePath, const char* outputPath
     includeDepth = 0;
     outputSize = 0;
     aLineFailed = false;
-    outputFull = false;
+    mustStop = false;
     if (!openOutput(outputPath)) {
         console::print(messages::kCannotOpenOutput, outputPath);
         return false;
@@ -146,7 +146,7 @@ bool Preprocessor::processFile(const char* path) {
 }
 
 bool Preprocessor::passOverFailedLine() {
-    if (!goesOnAfterAFailedLine || outputFull) return false;
+    if (!goesOnAfterAFailedLine || mustStop) return false;
     aLineFailed = true;
     if (observer != nullptr) observer->lineFailed();
     outputLine[0] = '\0';
@@ -160,7 +160,7 @@ bool Preprocessor::writeOutputLine() {
     size_t length = outputLength + 1;
     if (length > kMaxOutputSize - outputSize) {
         console::print(messages::kOutputTooLarge, static_cast<long>(kMaxOutputSize));
-        outputFull = true;
+        mustStop = true;
         return false;
     }
     outputSize += length;
@@ -329,6 +329,7 @@ Preprocessor::LineState Preprocessor::includeFile(const char* pathText, char*& w
     if (includeDepth >= kMaxIncludeDepth) {
         console::print(messages::kIncludesTooDeep, static_cast<long>(kMaxIncludeDepth),
                        static_cast<long>(sourceLine));
+        mustStop = true;
         return LineState::Failed;
     }
     TextNode heldBack(outputLine);

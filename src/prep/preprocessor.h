@@ -100,8 +100,10 @@ private:
     bool outputIsRegular = false;
     bool outputCutFailed = false;
     bool aLineFailed = false;
-    // Past what the loader takes nothing more is written, going on or not.
-    bool outputFull = false;
+    // Past what the loader takes nothing more is written, going on or not;
+    // and an include too deep ends the run too, since going on past it
+    // would meet it again at every level that includes the file once more.
+    bool mustStop = false;
     OutputBlocks blocks;
     uint64_t outputDevice = 0;
     uint64_t outputInode = 0;

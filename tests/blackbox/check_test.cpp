@@ -341,6 +341,12 @@ const CheckCase kCases[] = {
        "unknown preprocessor directive \"##x\" in line 3. (1 more line of secrets.txt fails to "
        "preprocess, not shown)"},
       {"secrets.txt", 3, 14, "note", kStopsHere}}},
+    // An include too deep ends the reading, as it ends the interpreter's:
+    // read on, each level that includes the file again would meet it again.
+    {"AFileThatIncludesItselfTwice",
+     "2020-04-05",
+     {{"prog.glx", "##<prog\\.glx.\n##<prog\\.glx.\nWRITE INTEGER 1\n"}},
+     {{"prog.glx", 1, 1, "error", "includes nest deeper than 64 levels in line 1."}}},
     {"Unreadable", "2020-04-05", {{"other.glx", ""}}, {}},
     {"Clean",
      "2020-04-05",
