@@ -1,6 +1,9 @@
 // glommerax-check on a table of programs: every diagnostic with its file,
 // line, column, severity and text, in both output forms, and the status.
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -553,6 +556,50 @@ INSTANTIATE_TEST_SUITE_P(
         ColourCase{"AutoByDefault", {}, "", kPlainReport},
         ColourCase{"TheLastChoiceHolds", {"--color=always", "--color=never"}, "", kPlainReport}),
     [](const ::testing::TestParamInfo<ColourCase>& info) { return std::string(info.param.name); });
+
+// What the check prints with its standard output on a pseudo-terminal, the
+// terminal's CR LF made LF again.
+std::string reportOnATerminal(const TemporaryFolder& work, const std::vector<std::string>& options,
+                              const char* noColour) {
+    int terminal = -1;
+    int user = -1;
+    if (openpty(&terminal, &user, nullptr, nullptr, nullptr) != 0) return "no pseudo-terminal";
+    std::vector<std::string> arguments = {GLOMMERAX_CHECK_BINARY, "prog.glx", "--for",
+                                          "2020-04-05"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(user, STDOUT_FILENO);
+        close(terminal);
+        close(user);
+        if (chdir(work.path().c_str()) != 0) _exit(126);
+        setenv("TMPDIR", work.path().c_str(), 1);
+        setenv("NO_COLOR", noColour, 1);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(user);
+    std::string output;
+    char block[4096];
+    // The read fails with EIO once the child has closed the terminal.
+    for (ssize_t got; (got = read(terminal, block, sizeof block)) > 0;) output.append(block, got);
+    close(terminal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    for (size_t at; (at = output.find("\r\n")) != std::string::npos;) output.erase(at, 1);
+    return output;
+}
+
+TEST(CheckOnATerminal, ShowsSourceLinesAndCaretsByItself) {
+    TemporaryFolder work;
+    work.write("prog.glx", "WRITE INTEGER 1\nWRITE INTEGR 2\n\tADD 1 TO CELL 1 junk \x1b\n");
+    EXPECT_EQ(reportOnATerminal(work, {}, ""), kColourReport);
+    EXPECT_EQ(reportOnATerminal(work, {}, "1"), kCaretReport);
+    EXPECT_EQ(reportOnATerminal(work, {"--color=never"}, ""), kPlainReport);
+}
 
 struct UsageCase {
     const char* name;
