@@ -21,6 +21,7 @@
 #include "lang/letter_case.h"
 #include "lang/messages.h"
 #include "lang/parsed_line.h"
+#include "prep/preprocessor.h"
 #include "reading/program_reading.h"
 
 namespace {
@@ -41,6 +42,13 @@ constexpr char kDirectiveAnywhere[] =
 constexpr char kStopsHere[] =
     "glommerax stops at this line: it preprocesses no further and loads nothing; the check goes "
     "on as if the line were empty";
+
+constexpr size_t kMostPassedOver = Preprocessor::kMostFailedLinesPassedOver;
+
+std::string stopsToo() {
+    return "the check stops at this line too, having read on past " +
+           std::to_string(kMostPassedOver) + " lines that failed";
+}
 
 // Where a "##" stands after the start of a comment in the line as written.
 size_t directiveInComment(const std::string& written) {
@@ -229,6 +237,7 @@ bool CheckSurvey::Walk::preprocess() {
     // The interpreter stops at the first line that fails; the reading went
     // on past each, when one failed.
     bool stopTold = map.interpretersPart == std::string::npos;
+    size_t failures = 0;
     for (const PreprocessMessage& message : map.messages) {
         std::string body = withoutPrefix(message.text, messages::kPreprocessorError);
         bool dropsACall = isMessageOf(message.text, messages::kMissingArgument);
@@ -246,10 +255,17 @@ bool CheckSurvey::Walk::preprocess() {
         diagnostic.sourceText = written;
         if (!dropsACall) ++survey.unfittableErrors;
         addPreprocessing(message.outputLine, static_cast<size_t>(diagnostic.column), diagnostic);
-        if (dropsACall || stopTold) continue;
-        stopTold = true;
+        if (dropsACall) continue;
+        ++failures;
         diagnostic.severity = Severity::Note;
-        diagnostic.message = kStopsHere;
+        if (!stopTold) {
+            stopTold = true;
+            diagnostic.message = kStopsHere;
+        } else if (failures > map.linesPassedOver && map.linesPassedOver == kMostPassedOver) {
+            diagnostic.message = stopsToo();
+        } else {
+            continue;
+        }
         addPreprocessing(message.outputLine, static_cast<size_t>(diagnostic.column), diagnostic);
     }
     warnOfDirectivesInComments();

@@ -50,13 +50,13 @@ bool Preprocessor::preprocessFile(const char* sourcePath, const char* outputPath
     skipDepth = 0;
     includeDepth = 0;
     outputSize = 0;
-    aLineFailed = false;
+    failedLinesPassedOver = 0;
     mustStop = false;
     if (!openOutput(outputPath)) {
         console::print(messages::kCannotOpenOutput, outputPath);
         return false;
     }
-    bool processed = processFile(sourcePath) && !aLineFailed;
+    bool processed = processFile(sourcePath) && failedLinesPassedOver == 0;
     bool blocksWritten = !outputIsRegular || blocks.finish();
     std::fflush(outputFile);
     cutOutputTo(static_cast<off_t>(outputSize));
@@ -147,7 +147,8 @@ bool Preprocessor::processFile(const char* path) {
 
 bool Preprocessor::passOverFailedLine() {
     if (!goesOnAfterAFailedLine || mustStop) return false;
-    aLineFailed = true;
+    if (failedLinesPassedOver == kMostFailedLinesPassedOver) return false;
+    ++failedLinesPassedOver;
     if (observer != nullptr) observer->lineFailed();
     outputLine[0] = '\0';
     outputLength = 0;

@@ -25,6 +25,10 @@ public:
     // after them calls itself without end.
     static constexpr int32_t kMaxExpandingPasses = 1000;
     static constexpr int32_t kMaxIncludeDepth = 64;
+    // Going on after a failed line, a run passes over at most this many, as
+    // compilers stop after so many errors: a file of failing lines would
+    // otherwise make as many messages as it has lines.
+    static constexpr int32_t kMostFailedLinesPassedOver = 100;
     // The most the loader reads back, line feeds included.
     static constexpr size_t kMaxOutputSize = (size_t{64} << 20) - 1;
 
@@ -99,7 +103,7 @@ private:
     // The output file as the system knows it, to tell it among the files read.
     bool outputIsRegular = false;
     bool outputCutFailed = false;
-    bool aLineFailed = false;
+    int32_t failedLinesPassedOver = 0;
     // Past what the loader takes nothing more is written, going on or not;
     // and an include too deep ends the run too, since going on past it
     // would meet it again at every level that includes the file once more.

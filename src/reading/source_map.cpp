@@ -64,5 +64,6 @@ void SourceMap::fileClosed() {
 
 void SourceMap::lineFailed() {
     takeMessages();
+    ++linesPassedOver;
     if (interpretersPart == std::string::npos) interpretersPart = consoleTaken;
 }

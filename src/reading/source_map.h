@@ -45,6 +45,8 @@ public:
     // How much of the console the interpreter prints: all of it up to the
     // first line that failed, where it stops; npos while none has.
     size_t interpretersPart = std::string::npos;
+    // How many failed lines the run passed over, going on.
+    size_t linesPassedOver = 0;
 
 private:
     SourceLine currentLine() const;

@@ -77,6 +77,22 @@ std::vector<Place> usesOnLines(int lines) {
 const char kStopsHere[] =
     "glommerax stops at this line: it preprocesses no further and loads nothing; the check goes "
     "on as if the line were empty";
+// Lines that each fail with an unknown directive, then where the reading
+// stops too.
+std::vector<Expected> failedDirectives(int lines) {
+    std::vector<Expected> expected;
+    for (int line = 1; line <= lines; ++line) {
+        expected.push_back(
+            {"prog.glx", line, 1, "error",
+             "unknown preprocessor directive \"##x\" in line " + std::to_string(line) + "."});
+        if (line == 1) expected.push_back({"prog.glx", 1, 1, "note", kStopsHere});
+    }
+    expected.push_back({"prog.glx", lines, 1, "note",
+                        "the check stops at this line too, having read on past 100 lines that "
+                        "failed"});
+    return expected;
+}
+
 const char kLoops20200405[] =
     "; of the conditionals and loops the day allows IF-THEN, WHILE-DO, WHILE-DO-UNLESS, "
     "WHILE-DO-PROVIDED, UNLESS-DO, REPEAT-UNLESS, DO-WHILE, DO-UNTIL, DO-UNLESS, UNTIL-DO";
@@ -350,6 +366,12 @@ const CheckCase kCases[] = {
      "2020-04-05",
      {{"prog.glx", "##<prog\\.glx.\n##<prog\\.glx.\nWRITE INTEGER 1\n"}},
      {{"prog.glx", 1, 1, "error", "includes nest deeper than 64 levels in line 1."}}},
+    // As compilers stop after so many errors, the reading stops at the
+    // failed line after the hundredth it read on past.
+    {"AHundredFailedLines",
+     "2020-04-05",
+     {{"prog.glx", repeated("##x\n", 101) + "write 1\n"}},
+     failedDirectives(101)},
     {"Unreadable", "2020-04-05", {{"other.glx", ""}}, {}},
     {"Clean",
      "2020-04-05",
