@@ -6,6 +6,7 @@
 // the others, never line by line, as the interpreter shows only the first.
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "check/check_survey.h"
 #include "reading/program_reading.h"
@@ -58,9 +59,17 @@ void CheckSurvey::foldFilesThatAreNoPrograms() {
             ++counts[found.file].failing;
         }
     }
-    auto isNoProgram = [&counts](const std::string& file) {
-        auto count = counts.find(file);
-        return count != counts.end() && count->second.failing > count->second.building;
+    std::unordered_set<std::string> noPrograms;
+    for (const auto& [file, count] : counts) {
+        if (count.failing > count.building) noPrograms.insert(file);
+    }
+    if (noPrograms.empty()) return;
+    auto isNoProgram = [&noPrograms](const std::string& file) {
+        return noPrograms.count(file) != 0;
+    };
+    auto fileOf = [this](const Finding& finding) -> const std::string& {
+        return finding.line < reading.map.lines.size() ? reading.map.lines[finding.line].file
+                                                       : sourcePath;
     };
     std::unordered_map<std::string, std::pair<uint32_t, uint32_t>> firstAndOthers;
     std::vector<uint32_t> order(findings.size());
@@ -69,11 +78,11 @@ void CheckSurvey::foldFilesThatAreNoPrograms() {
               [this](uint32_t a, uint32_t b) { return placeOf(a) < placeOf(b); });
     for (uint32_t index : order) {
         Finding& finding = findings[index];
-        SourcePlace place = placeIn(finding);
-        if (!isNoProgram(place.file)) continue;
+        const std::string& file = fileOf(finding);
+        if (!isNoProgram(file)) continue;
         bool failing =
             finding.kind == Kind::Fixed && fixed[finding.key].severity == Severity::Error;
-        auto [first, isFirst] = firstAndOthers.try_emplace(place.file, index, 0);
+        auto [first, isFirst] = firstAndOthers.try_emplace(file, index, 0);
         if (failing && isFirst) continue;
         if (failing) ++first->second.second;
         if (isFirst) firstAndOthers.erase(first);
