@@ -50,9 +50,14 @@ _glommerax_with_options() {
         option=${COMP_WORDS[COMP_CWORD - 2]} value=$cur
     fi
     # And "--format json", the value as a word of its own.
-    [[ $prev == --format && $cur != = ]] && option=--format value=$cur
-    if [[ $option == --format && $options == *--format=* ]]; then
-        _glommerax_words 'json text' "$value"
+    [[ ($prev == --format || $prev == --color) && $cur != = ]] && option=$prev value=$cur
+    local values=
+    case $option in
+        --format) values='json text' ;;
+        --color) values='auto always never' ;;
+    esac
+    if [[ -n $values && $options == *"$option="* ]]; then
+        _glommerax_words "$values" "$value"
         return 0
     fi
     if [[ $cur == -* ]]; then
@@ -71,7 +76,7 @@ _glommerax_fit() {
 }
 
 _glommerax_check() {
-    _glommerax_with_options '--for --no-warnings --format=json --format=text --help --version' '--for'
+    _glommerax_with_options '--for --no-warnings --format=json --format=text --color=auto --color=always --color=never --help --version' '--for'
 }
 
 # An editor starts the language server; a user only asks it what it is.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "check/checker.h"
+#include "check/source_excerpt.h"
 #include "fuzz_common.h"
 
 namespace {
@@ -53,6 +54,11 @@ bool isTerminalControl(uint32_t codePoint) {
     return codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0);
 }
 
+// The form with source lines: its own line feeds and nothing else that acts.
+bool breaksTerminalLines(uint32_t codePoint) {
+    return codePoint != '\n' && isTerminalControl(codePoint);
+}
+
 // JSON strings hold no raw C0 control character; the document's own line
 // feeds stand between its objects.
 bool breaksJson(uint32_t codePoint) { return codePoint < 0x20 && codePoint != '\n'; }
@@ -68,6 +74,11 @@ void checkReports(const std::vector<Diagnostic>& diagnostics, const std::string&
         if (!validUtf8Without(line, isTerminalControl)) {
             fuzz_support::reportFinding("on " + day +
                                         " a line of the report is not shown safely: " + line);
+        }
+        std::string excerpt = formatWithSource(diagnostic, Colour::Off);
+        if (!validUtf8Without(excerpt, breaksTerminalLines)) {
+            fuzz_support::reportFinding(
+                "on " + day + " a source line of the report is not shown safely: " + excerpt);
         }
     }
     if (!validUtf8Without(formatJson(diagnostics), breaksJson)) {

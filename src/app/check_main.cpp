@@ -2,12 +2,17 @@
 // jump to.
 //
 //   glommerax-check SOURCE... [--for YYYY-MM-DD] [--no-warnings] [--format=json]
+//          [--color=auto|always|never]
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "check/checker.h"
+#include "check/source_excerpt.h"
 #include "driver/companion.h"
 #include "driver/companion_output.h"
 #include "driver/options.h"
@@ -17,19 +22,27 @@
 namespace {
 
 const char kUsage[] =
-    "usage: glommerax-check SOURCE... [--for YYYY-MM-DD] [--no-warnings] [--format=json]\n";
+    "usage: glommerax-check SOURCE... [--for YYYY-MM-DD] [--no-warnings] [--format=json]\n"
+    "       [--color=auto|always|never]\n";
 
 const char kHelp[] =
     "Preprocesses and parses each SOURCE as glommerax would load it on the day\n"
     "(the local date unless --for gives one) and reports every problem as\n"
-    "FILE:LINE:COLUMN: error|warning|note: text. Status 0 when there is no error,\n"
-    "1 when there is one, 2 for wrong arguments.\n";
+    "FILE:LINE:COLUMN: error|warning|note: text. On a terminal, or with\n"
+    "--color=always, the source line and a caret follow, in colour unless NO_COLOR\n"
+    "is set. Status 0 when there is no error, 1 when there is one, 2 for wrong\n"
+    "arguments.\n";
+
+// How the text report shows each problem: on one line, as editors read it,
+// or with its source line and a caret under the column, as on a terminal.
+enum class ColourChoice { Auto, Always, Never };
 
 struct Request {
     std::vector<const char*> sources;
     CalendarDate date = localDate();
     bool warnings = true;
     bool json = false;
+    ColourChoice colour = ColourChoice::Auto;
     bool help = false;
     bool version = false;
     int status = 0;
@@ -38,7 +51,23 @@ struct Request {
 using Kind = OptionDefinition::Kind;
 const std::vector<OptionDefinition> kOptions = {{"for", 0, Kind::Date, "YYYY-MM-DD"},
                                                 {"no-warnings", 0, Kind::Flag},
-                                                {"format", 0, Kind::Value, "json|text"}};
+                                                {"format", 0, Kind::Value, "json|text"},
+                                                {"color", 0, Kind::Value, "auto|always|never"}};
+
+std::string takeColour(const CommandLineRead& read, ColourChoice& colour) {
+    const GivenOption* given = read.last("color");
+    if (given == nullptr) return "";
+    if (given->value == "auto") {
+        colour = ColourChoice::Auto;
+    } else if (given->value == "always") {
+        colour = ColourChoice::Always;
+    } else if (given->value == "never") {
+        colour = ColourChoice::Never;
+    } else {
+        return "--color takes auto, always or never, not " + given->value;
+    }
+    return "";
+}
 
 std::string parseArguments(int argc, char** argv, Request& request) {
     CommandLineRead read;
@@ -54,9 +83,25 @@ std::string parseArguments(int argc, char** argv, Request& request) {
         }
         request.json = format->value == "json";
     }
+    mistake = takeColour(read, request.colour);
+    if (!mistake.empty()) return mistake;
     request.sources = read.operands;
     if (!request.help && !request.version && request.sources.empty()) return "no SOURCE given";
     return "";
+}
+
+// NO_COLOR, set and not empty, turns colour off whatever asks for it.
+std::string textReport(const std::vector<Diagnostic>& shown, ColourChoice choice) {
+    bool withSource = choice == ColourChoice::Always ||
+                      (choice == ColourChoice::Auto && isatty(STDOUT_FILENO) == 1);
+    const char* noColour = std::getenv("NO_COLOR");
+    Colour colour = noColour != nullptr && *noColour != '\0' ? Colour::Off : Colour::On;
+    std::string report;
+    for (const Diagnostic& diagnostic : shown) {
+        report +=
+            withSource ? formatWithSource(diagnostic, colour) : formatDiagnostic(diagnostic) + "\n";
+    }
+    return report;
 }
 
 void checkAll(void* raw) {
@@ -73,9 +118,7 @@ void checkAll(void* raw) {
         writeStandardOutput(formatJson(shown));
         return;
     }
-    std::string report;
-    for (const Diagnostic& diagnostic : shown) report += formatDiagnostic(diagnostic) + "\n";
-    writeStandardOutput(report);
+    writeStandardOutput(textReport(shown, request->colour));
 }
 
 }  // namespace

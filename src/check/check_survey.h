@@ -38,7 +38,9 @@ private:
 
     // A place the report may hold something at: a problem of every day, or a
     // name or an instruction that a day's rules may reject.
-    enum class Kind : uint8_t { Fixed, Name, Type };
+    // A later use of a name is reported with its first; what a file that is
+    // no program holds is hidden behind its first failing line.
+    enum class Kind : uint8_t { Fixed, Name, Type, LaterUse, Hidden };
     struct Finding {
         Kind kind;
         // The place lies in text that the preprocessing made: the first
@@ -71,6 +73,7 @@ private:
     struct Keyed {
         Order place;
         Diagnostic diagnostic;
+        bool hidden = false;
     };
 
     // What one day rejects: each spelling and type judged once, by its key.
@@ -84,6 +87,17 @@ private:
     const std::string& errorOf(Day& day, uint32_t key);
 
     Diagnostic diagnosticAt(const Finding& finding, std::string message, Severity severity) const;
+    SourcePlace placeIn(const Finding& finding) const;
+    bool isShown(const Finding& finding) const {
+        return finding.kind != Kind::LaterUse && finding.kind != Kind::Hidden;
+    }
+    // What the report shows once (folding.cpp): a name at its first use, with
+    // the count and the lines of the others; a file that is no program by
+    // its first failing line, with the count of the others.
+    void foldFilesThatAreNoPrograms();
+    void foldLaterUses();
+    std::string usesNote(const std::vector<uint32_t>& uses) const;
+    std::vector<SourcePlace> usesOfSpelling(uint32_t spelling) const;
     std::string madeNote(uint32_t line) const;
     std::string nameError(uint32_t spelling, const DayRules& rules, const CalendarDate& date);
     std::string typeError(uint32_t type, const DayRules& rules, const CalendarDate& date) const;
@@ -124,6 +138,10 @@ private:
     // preprocessor's errors.
     size_t unfittableErrors = 0;
     size_t fixedErrors = 0;
+    // Each spelling's findings in the order of the report, and what its
+    // error adds about the uses after the first.
+    std::vector<std::vector<uint32_t>> uses;
+    std::vector<std::string> usesNotes;
     // The advice on each spelling, found when first asked for.
     std::vector<std::string> nameHints;
     std::vector<bool> nameHinted;

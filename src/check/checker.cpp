@@ -21,6 +21,7 @@
 #include "lang/letter_case.h"
 #include "lang/messages.h"
 #include "lang/parsed_line.h"
+#include "prep/preprocessor.h"
 #include "reading/program_reading.h"
 
 namespace {
@@ -30,6 +31,29 @@ constexpr size_t kQuotedLength = 40;
 std::string quotedText(const std::string& text) {
     if (text.size() <= kQuotedLength) return "\"" + text + "\"";
     return "\"" + text.substr(0, kQuotedLength) + "...\"";
+}
+
+// The preprocessor reads "##" wherever it stands, since it knows no
+// comments: a "##" in a comment is a directive too.
+constexpr char kDirectiveAnywhere[] =
+    "\"##\" starts a directive anywhere in a line, in a \"//\" comment too, since the "
+    "preprocessor knows no comments";
+
+constexpr char kStopsHere[] =
+    "glommerax stops at this line: it preprocesses no further and loads nothing; the check goes "
+    "on as if the line were empty";
+
+constexpr size_t kMostPassedOver = Preprocessor::kMostFailedLinesPassedOver;
+
+std::string stopsToo() {
+    return "the check stops at this line too, having read on past " +
+           std::to_string(kMostPassedOver) + " lines that failed";
+}
+
+// Where a "##" stands after the start of a comment in the line as written.
+size_t directiveInComment(const std::string& written) {
+    size_t comment = written.find("//");
+    return comment == std::string::npos ? comment : written.find("##", comment + 2);
 }
 
 std::string withoutPrefix(const std::string& text, const char* prefix) {
@@ -84,6 +108,49 @@ std::string insteadOf(int32_t type, const uint8_t* allowed) {
     return "; of the conditionals and loops the day allows " + others;
 }
 
+void conditionSides(const Operand& condition, std::vector<const Operand*>& sides) {
+    if (condition.count != 2) {
+        sides.push_back(&condition);
+        return;
+    }
+    for (ListNode* side = condition.head; side != nullptr; side = side->next) {
+        sides.push_back(static_cast<const Operand*>(side));
+    }
+}
+
+// The same cell, as far as the text tells: the same name, or the same
+// number after CELL.
+bool isSameCell(const Operand& a, const Operand& b) {
+    if (a.kind != b.kind) return false;
+    if (a.kind == kCell) return a.value == b.value;
+    if (a.kind != kName || a.text.text() == nullptr || b.text.text() == nullptr) return false;
+    return letter_case::upperCase(a.text.text()) == letter_case::upperCase(b.text.text());
+}
+
+// Whether the instruction changes no cell but by READ INTEGER, running
+// nothing else: WRITE, and conditionals whose bodies do the same, are
+// all it may hold besides. `readsTested` is set where a READ INTEGER reads
+// into one of the cells tested.
+bool changesOnlyByReadingIntegers(const Instruction& instruction,
+                                  const std::vector<const Operand*>& tested, bool& readsTested) {
+    const Form& form = formOf(instruction.type);
+    if (instruction.type == kWrite) return true;
+    if (instruction.type == kRead) {
+        if (instruction.dataKind() == kCharData) return false;
+        for (const Operand* cell : tested) {
+            if (isSameCell(*cell, instruction.transferred())) readsTested = true;
+        }
+        return true;
+    }
+    if (form.family != Family::Guard && form.family != Family::Choice) return false;
+    for (const Instruction* body : instruction.bodies()) {
+        if (body != nullptr && !changesOnlyByReadingIntegers(*body, tested, readsTested)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 class CheckSurvey::Walk {
@@ -112,6 +179,8 @@ private:
     void collectName(const Instruction& instruction, const Operand& operand);
     void checkJump(const Instruction& jump);
     void checkTarget(const Instruction& instruction, const Operand& target);
+    void checkReadLoop(const Instruction& loop);
+    void warnOfDirectivesInComments();
     void reportUndeclaredNames();
 
     void add(size_t line, size_t offset, Kind kind, uint32_t key);
@@ -165,18 +234,60 @@ bool CheckSurvey::Walk::preprocess() {
                                     "cannot make a temporary file to preprocess into"});
         return false;
     }
+    // The interpreter stops at the first line that fails; the reading went
+    // on past each, when one failed.
+    bool stopTold = map.interpretersPart == std::string::npos;
+    size_t failures = 0;
     for (const PreprocessMessage& message : map.messages) {
         std::string body = withoutPrefix(message.text, messages::kPreprocessorError);
         bool dropsACall = isMessageOf(message.text, messages::kMissingArgument);
-        size_t directive = message.where.text.find("##");
+        const std::string& written = message.where.text;
+        size_t directive = written.find("##");
+        if (!dropsACall && directive != std::string::npos &&
+            directive == directiveInComment(written)) {
+            body += (body.back() == '.' ? " " : ": ") + std::string(kDirectiveAnywhere) +
+                    ", and stops at one it cannot read: write the comment without \"##\"";
+        }
         Diagnostic diagnostic{message.where.file, message.where.line,
                               directive == std::string::npos ? 1 : static_cast<int>(directive) + 1,
                               dropsACall ? Severity::Warning : Severity::Error,
                               dropsACall ? body + ": the call is dropped" : body};
+        diagnostic.sourceText = written;
         if (!dropsACall) ++survey.unfittableErrors;
         addPreprocessing(message.outputLine, static_cast<size_t>(diagnostic.column), diagnostic);
+        if (dropsACall) continue;
+        ++failures;
+        diagnostic.severity = Severity::Note;
+        if (!stopTold) {
+            stopTold = true;
+            diagnostic.message = kStopsHere;
+        } else if (failures > map.linesPassedOver && map.linesPassedOver == kMostPassedOver) {
+            diagnostic.message = stopsToo();
+        } else {
+            continue;
+        }
+        addPreprocessing(message.outputLine, static_cast<size_t>(diagnostic.column), diagnostic);
     }
+    warnOfDirectivesInComments();
     return reading.source.preprocessed;
+}
+
+// A directive the preprocessor can read acts in a comment as anywhere.
+// Where one it cannot read failed, its error says so already.
+void CheckSurvey::Walk::warnOfDirectivesInComments() {
+    std::unordered_set<size_t> failed;
+    for (const PreprocessMessage& message : map.messages) failed.insert(message.outputLine);
+    for (size_t line = 0; line < map.lines.size(); ++line) {
+        const SourceLine& written = map.lines[line];
+        size_t directive = directiveInComment(written.text);
+        if (directive == std::string::npos || failed.count(line) != 0) continue;
+        auto column = static_cast<int>(directive) + 1;
+        Diagnostic diagnostic{written.file, written.line, column, Severity::Warning,
+                              "\"" + written.text.substr(directive, 3) +
+                                  "\" in a comment still acts: " + kDirectiveAnywhere};
+        diagnostic.sourceText = written.text;
+        addPreprocessing(line, static_cast<size_t>(column), diagnostic);
+    }
 }
 
 void CheckSurvey::Walk::parseLines() {
@@ -293,6 +404,9 @@ void CheckSurvey::Walk::walk(const Instruction& instruction, int depth) {
                  std::string(form.name) +
                      " in a body does nothing: the body's answer is ignored and the run goes on");
     }
+    if (form.family == Family::TestFirst || form.family == Family::BodyFirst) {
+        checkReadLoop(instruction);
+    }
     // The ELSE body or the second condition comes after the body.
     if (form.isControl()) {
         collectCondition(instruction, instruction.condition());
@@ -318,13 +432,9 @@ void CheckSurvey::Walk::walk(const Instruction& instruction, int depth) {
 }
 
 void CheckSurvey::Walk::collectCondition(const Instruction& instruction, const Operand& condition) {
-    if (condition.count != 2) {
-        collectName(instruction, condition);
-        return;
-    }
-    for (ListNode* side = condition.head; side != nullptr; side = side->next) {
-        collectName(instruction, *static_cast<const Operand*>(side));
-    }
+    std::vector<const Operand*> sides;
+    conditionSides(condition, sides);
+    for (const Operand* side : sides) collectName(instruction, *side);
 }
 
 void CheckSurvey::Walk::checkTarget(const Instruction& instruction, const Operand& target) {
@@ -359,6 +469,26 @@ void CheckSurvey::Walk::collectName(const Instruction& instruction, const Operan
     uses.push_back({text, place});
 }
 
+// READ INTEGER at the end of input leaves its cell as it was. A loop whose
+// body changes no cell but by READ INTEGER, and reads into a cell that its
+// conditions test, ends only on a value read: at the end of input the
+// conditions no longer change, and it never ends.
+void CheckSurvey::Walk::checkReadLoop(const Instruction& loop) {
+    std::vector<const Operand*> tested;
+    conditionSides(loop.condition(), tested);
+    if (formOf(loop.type).hasSecondCondition()) conditionSides(loop.secondCondition(), tested);
+    const Instruction* body = loop.body();
+    bool readsTested = false;
+    if (body == nullptr || !changesOnlyByReadingIntegers(*body, tested, readsTested) ||
+        !readsTested) {
+        return;
+    }
+    Place where = placeOf(loop);
+    addFixed(where.line, where.offset, Severity::Warning,
+             "the loop ends only on a value that READ INTEGER reads, and at the end of input "
+             "READ INTEGER leaves the cell as it was: the loop then never ends");
+}
+
 void CheckSurvey::Walk::reportUndeclaredNames() {
     for (const auto& [name, place] : uses) {
         if (declared.count(letter_case::upperCase(name)) != 0) continue;
@@ -391,6 +521,8 @@ void CheckSurvey::Walk::run() {
     }
     for (const Instruction* jump : jumps) checkJump(*jump);
     reportUndeclaredNames();
+    survey.foldFilesThatAreNoPrograms();
+    survey.foldLaterUses();
 }
 
 CheckSurvey::CheckSurvey(ProgramReading& read)

@@ -29,7 +29,7 @@ const std::string& CheckSurvey::errorOf(Day& day, uint32_t key) {
     std::string& error = day.errors[key];
     if (!error.empty()) return error;
     auto spellings = static_cast<uint32_t>(reading.spellings.size());
-    error = key < spellings ? nameError(key, day.rules, day.date)
+    error = key < spellings ? nameError(key, day.rules, day.date) + usesNotes[key]
                             : typeError(key - spellings, day.rules, day.date);
     return error;
 }
@@ -42,6 +42,7 @@ Diagnostic CheckSurvey::diagnosticAt(const Finding& finding, std::string message
     if (finding.line < reading.map.lines.size()) {
         diagnostic.file = reading.map.lines[finding.line].file;
         diagnostic.line = reading.map.lines[finding.line].line;
+        diagnostic.sourceText = reading.map.lines[finding.line].text;
     }
     return diagnostic;
 }
@@ -81,7 +82,10 @@ std::vector<Diagnostic> CheckSurvey::report(const CalendarDate& date, FitNote fi
     DayRules rules = interpreter.rules;
     Day day{rules, date, {}, {}};
     std::string noNamePasses = whyNoNamePasses(rules);
-    std::vector<Keyed> found = preprocessing;
+    std::vector<Keyed> found;
+    for (const Keyed& keyed : preprocessing) {
+        if (!keyed.hidden) found.push_back(keyed);
+    }
     std::vector<bool> quoted(reading.lines.size());
     const Finding* firstError = nullptr;
     bool firstName = true;
@@ -90,7 +94,7 @@ std::vector<Diagnostic> CheckSurvey::report(const CalendarDate& date, FitNote fi
     for (size_t index = 0; index < findings.size(); ++index) {
         const Finding& finding = findings[index];
         bool isFixed = finding.kind == Kind::Fixed;
-        if (!isFixed && !rejects(day, finding.key)) continue;
+        if (!isShown(finding) || (!isFixed && !rejects(day, finding.key))) continue;
         Severity severity = isFixed ? fixed[finding.key].severity : Severity::Error;
         std::string message = isFixed ? fixed[finding.key].message : errorOf(day, finding.key);
         if (finding.changed && !quoted[finding.line]) {
@@ -100,6 +104,7 @@ std::vector<Diagnostic> CheckSurvey::report(const CalendarDate& date, FitNote fi
         size_t sequence = preprocessing.size() + 2 * index;
         found.push_back({{finding.line, finding.column, sequence},
                          diagnosticAt(finding, std::move(message), severity)});
+        if (finding.kind == Kind::Name) found.back().diagnostic.uses = usesOfSpelling(finding.key);
         if (severity == Severity::Error && firstError == nullptr) firstError = &finding;
         if (isFixed) continue;
         ++errors;

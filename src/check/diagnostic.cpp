@@ -19,8 +19,14 @@ const char* severityName(Severity severity) {
 
 namespace {
 
-bool isControl(uint32_t codePoint) {
-    return codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0);
+// Control characters act on a terminal; the byte order mark, the marks of
+// zero width and the controls of writing direction hide or reorder text,
+// so that what a terminal shows is not what the file holds.
+bool isHidden(uint32_t codePoint) {
+    return codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0) || codePoint == 0xFEFF ||
+           (codePoint >= 0x200B && codePoint <= 0x200F) ||
+           (codePoint >= 0x202A && codePoint <= 0x202E) ||
+           (codePoint >= 0x2066 && codePoint <= 0x2069);
 }
 
 void appendEscape(std::string& out, const char* format, unsigned value) {
@@ -52,12 +58,27 @@ std::string jsonString(std::string_view text) {
     return out + "\"";
 }
 
+namespace {
+
+std::string usesJson(const std::vector<SourcePlace>& uses) {
+    if (uses.empty()) return "";
+    std::string out = ", \"uses\": [";
+    for (size_t i = 0; i < uses.size(); ++i) {
+        out += (i == 0 ? "{\"file\": " : ", {\"file\": ") + jsonString(uses[i].file) +
+               ", \"line\": " + std::to_string(uses[i].line) +
+               ", \"column\": " + std::to_string(uses[i].column) + "}";
+    }
+    return out + "]";
+}
+
+}  // namespace
+
 std::string shownOnTerminal(std::string_view text) {
     std::string out;
     for (size_t at = 0; at < text.size();) {
         size_t start = at;
         uint32_t codePoint = 0;
-        if (utf8::next(text, at, codePoint) && !isControl(codePoint)) {
+        if (utf8::next(text, at, codePoint) && !isHidden(codePoint)) {
             out.append(text, start, at - start);
             continue;
         }
@@ -86,7 +107,8 @@ std::string formatJson(const std::vector<Diagnostic>& diagnostics) {
         out += i == 0 ? "\n" : ",\n";
         out += "{\"file\": " + jsonString(d.file) + ", \"line\": " + std::to_string(d.line) +
                ", \"column\": " + std::to_string(d.column) + ", \"severity\": \"" +
-               severityName(d.severity) + "\", \"message\": " + jsonString(d.message) + "}";
+               severityName(d.severity) + "\", \"message\": " + jsonString(d.message) +
+               usesJson(d.uses) + "}";
     }
     return out + (diagnostics.empty() ? "]\n" : "\n]\n");
 }

@@ -2,18 +2,40 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 enum class Severity { Error, Warning, Note };
 
+// A place in a file: its line, and the column (from 1) in that line.
+struct SourcePlace {
+    std::string file;
+    int line = 1;
+    int column = 1;
+};
+
 // One problem found in a program, where an editor can jump to it: the file
 // and line it was written in, and the column (from 1) in that line.
 struct Diagnostic {
+    Diagnostic() = default;
+    Diagnostic(std::string inFile, int atLine, int atColumn, Severity is, std::string text)
+        : file(std::move(inFile)),
+          line(atLine),
+          column(atColumn),
+          severity(is),
+          message(std::move(text)) {}
+
     std::string file;
     int line = 1;
     int column = 1;
     Severity severity = Severity::Error;
     std::string message;
+    // The line as written, for a report that shows it under the message;
+    // empty where the problem stands at no line of a file.
+    std::string sourceText;
+    // Of a name that breaks the day's rules, reported at its first use only:
+    // every place it stands, the first included.
+    std::vector<SourcePlace> uses;
 };
 
 const char* severityName(Severity severity);

@@ -39,7 +39,7 @@ void CheckSurvey::findFirstPlaces() {
     places.mayQuote.resize(keys);
     std::vector<uint32_t> inMadeText;
     for (uint32_t index = 0; index < findings.size(); ++index) {
-        if (findings[index].changed) inMadeText.push_back(index);
+        if (findings[index].changed && isShown(findings[index])) inMadeText.push_back(index);
     }
     std::stable_sort(inMadeText.begin(), inMadeText.end(), [this](uint32_t a, uint32_t b) {
         return findings[a].line < findings[b].line;
@@ -83,6 +83,7 @@ void CheckSurvey::findFirstPlaces() {
     }
     for (uint32_t index = 0; index < findings.size(); ++index) {
         const Finding& finding = findings[index];
+        if (!isShown(finding)) continue;
         if (finding.kind != Kind::Fixed) {
             if (!quoting[index]) keepEarlier(places.firstFree[finding.key], index);
         } else if (fixed[finding.key].severity == Severity::Error) {
@@ -102,7 +103,7 @@ std::vector<std::string> CheckSurvey::reasons(const DayRules& rules, const Calen
         found.push_back({placeOf(index), diagnosticAt(findings[index], message, Severity::Error)});
     };
     for (const Keyed& keyed : preprocessing) {
-        if (keyed.diagnostic.severity == Severity::Error) {
+        if (keyed.diagnostic.severity == Severity::Error && !keyed.hidden) {
             found.push_back({keyed.place, keyed.diagnostic});
         }
     }

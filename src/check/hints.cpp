@@ -24,6 +24,8 @@ size_t editDistance(const std::string& a, const std::string& b) {
     return row[b.size()];
 }
 
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
 bool isRelationChar(char c) { return c == '<' || c == '=' || c == '>'; }
 
 bool isMacro(const std::string& word, const MacroNames& macros) {
@@ -103,6 +105,10 @@ std::string wordAt(const char* at) {
 std::string hintAt(const char* line, const char* stop, const std::string& rawLine,
                    const MacroNames& macros, bool afterInstruction) {
     if (*stop == '\0') return "";
+    if (std::strncmp(stop, kByteOrderMark, std::strlen(kByteOrderMark)) == 0) {
+        return "a byte order mark (the bytes EF BB BF, which editors do not show) stands "
+               "here, and glommerax reads it as text: save the file as UTF-8 without it";
+    }
     if (std::strncmp(stop, "==", 2) == 0) {
         return "\"==\" is no relation: write \"=\" with a blank on each side";
     }

@@ -15,6 +15,9 @@ public:
     // One line has been written to the output: the one processed last, or,
     // for an include line, the line's own text after the included file's.
     virtual void lineWritten() {}
+    // The line read last has failed, its message printed, and the run goes
+    // on past it (Preprocessor::goesOnAfterAFailedLine).
+    virtual void lineFailed() {}
     // The file opened last, and not yet closed, has been closed.
     virtual void fileClosed() {}
 };

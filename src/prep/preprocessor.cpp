@@ -50,11 +50,13 @@ bool Preprocessor::preprocessFile(const char* sourcePath, const char* outputPath
     skipDepth = 0;
     includeDepth = 0;
     outputSize = 0;
+    failedLinesPassedOver = 0;
+    mustStop = false;
     if (!openOutput(outputPath)) {
         console::print(messages::kCannotOpenOutput, outputPath);
         return false;
     }
-    bool processed = processFile(sourcePath);
+    bool processed = processFile(sourcePath) && failedLinesPassedOver == 0;
     bool blocksWritten = !outputIsRegular || blocks.finish();
     std::fflush(outputFile);
     cutOutputTo(static_cast<off_t>(outputSize));
@@ -129,7 +131,7 @@ bool Preprocessor::processFile(const char* path) {
         size_t length = std::strlen(inputLine);
         if (length > 0 && inputLine[length - 1] == '\n') inputLine[length - 1] = '\0';
         if (observer != nullptr) observer->lineRead(inputLine);
-        processed = processLine() && writeOutputLine();
+        processed = (processLine() || passOverFailedLine()) && writeOutputLine();
     }
     // A folder opens like a file but cannot be read, and would pass for an
     // empty source; so would a file whose reading fails part-way for a short one.
@@ -143,12 +145,23 @@ bool Preprocessor::processFile(const char* path) {
     return processed;
 }
 
+bool Preprocessor::passOverFailedLine() {
+    if (!goesOnAfterAFailedLine || mustStop) return false;
+    if (failedLinesPassedOver == kMostFailedLinesPassedOver) return false;
+    ++failedLinesPassedOver;
+    if (observer != nullptr) observer->lineFailed();
+    outputLine[0] = '\0';
+    outputLength = 0;
+    return true;
+}
+
 // Files that include another twice over, level after level, would write
 // without end; past what the loader takes, nothing more is written.
 bool Preprocessor::writeOutputLine() {
     size_t length = outputLength + 1;
     if (length > kMaxOutputSize - outputSize) {
         console::print(messages::kOutputTooLarge, static_cast<long>(kMaxOutputSize));
+        mustStop = true;
         return false;
     }
     outputSize += length;
@@ -317,6 +330,7 @@ Preprocessor::LineState Preprocessor::includeFile(const char* pathText, char*& w
     if (includeDepth >= kMaxIncludeDepth) {
         console::print(messages::kIncludesTooDeep, static_cast<long>(kMaxIncludeDepth),
                        static_cast<long>(sourceLine));
+        mustStop = true;
         return LineState::Failed;
     }
     TextNode heldBack(outputLine);

@@ -25,6 +25,10 @@ public:
     // after them calls itself without end.
     static constexpr int32_t kMaxExpandingPasses = 1000;
     static constexpr int32_t kMaxIncludeDepth = 64;
+    // Going on after a failed line, a run passes over at most this many, as
+    // compilers stop after so many errors: a file of failing lines would
+    // otherwise make as many messages as it has lines.
+    static constexpr int32_t kMostFailedLinesPassedOver = 100;
     // The most the loader reads back, line feeds included.
     static constexpr size_t kMaxOutputSize = (size_t{64} << 20) - 1;
 
@@ -62,6 +66,11 @@ public:
     // Told where each line comes from, for the companion tools; none when
     // the interpreter loads a program.
     PreprocessObserver* observer = nullptr;
+    // The interpreter stops at the first line that fails. A companion that
+    // reports every problem goes on: the failed line yields an empty line,
+    // what it did before it failed (a macro defined, a section opened)
+    // stands, and the run still fails in the end.
+    bool goesOnAfterAFailedLine = false;
 
 private:
     enum class LineState { Going, Failed, Included };
@@ -77,6 +86,7 @@ private:
     bool copyCharacter(char*& read, char*& write);
     bool copyPlainRun(char*& read, char*& write);
     bool writeOutputLine();
+    bool passOverFailedLine();
     LineState failLineTooLong();
     bool openOutput(const char* outputPath);
     void cutOutputTo(off_t length);
@@ -93,6 +103,11 @@ private:
     // The output file as the system knows it, to tell it among the files read.
     bool outputIsRegular = false;
     bool outputCutFailed = false;
+    int32_t failedLinesPassedOver = 0;
+    // Past what the loader takes nothing more is written, going on or not;
+    // and an include too deep ends the run too, since going on past it
+    // would meet it again at every level that includes the file once more.
+    bool mustStop = false;
     OutputBlocks blocks;
     uint64_t outputDevice = 0;
     uint64_t outputInode = 0;

@@ -13,10 +13,11 @@
 namespace {
 
 void preprocessInto(const char* sourcePath, const std::string& outputPath, SourceMap* map,
-                    PrivateText& out) {
+                    AfterAFailedLine after, PrivateText& out) {
     {
         Preprocessor preprocessor;
         preprocessor.observer = map;
+        preprocessor.goesOnAfterAFailedLine = map != nullptr && after == AfterAFailedLine::GoOn;
         out.preprocessed = preprocessor.preprocessFile(sourcePath, outputPath.c_str());
         if (map != nullptr) map->takeMessages();
         for (ListNode* node = preprocessor.macros.head; node != nullptr; node = node->next) {
@@ -33,14 +34,20 @@ void preprocessInto(const char* sourcePath, const std::string& outputPath, Sourc
 
 }  // namespace
 
-void preprocessPrivately(const char* sourcePath, SourceMap* map, PrivateText& out) {
+void preprocessPrivately(const char* sourcePath, SourceMap* map, PrivateText& out,
+                         AfterAFailedLine after) {
     // The name the loader would give the file, inside the private folder.
     std::string folder = makePrivateFolder("program,opp", out.folderProblem);
     out.folderMade = !folder.empty();
     if (!out.folderMade) return;
     {
         console::Capture capture(out.messages);
-        preprocessInto(sourcePath, folder + "/program,opp", map, out);
+        preprocessInto(sourcePath, folder + "/program,opp", map, after, out);
+    }
+    // Nothing more is printed once a line has failed: the loader reads no
+    // text from a preprocessing that failed.
+    if (map != nullptr && map->interpretersPart < out.messages.size()) {
+        out.messages.resize(map->interpretersPart);
     }
     removePrivateFolder(folder);
 }

@@ -20,7 +20,8 @@ struct PrivateText {
     // early; complete when it could be read back whole.
     std::string text;
     bool complete = false;
-    // What the preprocessing and the reading printed.
+    // What the preprocessing and the reading printed, as far as the
+    // interpreter prints it.
     std::string messages;
     // The names of the macros the run defined.
     std::unordered_set<std::string> macros;
@@ -28,8 +29,13 @@ struct PrivateText {
     bool loads() const { return folderMade && preprocessed && complete; }
 };
 
-// `map`, when given, follows the run and takes its messages.
-void preprocessPrivately(const char* sourcePath, SourceMap* map, PrivateText& out);
+// `map`, when given, follows the run and takes its messages. Going on, the
+// run passes over each line that fails, which then stands empty in `text`
+// and has its message in `map`; it still fails, and `messages` ends where
+// the interpreter stops. Going on needs the map.
+enum class AfterAFailedLine { Stop, GoOn };
+void preprocessPrivately(const char* sourcePath, SourceMap* map, PrivateText& out,
+                         AfterAFailedLine after = AfterAFailedLine::Stop);
 
 // The bytes of a file as they stand; false when it cannot be read.
 bool readWholeFile(const char* path, std::string& bytes);

@@ -26,7 +26,10 @@ void ProgramReading::read() {
     parseLines();
 }
 
-void ProgramReading::preprocess() { preprocessPrivately(sourcePath.c_str(), &map, source); }
+// Past a line that fails, so that the lines after it are read as well.
+void ProgramReading::preprocess() {
+    preprocessPrivately(sourcePath.c_str(), &map, source, AfterAFailedLine::GoOn);
+}
 
 void ProgramReading::parseLines() {
     const std::string& text = source.text;

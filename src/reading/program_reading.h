@@ -28,7 +28,10 @@ public:
     ~ProgramReading();
 
     // Preprocesses privately and parses every line that was written; or
-    // the one, then the other.
+    // the one, then the other. The preprocessing reads on past a line that
+    // fails, which then stands empty (AfterAFailedLine::GoOn): the text
+    // holds every line, while `source` still tells that the interpreter
+    // would stop there, and what it prints.
     void read();
     void preprocess();
     void parseLines();

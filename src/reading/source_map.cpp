@@ -61,3 +61,9 @@ void SourceMap::fileClosed() {
     takeMessages();
     openFiles.pop_back();
 }
+
+void SourceMap::lineFailed() {
+    takeMessages();
+    ++linesPassedOver;
+    if (interpretersPart == std::string::npos) interpretersPart = consoleTaken;
+}

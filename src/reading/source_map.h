@@ -35,12 +35,18 @@ public:
     void lineRead(const char* text) override;
     void lineWritten() override;
     void fileClosed() override;
+    void lineFailed() override;
 
     // Takes what the console printed since the last look.
     void takeMessages();
 
     std::vector<SourceLine> lines;
     std::vector<PreprocessMessage> messages;
+    // How much of the console the interpreter prints: all of it up to the
+    // first line that failed, where it stops; npos while none has.
+    size_t interpretersPart = std::string::npos;
+    // How many failed lines the run passed over, going on.
+    size_t linesPassedOver = 0;
 
 private:
     SourceLine currentLine() const;

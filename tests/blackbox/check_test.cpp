@@ -1,6 +1,9 @@
 // glommerax-check on a table of programs: every diagnostic with its file,
 // line, column, severity and text, in both output forms, and the status.
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -11,12 +14,20 @@
 
 namespace {
 
+struct Place {
+    std::string file;
+    int line;
+    int column;
+};
+
 struct Expected {
     std::string file;
     int line;
     int column;
     std::string severity;
     std::string text;
+    // Every place a name that breaks the day's rules stands, in the JSON.
+    std::vector<Place> uses = {};
 };
 
 struct CheckCase {
@@ -43,6 +54,45 @@ const char kRow20010127[] =
     "the name \"row\" breaks the rules of 2001-01-27: it must be at least 14 characters long (it "
     "has 3); its characters must be in ASCII range 55-98 ('7' .. 'b'), and 'r', 'o', 'w' are "
     "not; it must contain 'I' 12 times modulo 17 (it has it 0 times)";
+const std::string kDirectivesAnywhere =
+    "\"##\" starts a directive anywhere in a line, in a \"//\" comment too, since the "
+    "preprocessor knows no comments";
+const char kLoopWaitsForARead[] =
+    "the loop ends only on a value that READ INTEGER reads, and at the end of input READ "
+    "INTEGER leaves the cell as it was: the loop then never ends";
+
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+// The declaration's name, then one use on each line after it.
+std::vector<Place> usesOnLines(int lines) {
+    std::vector<Place> uses = {{"prog.glx", 1, 19}};
+    for (int line = 2; line <= lines; ++line) uses.push_back({"prog.glx", line, 10});
+    return uses;
+}
+
+const char kStopsHere[] =
+    "glommerax stops at this line: it preprocesses no further and loads nothing; the check goes "
+    "on as if the line were empty";
+// Lines that each fail with an unknown directive, then where the reading
+// stops too.
+std::vector<Expected> failedDirectives(int lines) {
+    std::vector<Expected> expected;
+    for (int line = 1; line <= lines; ++line) {
+        expected.push_back(
+            {"prog.glx", line, 1, "error",
+             "unknown preprocessor directive \"##x\" in line " + std::to_string(line) + "."});
+        if (line == 1) expected.push_back({"prog.glx", 1, 1, "note", kStopsHere});
+    }
+    expected.push_back({"prog.glx", lines, 1, "note",
+                        "the check stops at this line too, having read on past 100 lines that "
+                        "failed"});
+    return expected;
+}
+
 const char kLoops20200405[] =
     "; of the conditionals and loops the day allows IF-THEN, WHILE-DO, WHILE-DO-UNLESS, "
     "WHILE-DO-PROVIDED, UNLESS-DO, REPEAT-UNLESS, DO-WHILE, DO-UNTIL, DO-UNLESS, UNTIL-DO";
@@ -96,17 +146,25 @@ const CheckCase kCases[] = {
      {{"prog.glx",
        "DECLARE CELL 1 AS row\nIF row > 0 THEN GOSUB 1 UNLESS CELL 2\n"
        "LINE 7: IF CELL 1 THEN STOP\n##:TOTAL CELL 1\nADD 5 TO TOTAL\n"}},
-     {{"prog.glx", 1, 19, "error", kRow20200403},
-      {"prog.glx", 2, 4, "error", kRow20200403},
+     {{"prog.glx",
+       1,
+       19,
+       "error",
+       std::string(kRow20200403) + "; used once more, on line 2",
+       {{"prog.glx", 1, 19}, {"prog.glx", 2, 4}}},
       {"prog.glx", 2, 17, "error",
        "instructions of type GOSUB are not allowed on 2020-04-03; the day allows GOTO instead"},
       {"prog.glx", 3, 9, "error",
        "instructions of type IF-THEN are not allowed on 2020-04-03; of the conditionals and "
        "loops the day allows IF-THEN-UNLESS"},
       {"prog.glx", 3, 24, "warning", std::string("STOP") + kBodyStop},
-      {"prog.glx", 5, 10, "error",
+      {"prog.glx",
+       5,
+       10,
+       "error",
        "the name \"TOTAL\" breaks the rules of 2020-04-03: it must be at least 34 characters "
-       "long (it has 5); TOTAL is a macro: call it as TOTAL()"},
+       "long (it has 5); TOTAL is a macro: call it as TOTAL()",
+       {{"prog.glx", 5, 10}}},
       {"prog.glx", 5, 10, "warning",
        "the name \"TOTAL\" is declared nowhere: it reads 0 and is no cell; TOTAL is a macro: "
        "call it as TOTAL()"}}},
@@ -114,11 +172,20 @@ const CheckCase kCases[] = {
      "2001-01-27",
      {{"prog.glx",
        "DECLARE CELL 1 AS row\nCOPY 1 TO " + kLongName + "\nIF row > 0 THEN WRITE INTEGER 1\n"}},
-     {{"prog.glx", 1, 19, "error", kRow20010127},
-      {"prog.glx", 2, 11, "error",
+     {{"prog.glx",
+       1,
+       19,
+       "error",
+       std::string(kRow20010127) + "; used once more, on line 3",
+       {{"prog.glx", 1, 19}, {"prog.glx", 3, 4}}},
+      {"prog.glx",
+       2,
+       11,
+       "error",
        "the name \"" + kLongName.substr(0, 40) +
            "...\" breaks the rules of 2001-01-27: it must be less than 63 characters long (it "
-           "has 70); it must contain 'I' 12 times modulo 17 (it has it 0 times)"},
+           "has 70); it must contain 'I' 12 times modulo 17 (it has it 0 times)",
+       {{"prog.glx", 2, 11}}},
       {"prog.glx", 2, 11, "warning",
        "the name \"" + kLongName.substr(0, 40) +
            "...\" is declared nowhere: it reads 0 and is no cell"},
@@ -126,17 +193,20 @@ const CheckCase kCases[] = {
        "instructions of type IF-THEN are not allowed on 2001-01-27; of the conditionals and "
        "loops the day allows IF-THEN-PROVIDED, WHILE-DO-UNLESS, WHILE-DO-PROVIDED, UNLESS-DO, "
        "DO-WHILE, DO-UNLESS"},
-      {"prog.glx", 3, 4, "error", kRow20010127},
       {"prog.glx", 1, 19, "note",
        "glommerax-fit prog.glx --for 2001-01-27 rewrites the program so that it loads on "
        "that day (2 names renamed, 1 form rewritten)"}}},
     {"NoNameCanPass",
      "2026-12-22",
      {{"prog.glx", "DECLARE CELL 1 AS row\nADD 1 TO CELL 1\n"}},
-     {{"prog.glx", 1, 19, "error",
+     {{"prog.glx",
+       1,
+       19,
+       "error",
        "the name \"row\" breaks the rules of 2026-12-22: its characters must be in ASCII range "
        "52-87 ('4' .. 'W'), and 'r', 'o', 'w' are not; it must contain '1' 26 times modulo 48 "
-       "(it has it 0 times)"},
+       "(it has it 0 times)",
+       {{"prog.glx", 1, 19}}},
       {"prog.glx", 1, 19, "note",
        "no name can pass on 2026-12-22: the counted character '1' (49) lies outside the range "
        "52 .. 87 and must be used 26 times modulo 48; a macro can stand in for a name "
@@ -186,11 +256,13 @@ const CheckCase kCases[] = {
       {"prog.glx", 7, 1, "warning", "not enough arguments for macro #1: the call is dropped"},
       {"prog.glx", 8, 7, "warning",
        "no instruction outside a body has line 40, so the GOSUB does nothing"},
-      {"prog.glx", 9, 1, "error", "unable to open file missing.glx for reading"}}},
+      {"prog.glx", 9, 1, "error", "unable to open file missing.glx for reading"},
+      {"prog.glx", 9, 1, "note", kStopsHere}}},
     {"PreprocessorDirective",
      "2024-08-02",
      {{"prog.glx", "WRITE INTEGER 1\n  ##x\n"}},
-     {{"prog.glx", 2, 3, "error", "unknown preprocessor directive \"##x\" in line 2."}}},
+     {{"prog.glx", 2, 3, "error", "unknown preprocessor directive \"##x\" in line 2."},
+      {"prog.glx", 2, 3, "note", kStopsHere}}},
     {"NotAllowedInsideABody",
      "2020-04-05",
      {{"prog.glx", "IF CELL 1 > 0 THEN IF CELL 2 > 0 THEN WRITE INTEGER 1 ELSE STOP\n"}},
@@ -208,6 +280,98 @@ const CheckCase kCases[] = {
      {{"prog.glx", "WRITE INTEGER 1 junk // a comment\nWRITE INTEGER 2 more\r tail // c\n"}},
      {{"prog.glx", 1, 17, "warning", "the text \"junk\" after the instruction is ignored"},
       {"prog.glx", 2, 17, "warning", "the text \"more\" after the instruction is ignored"}}},
+    // The interpreter stops at the failing line; the check reads on.
+    {"PastAFailingPreprocessorLine",
+     "2020-04-05",
+     {{"prog.glx", "DECLARE CELL 1 AS x\n##%oops\nADD 1 TO x\nwrite INTEGER x\nCOPY -1 TO x\n"}},
+     {{"prog.glx", 2, 1, "error", "unknown preprocessor directive \"##%oops\" in line 2."},
+      {"prog.glx", 2, 1, "note", kStopsHere},
+      {"prog.glx", 4, 1, "error",
+       "no instruction begins with \"write\": keywords are upper case (WRITE)"},
+      {"prog.glx", 5, 6, "error",
+       "\"-1\" does not fit here: numbers have no sign: write -1 as 4294967295 (modulo 2^32), or "
+       "subtract it from a cell that holds 0"}}},
+    {"DirectivesInComments",
+     "2020-04-05",
+     {{"prog.glx", "// ## Section\nWRITE INTEGER 1 // ##$ left in\n// a ##:NOTE defines NOTE\n"}},
+     {{"prog.glx", 1, 4, "error",
+       "unknown preprocessor directive \"## Section\" in line 1. " + kDirectivesAnywhere +
+           ", and stops at one it cannot read: write the comment without \"##\""},
+      {"prog.glx", 1, 4, "note", kStopsHere},
+      {"prog.glx", 2, 20, "warning", "\"##$\" in a comment still acts: " + kDirectivesAnywhere},
+      {"prog.glx", 3, 6, "warning", "\"##:\" in a comment still acts: " + kDirectivesAnywhere}}},
+    // Only loops that change nothing but by READ INTEGER into a cell they
+    // test: not a READ CHAR, which reads -1 at the end, nor a read into a
+    // cell the loop does not test, nor a loop that adds.
+    {"LoopsThatWaitForAValueRead",
+     "2024-08-02",
+     {{"prog.glx",
+       "DECLARE CELL 1 AS x\nDO READ INTEGER x UNTIL X = 0\n"
+       "WHILE CELL 2 DO IF x THEN WRITE INTEGER x ELSE READ INTEGER CELL 2\n"
+       "WHILE x < 5 DO READ INTEGER x PROVIDED CELL 3\nWHILE x DO READ CHAR x\n"
+       "WHILE x DO READ INTEGER CELL 4\nUNTIL x DO IF x THEN READ INTEGER x ELSE ADD 1 TO x\n"}},
+     {{"prog.glx", 2, 1, "warning", kLoopWaitsForARead},
+      {"prog.glx", 3, 1, "warning", kLoopWaitsForARead},
+      {"prog.glx", 4, 1, "warning", kLoopWaitsForARead}}},
+    // One error at the first use, with the count and the lines of the
+    // others, in the included file too; the JSON lists every use.
+    {"ANameUsedOften",
+     "2020-04-04",
+     {{"prog.glx", "DECLARE CELL 1 AS row\nADD row TO row\n##<lib\\.glx.\nADD 1 TO row\n"},
+      {"lib.glx", "ADD 1 TO row\n"}},
+     {{"prog.glx",
+       1,
+       19,
+       "error",
+       "the name \"row\" breaks the rules of 2020-04-04: its characters must be in ASCII range "
+       "40-78 ('(' .. 'N'), and 'r', 'o', 'w' are not; used 4 more times, on lines 2, "
+       "lib.glx:1 and 4",
+       {{"prog.glx", 1, 19},
+        {"prog.glx", 2, 5},
+        {"prog.glx", 2, 12},
+        {"lib.glx", 1, 10},
+        {"prog.glx", 4, 10}}},
+      {"prog.glx", 1, 19, "note",
+       "glommerax-fit prog.glx --for 2020-04-04 rewrites the program so that it loads on that "
+       "day (1 name renamed, 0 forms rewritten)"}}},
+    {"ANameUsedOnManyLines",
+     "2020-04-04",
+     {{"prog.glx", "DECLARE CELL 1 AS row\n" + repeated("ADD 1 TO row\n", 11)}},
+     {{"prog.glx", 1, 19, "error",
+       "the name \"row\" breaks the rules of 2020-04-04: its characters must be in ASCII range "
+       "40-78 ('(' .. 'N'), and 'r', 'o', 'w' are not; used 11 more times, on lines 2, 3, 4, 5, "
+       "6, 7, 8, 9 and 3 others",
+       usesOnLines(12)},
+      {"prog.glx", 1, 19, "note",
+       "glommerax-fit prog.glx --for 2020-04-04 rewrites the program so that it loads on that "
+       "day (1 name renamed, 0 forms rewritten)"}}},
+    // A file that is no program, included: its first failing line and its
+    // first failing directive, each with the count of the others, and
+    // nothing of its other lines.
+    {"AnIncludedFileThatIsNoProgram",
+     "2020-04-05",
+     {{"prog.glx", "##<secrets\\.txt.\nWRITE INTEGER 2\n"},
+      {"secrets.txt",
+       "user=alice\npassword=hunter2\ntoken=abc123 ##x\nkey ##y\nkey=two\nWRITE INTEGER 1\n"}},
+     {{"secrets.txt", 1, 1, "error",
+       "no instruction begins with \"user=alice\"; most lines of secrets.txt are no "
+       "instructions: 2 more do not parse, not shown"},
+      {"secrets.txt", 3, 14, "error",
+       "unknown preprocessor directive \"##x\" in line 3. (1 more line of secrets.txt fails to "
+       "preprocess, not shown)"},
+      {"secrets.txt", 3, 14, "note", kStopsHere}}},
+    // An include too deep ends the reading, as it ends the interpreter's:
+    // read on, each level that includes the file again would meet it again.
+    {"AFileThatIncludesItselfTwice",
+     "2020-04-05",
+     {{"prog.glx", "##<prog\\.glx.\n##<prog\\.glx.\nWRITE INTEGER 1\n"}},
+     {{"prog.glx", 1, 1, "error", "includes nest deeper than 64 levels in line 1."}}},
+    // As compilers stop after so many errors, the reading stops at the
+    // failed line after the hundredth it read on past.
+    {"AHundredFailedLines",
+     "2020-04-05",
+     {{"prog.glx", repeated("##x\n", 101) + "write 1\n"}},
+     failedDirectives(101)},
     {"Unreadable", "2020-04-05", {{"other.glx", ""}}, {}},
     {"Clean",
      "2020-04-05",
@@ -217,13 +381,15 @@ const CheckCase kCases[] = {
      {}},
 };
 
-ProcessResult runCheck(const std::vector<std::string>& arguments, const TemporaryFolder& work) {
+ProcessResult runCheck(const std::vector<std::string>& arguments, const TemporaryFolder& work,
+                       const std::vector<std::pair<std::string, std::string>>& environment = {}) {
     ProcessRun run;
     run.executable = GLOMMERAX_CHECK_BINARY;
     run.arguments = arguments;
     run.workingDirectory = work.path();
     // The preprocessed text goes to a temporary file: the test's own folder.
     run.environment = {{"TMPDIR", work.path()}};
+    run.environment.insert(run.environment.end(), environment.begin(), environment.end());
     return runProcessAndWait(run);
 }
 
@@ -283,7 +449,14 @@ TEST_P(CheckTable, GivesTheSameProblemsAsJson) {
         json += std::string(i == 0 ? "\n" : ",\n") + "{\"file\": " + jsonText(e.file) +
                 ", \"line\": " + std::to_string(e.line) +
                 ", \"column\": " + std::to_string(e.column) + ", \"severity\": \"" + e.severity +
-                "\", \"message\": " + jsonText(e.text) + "}";
+                "\", \"message\": " + jsonText(e.text);
+        for (size_t use = 0; use < e.uses.size(); ++use) {
+            json += std::string(use == 0 ? ", \"uses\": [" : ", ") +
+                    "{\"file\": " + jsonText(e.uses[use].file) +
+                    ", \"line\": " + std::to_string(e.uses[use].line) +
+                    ", \"column\": " + std::to_string(e.uses[use].column) + "}";
+        }
+        json += e.uses.empty() ? "}" : "]}";
     }
     json += expected.empty() ? "]\n" : "\n]\n";
     EXPECT_EQ(result.standardOutput, json);
@@ -327,6 +500,129 @@ TEST(CheckOptions, NoWarningsKeepsErrorsAndNotes) {
     EXPECT_EQ(result.standardOutput, "");
 }
 
+// The mark is invisible on a terminal: the text report shows its bytes,
+// the JSON keeps them as they are.
+TEST(CheckByteOrderMark, IsShownAndExplained) {
+    TemporaryFolder work;
+    work.write("prog.glx", "\xEF\xBB\xBFWRITE INTEGER 1\n");
+    const std::string kHint =
+        ": a byte order mark (the bytes EF BB BF, which editors do not show) stands here, and "
+        "glommerax reads it as text: save the file as UTF-8 without it";
+    ProcessResult text = runCheck({"prog.glx", "--for", "2020-04-05"}, work);
+    EXPECT_EQ(
+        text.standardOutput,
+        "prog.glx:1:1: error: no instruction begins with \"\\xef\\xbb\\xbfWRITE\"" + kHint + "\n");
+    ProcessResult json = runCheck({"prog.glx", "--for", "2020-04-05", "--format=json"}, work);
+    EXPECT_EQ(json.standardOutput,
+              "[\n{\"file\": \"prog.glx\", \"line\": 1, \"column\": 1, \"severity\": \"error\", "
+              "\"message\": \"no instruction begins with \\\"\xEF\xBB\xBFWRITE\\\"" +
+                  kHint + "\"}\n]\n");
+}
+
+// On a terminal, and with --color=always, each problem shows its line and
+// a caret under its column, in colour unless NO_COLOR is set (and not
+// empty); --color=never, and a pipe, keep the form that editors read.
+struct ColourCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* noColour;
+    std::string expected;
+};
+
+void PrintTo(const ColourCase& c, std::ostream* out) { *out << c.name; }
+
+const std::string kPlainReport =
+    "prog.glx:2:7: error: \"INTEGR\" does not fit here: did you mean INTEGER?\n"
+    "prog.glx:3:18: warning: the text \"junk \\x1b\" after the instruction is ignored\n";
+
+const std::string kCaretReport =
+    "prog.glx:2:7: error: \"INTEGR\" does not fit here: did you mean INTEGER?\n"
+    "    2 | WRITE INTEGR 2\n"
+    "      |       ^\n"
+    "prog.glx:3:18: warning: the text \"junk \\x1b\" after the instruction is ignored\n"
+    "    3 |         ADD 1 TO CELL 1 junk \\x1b\n"
+    "      |                         ^\n";
+
+const std::string kColourReport =
+    "\x1b[1mprog.glx:2:7:\x1b[0m \x1b[1;31merror:\x1b[0m \x1b[1m\"INTEGR\" does not fit here: did "
+    "you mean INTEGER?\x1b[0m\n"
+    "    2 | WRITE INTEGR 2\n"
+    "      |       \x1b[1;32m^\x1b[0m\n"
+    "\x1b[1mprog.glx:3:18:\x1b[0m \x1b[1;35mwarning:\x1b[0m \x1b[1mthe text \"junk \\x1b\" after "
+    "the instruction is ignored\x1b[0m\n"
+    "    3 |         ADD 1 TO CELL 1 junk \\x1b\n"
+    "      |                         \x1b[1;32m^\x1b[0m\n";
+
+class CheckColour : public ::testing::TestWithParam<ColourCase> {};
+
+TEST_P(CheckColour, ShowsTheSourceLineAndACaret) {
+    const ColourCase& c = GetParam();
+    TemporaryFolder work;
+    // The ignored text holds an ESC, which is shown escaped; the tab before
+    // it is shown as blanks up to the next multiple of 8.
+    work.write("prog.glx", "WRITE INTEGER 1\nWRITE INTEGR 2\n\tADD 1 TO CELL 1 junk \x1b\n");
+    std::vector<std::string> arguments = {"prog.glx", "--for", "2020-04-05"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    ProcessResult result = runCheck(arguments, work, {{"NO_COLOR", c.noColour}});
+    EXPECT_EQ(result.standardOutput, c.expected);
+    EXPECT_EQ(result.exitStatus, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckColour,
+    ::testing::Values(
+        ColourCase{"AlwaysInColour", {"--color=always"}, "", kColourReport},
+        ColourCase{"AlwaysWithNoColour", {"--color", "always"}, "1", kCaretReport},
+        ColourCase{"NeverIsTheEditorsForm", {"--color=never"}, "", kPlainReport},
+        ColourCase{"AutoThroughAPipe", {"--color=auto"}, "", kPlainReport},
+        ColourCase{"AutoByDefault", {}, "", kPlainReport},
+        ColourCase{"TheLastChoiceHolds", {"--color=always", "--color=never"}, "", kPlainReport}),
+    [](const ::testing::TestParamInfo<ColourCase>& info) { return std::string(info.param.name); });
+
+// What the check prints with its standard output on a pseudo-terminal, the
+// terminal's CR LF made LF again.
+std::string reportOnATerminal(const TemporaryFolder& work, const std::vector<std::string>& options,
+                              const char* noColour) {
+    int terminal = -1;
+    int user = -1;
+    if (openpty(&terminal, &user, nullptr, nullptr, nullptr) != 0) return "no pseudo-terminal";
+    std::vector<std::string> arguments = {GLOMMERAX_CHECK_BINARY, "prog.glx", "--for",
+                                          "2020-04-05"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(user, STDOUT_FILENO);
+        close(terminal);
+        close(user);
+        if (chdir(work.path().c_str()) != 0) _exit(126);
+        setenv("TMPDIR", work.path().c_str(), 1);
+        setenv("NO_COLOR", noColour, 1);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(user);
+    std::string output;
+    char block[4096];
+    // The read fails with EIO once the child has closed the terminal.
+    for (ssize_t got; (got = read(terminal, block, sizeof block)) > 0;) output.append(block, got);
+    close(terminal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    for (size_t at; (at = output.find("\r\n")) != std::string::npos;) output.erase(at, 1);
+    return output;
+}
+
+TEST(CheckOnATerminal, ShowsSourceLinesAndCaretsByItself) {
+    TemporaryFolder work;
+    work.write("prog.glx", "WRITE INTEGER 1\nWRITE INTEGR 2\n\tADD 1 TO CELL 1 junk \x1b\n");
+    EXPECT_EQ(reportOnATerminal(work, {}, ""), kColourReport);
+    EXPECT_EQ(reportOnATerminal(work, {}, "1"), kCaretReport);
+    EXPECT_EQ(reportOnATerminal(work, {"--color=never"}, ""), kPlainReport);
+}
+
 struct UsageCase {
     const char* name;
     std::vector<std::string> arguments;
@@ -346,7 +642,7 @@ TEST_P(CheckUsage, SaysWhatIsWrongWithStatusTwo) {
     EXPECT_EQ(result.standardError,
               std::string("glommerax-check: ") + GetParam().mistake +
                   "\nusage: glommerax-check SOURCE... [--for YYYY-MM-DD] [--no-warnings] "
-                  "[--format=json]\n");
+                  "[--format=json]\n       [--color=auto|always|never]\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -361,8 +657,12 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"DateTwice",
                   {"prog.glx", "--for", "2020-04-05", "--for=2020-04-06"},
                   "--for given twice"},
-        UsageCase{"FormatUnknown", {"prog.glx", "--format=xml"}, "--format takes json or text, not xml"},
-        UsageCase{"UnknownOption", {"prog.glx", "--strict"}, "unknown option --strict"}),
+        UsageCase{
+            "FormatUnknown", {"prog.glx", "--format=xml"}, "--format takes json or text, not xml"},
+        UsageCase{"UnknownOption", {"prog.glx", "--strict"}, "unknown option --strict"},
+        UsageCase{"ColourUnknown",
+                  {"prog.glx", "--color=sometimes"},
+                  "--color takes auto, always or never, not sometimes"}),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -335,7 +335,8 @@ TEST(DaysReasons, AreEveryReasonOfARejectedDay) {
               "2020-04-04 Sat  loads once fitted (1 name renamed, 1 form rewritten), rejected as "
               "written:\n"
               "    prog.glx:1:19: the name \"row\" breaks the rules of 2020-04-04: its characters "
-              "must be in ASCII range 40-78 ('(' .. 'N'), and 'r', 'o', 'w' are not\n"
+              "must be in ASCII range 40-78 ('(' .. 'N'), and 'r', 'o', 'w' are not; used 2 more "
+              "times, on lines 2 and 3\n"
               "    prog.glx:3:1: instructions of type IF-THEN are not allowed on 2020-04-04; of "
               "the conditionals and loops the day allows IF-THEN-UNLESS\n"
               "2020-04-05 Sun  loads\n"
@@ -348,6 +349,22 @@ TEST(DaysReasons, AreEveryReasonOfARejectedDay) {
               "40-78.\n"
               "2020-04-05 Sun  loads\n"
               "1 of 2 days load prog.glx, 1 more once fitted\n");
+}
+
+// An included file that is no program is shown once, as the check shows it:
+// its first failing line and its first failing directive, each with the
+// count of the others, and nothing of its other lines.
+TEST(DaysReasons, ShowAnIncludedFileThatIsNoProgramOnce) {
+    TemporaryFolder work;
+    work.write("secrets.txt", "user=alice\npassword=hunter2\ntoken=abc123 ##x\nkey=two\n");
+    work.write("prog.glx", "##<secrets\\.txt.\nWRITE INTEGER 2\n");
+    ProcessResult all = runDays({"prog.glx", "1", "--from", "2020-04-05"}, work.path());
+    EXPECT_EQ(all.standardOutput,
+              "2020-04-05 Sun  rejected:\n"
+              "    secrets.txt:1:1: no instruction begins with \"user=alice\"; most lines of "
+              "secrets.txt are no instructions: 2 more do not parse, not shown\n"
+              "    secrets.txt:3:14: unknown preprocessor directive \"##x\" in line 3.\n"
+              "0 of 1 days load prog.glx, 0 more once fitted\n");
 }
 
 // A day on which not even the fit helps says why under its reasons, or after

@@ -19,7 +19,8 @@ glommerax-days --rules |SCREEN: glommerax-days --rules 2027-03-14|
 glommerax-days --run 2027-03-14 p|SCREEN: glommerax-days --run 2027-03-14 prog.glx|
 glommerax-fit --for |SCREEN: glommerax-fit --for 2027-03-14|
 glommerax-check --format=j|SCREEN: glommerax-check --format=json|
-glommerax-check --n|SCREEN: glommerax-check --no-warnings|'
+glommerax-check --n|SCREEN: glommerax-check --no-warnings|
+glommerax-check --color=n|SCREEN: glommerax-check --color=never|'
 
 setup="source ${source_dir@Q}/completion/glommerax.bash || echo SETUP-''FAILED
 date() { echo 2027-03-14; }"

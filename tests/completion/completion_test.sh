@@ -30,7 +30,10 @@ glommerax-days prog.glx 30 --f|--first;--from
 glommerax-fit --|--for;--help;--version
 glommerax-fit --for |2027-03-14
 glommerax-fit o|only-text;other.glx
-glommerax-check --|--for;--format=json;--format=text;--help;--no-warnings;--version
+glommerax-check --|--color=always;--color=auto;--color=never;--for;--format=json;--format=text;--help;--no-warnings;--version
+glommerax-check --color=|always;auto;never
+glommerax-check --color=a|always;auto
+glommerax-check --color n|never
 glommerax-check --for |2027-03-14
 glommerax-check --format=|json;text
 glommerax-check --format=j|json

@@ -21,6 +21,7 @@ glommerax-fit --|--for|--rules
 glommerax-fit --for |--for 2027-03-14|
 glommerax-check --n|--no-warnings|
 glommerax-check --format=j|--format=json|
+glommerax-check --color=al|--color=always|
 glommerax-check --for |--for 2027-03-14|
 glommerax-lsp --v|--version|'
 

@@ -73,6 +73,10 @@ public:
     explicit ProgramInFolder(const std::string& program) {
         folder.write("prog.glx", program);
         folder.write("lib.glx", "##:BUMP ADD 1 TO #0\nDECLARE CELL 7 AS Shared\nADD 1 TO shared\n");
+        // Text that is no program: most of its lines fail.
+        folder.write("notes.txt",
+                     "note one\nnote two ##q\nnote three\nADD 1 TO total_of_notes\n"
+                     "IF shared THEN STOP\n");
     }
 
 private:
@@ -196,6 +200,16 @@ INSTANTIATE_TEST_SUITE_P(
         Program{"AFailingLineAfterNames",
                 "DECLARE CELL 1 AS abc\nIF abc > 1 THEN GOTO 1\nLINE 40: WHILE x DO\n"},
         Program{"APreprocessorError", "DECLARE CELL 1 AS abc\n##<missing.\nADD 1 TO abc\n"},
+        // The lines after a failing one are read on, names and forms too.
+        Program{"PreprocessorErrorsBeforeNamesAndForms",
+                "##%x\nDECLARE CELL 1 AS row\n##:M ADD 1 TO #0\nM(row)\n##%y\n"
+                "WHILE row DO M(Row)\nIF row THEN M(a_long_name_here)\n"},
+        // A name is one error at its first use, also where macros made it.
+        Program{"ANameUsedOftenInMadeText",
+                "##:N counter\nDECLARE CELL 1 AS counter\nADD 1 TO N()\nADD N() TO counter\n"
+                "WHILE counter DO ADD 1 TO N()\nIF N() > 2 THEN SUB 1 FROM Counter\n"},
+        Program{"AnIncludedFileThatIsNoProgram",
+                "DECLARE CELL 1 AS total_of_notes\n##<notes\\.txt.\nADD 1 TO total_of_notes\n"},
         Program{"CarriageReturnsAndComments",
                 "DECLARE CELL 1 AS abc\r\nADD 1 TO abc // xyz\r\nIF abc > 2 THEN STOP\rjunk\n"},
         Program{"NoNames", "ADD 1 TO CELL 1\nIF CELL 1 > 0 THEN GOTO 3\nWRITE INTEGER CELL 1\n"}));

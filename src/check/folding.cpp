@@ -1,0 +1,166 @@
+// What the report shows once. A name that breaks a day's rules breaks them
+// wherever it stands, so it is one error, at its first use, that counts and
+// places the others: a name used 50,000 times is not 50,000 errors. And an
+// included file that is no program (a text, a list of passwords) fails on
+// nearly every line: it is shown by its first failing line and the count of
+// the others, never line by line, as the interpreter shows only the first.
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "check/check_survey.h"
+#include "reading/program_reading.h"
+
+namespace {
+
+// At most this many lines are named in a name's error; JSON has them all.
+constexpr size_t kNamedLines = 8;
+
+std::string joined(const std::vector<std::string>& items, size_t others) {
+    std::string text;
+    for (size_t i = 0; i < items.size(); ++i) {
+        bool last = i + 1 == items.size() && others == 0;
+        text += (i == 0 ? "" : last ? " and " : ", ") + items[i];
+    }
+    if (others != 0) text += " and " + std::to_string(others) + " others";
+    return text;
+}
+
+}  // namespace
+
+SourcePlace CheckSurvey::placeIn(const Finding& finding) const {
+    if (finding.line >= reading.map.lines.size()) {
+        return SourcePlace{sourcePath, 1, static_cast<int>(finding.column)};
+    }
+    const SourceLine& line = reading.map.lines[finding.line];
+    return SourcePlace{line.file, line.line, static_cast<int>(finding.column)};
+}
+
+// A file counts as no program when more of its lines fail than build an
+// instruction. Its first line that does not parse and its first that the
+// preprocessor fails on stand, each with the count of the others after
+// it; everything else found in it is hidden.
+void CheckSurvey::foldFilesThatAreNoPrograms() {
+    struct Count {
+        uint32_t failing = 0;
+        uint32_t building = 0;
+    };
+    std::unordered_map<std::string, Count> counts;
+    size_t mapped = std::min(reading.lines.size(), reading.map.lines.size());
+    for (size_t line = 0; line < mapped; ++line) {
+        const std::string& file = reading.map.lines[line].file;
+        if (file == sourcePath) continue;
+        if (reading.lines[line].built != nullptr) ++counts[file].building;
+        if (!reading.lines[line].parsed) ++counts[file].failing;
+    }
+    for (const Keyed& keyed : preprocessing) {
+        const Diagnostic& found = keyed.diagnostic;
+        if (found.severity == Severity::Error && found.file != sourcePath) {
+            ++counts[found.file].failing;
+        }
+    }
+    std::unordered_set<std::string> noPrograms;
+    for (const auto& [file, count] : counts) {
+        if (count.failing > count.building) noPrograms.insert(file);
+    }
+    if (noPrograms.empty()) return;
+    auto isNoProgram = [&noPrograms](const std::string& file) {
+        return noPrograms.count(file) != 0;
+    };
+    auto fileOf = [this](const Finding& finding) -> const std::string& {
+        return finding.line < reading.map.lines.size() ? reading.map.lines[finding.line].file
+                                                       : sourcePath;
+    };
+    std::unordered_map<std::string, std::pair<uint32_t, uint32_t>> firstAndOthers;
+    std::vector<uint32_t> order(findings.size());
+    for (uint32_t index = 0; index < findings.size(); ++index) order[index] = index;
+    std::sort(order.begin(), order.end(),
+              [this](uint32_t a, uint32_t b) { return placeOf(a) < placeOf(b); });
+    for (uint32_t index : order) {
+        Finding& finding = findings[index];
+        const std::string& file = fileOf(finding);
+        if (!isNoProgram(file)) continue;
+        bool failing =
+            finding.kind == Kind::Fixed && fixed[finding.key].severity == Severity::Error;
+        auto [first, isFirst] = firstAndOthers.try_emplace(file, index, 0);
+        if (failing && isFirst) continue;
+        if (failing) ++first->second.second;
+        if (isFirst) firstAndOthers.erase(first);
+        finding.kind = Kind::Hidden;
+    }
+    for (const auto& [file, first] : firstAndOthers) {
+        if (first.second == 0) continue;
+        fixed[findings[first.first].key].message +=
+            "; most lines of " + file + " are no instructions: " + std::to_string(first.second) +
+            (first.second == 1 ? " more does not parse" : " more do not parse") + ", not shown";
+    }
+    std::unordered_map<std::string, std::pair<Keyed*, uint32_t>> firstProblem;
+    for (Keyed& keyed : preprocessing) {
+        const Diagnostic& found = keyed.diagnostic;
+        if (found.severity == Severity::Note || !isNoProgram(found.file)) continue;
+        bool failing = found.severity == Severity::Error;
+        auto [first, isFirst] = firstProblem.try_emplace(found.file, &keyed, 0);
+        if (failing && isFirst) continue;
+        if (failing) ++first->second.second;
+        if (isFirst) firstProblem.erase(first);
+        keyed.hidden = true;
+    }
+    for (const auto& [file, first] : firstProblem) {
+        if (first.second == 0) continue;
+        std::string& message = first.first->diagnostic.message;
+        message += " (" + std::to_string(first.second) +
+                   (first.second == 1 ? " more line of " : " more lines of ") + file +
+                   (first.second == 1 ? " fails" : " fail") + " to preprocess, not shown)";
+    }
+}
+
+// The first use by the report's order stands for all.
+void CheckSurvey::foldLaterUses() {
+    uses.assign(reading.spellings.size(), {});
+    usesNotes.assign(reading.spellings.size(), "");
+    for (uint32_t index = 0; index < findings.size(); ++index) {
+        if (findings[index].kind == Kind::Name) uses[findings[index].key].push_back(index);
+    }
+    for (uint32_t spelling = 0; spelling < uses.size(); ++spelling) {
+        std::vector<uint32_t>& places = uses[spelling];
+        if (places.size() < 2) continue;
+        std::sort(places.begin(), places.end(),
+                  [this](uint32_t a, uint32_t b) { return placeOf(a) < placeOf(b); });
+        for (size_t later = 1; later < places.size(); ++later) {
+            findings[places[later]].kind = Kind::LaterUse;
+        }
+        usesNotes[spelling] = usesNote(places);
+    }
+}
+
+// Lines of the first use's file by their number, the others' as FILE:LINE.
+std::string CheckSurvey::usesNote(const std::vector<uint32_t>& places) const {
+    SourcePlace first = placeIn(findings[places[0]]);
+    std::vector<std::string> lines;
+    std::string previous;
+    size_t others = 0;
+    for (size_t later = 1; later < places.size(); ++later) {
+        SourcePlace place = placeIn(findings[places[later]]);
+        std::string line =
+            (place.file == first.file ? "" : place.file + ":") + std::to_string(place.line);
+        if (line == previous) continue;
+        previous = line;
+        if (lines.size() < kNamedLines) {
+            lines.push_back(line);
+        } else {
+            ++others;
+        }
+    }
+    size_t more = places.size() - 1;
+    std::string count = more == 1 ? "once more" : std::to_string(more) + " more times";
+    std::string where = lines.size() == 1 ? " on line " : " on lines ";
+    return "; used " + count + "," + where + joined(lines, others);
+}
+
+std::vector<SourcePlace> CheckSurvey::usesOfSpelling(uint32_t spelling) const {
+    std::vector<SourcePlace> places;
+    if (spelling >= uses.size()) return places;
+    places.reserve(uses[spelling].size());
+    for (uint32_t index : uses[spelling]) places.push_back(placeIn(findings[index]));
+    return places;
+}
