@@ -209,10 +209,32 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Every instruction takes the number in force when it is built, and a
+// label is read just before the instruction it labels: the last one built
+// holds the number the line leaves for the lines after it.
+int32_t numberHandedOn(const Instruction& instruction) {
+    const Instruction* last = &instruction;
+    for (bool deeper = true; deeper;) {
+        deeper = false;
+        for (const Instruction* body : last->bodies()) {
+            if (body != nullptr) {
+                last = body;
+                deeper = true;
+            }
+        }
+    }
+    return last->line;
+}
+
+}  // namespace
+
 std::string behaviourOf(const Instruction& instruction, const NameSpelling& spelling) {
     Reader reader(spelling);
     // A conditional or loop answers true at the top level whatever its body
     // does, which a bare body of the same meaning may not.
     std::string kind = formOf(instruction.type).isControl() ? "c" : "p";
-    return std::to_string(instruction.line) + "|" + kind + reader.instruction(instruction);
+    return std::to_string(instruction.line) + ">" + std::to_string(numberHandedOn(instruction)) +
+           "|" + kind + reader.instruction(instruction);
 }

@@ -351,13 +351,13 @@ std::string FitSession::formRefusal(const Instruction& instruction, const Instru
            ", and no form allowed then does exactly what it does";
 }
 
-// Each line is written the best way; with `checkEachLine`, every other way
-// is tried too until the line reads back as it must.
+// Each line is written the best way; with `checkEachLine`, each changed
+// line is read back at once, and the first that does not read as it must
+// is refused.
 bool FitSession::writeFitted(const std::string& day, bool checkEachLine, std::string& fitted,
                              FitResult& result) {
     DayRules rules = interpreter.rules;
     Rewriter rewriter(text(), reading->parsedText(), *reading->record, renamings, rules.allowed);
-    rewriter.firstWayOnly(!checkEachLine);
     size_t copied = 0;
     // Instructions come in the order of the text, and so do the renamings:
     // the first renaming not before an instruction is found by going on.
@@ -482,7 +482,11 @@ bool FitSession::readsBack(const Instruction& original, std::string line, ReadBa
         interpreter.observer = &*record;
     }
     interpreter.lineNumber = original.line;
-    bool same = interpreter.parseLine(line.data()) && readsAsTheSource(original);
+    // The lines after it are numbered on from the number it leaves.
+    size_t sourceLine = reading->lineOf(reading->record->instructionSpan(&original).start);
+    bool same = interpreter.parseLine(line.data()) &&
+                interpreter.lineNumber == reading->lines[sourceLine].lineNumber &&
+                readsAsTheSource(original);
     interpreter.observer = nullptr;
     if (same && seen != nullptr) {
         const auto& read = *static_cast<const Instruction*>(interpreter.program.head);
@@ -526,7 +530,8 @@ FitResult FitSession::fitTo(const CalendarDate& date) {
         return result;
     }
     // The best way of every line nearly always reads back right; only when
-    // the whole does not are the other ways of each line tried.
+    // the whole does not is each line read back as it is written, so that
+    // the refusal names the first that fails.
     std::string fitted;
     for (bool checkEachLine : {false, true}) {
         fitted.clear();
