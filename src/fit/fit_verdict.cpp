@@ -187,6 +187,7 @@ FitResult FitSession::verdictOn(const CalendarDate& date) {
         result.program.clear();
         return result;
     }
+    if (refusePreprocessingOutput(result)) return result;
     result.fitted = true;
     result.rewrittenForms = forms.forms;
     return result;

@@ -107,6 +107,43 @@ std::string FitSession::fittedComment(const std::string& day) const {
 
 namespace {
 
+// What a message holds, shown between quotes on one line.
+std::string quoted(const std::string& text) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string shown = "\"";
+    for (char byte : text) {
+        auto code = static_cast<unsigned char>(byte);
+        if (byte == '"' || byte == '\\') {
+            shown += '\\';
+            shown += byte;
+        } else if (byte == '\n') {
+            shown += "\\n";
+        } else if (code < 0x20 || code == 0x7F) {
+            shown += "\\x";
+            shown += kDigits[code >> 4];
+            shown += kDigits[code & 15];
+        } else {
+            shown += byte;
+        }
+    }
+    return shown + "\"";
+}
+
+}  // namespace
+
+// A fitted program is the text the preprocessing wrote, which prints
+// nothing when it is preprocessed again: what the source's preprocessing
+// printed, it would not print. The source itself, where it loads as
+// written, prints it still.
+bool FitSession::refusePreprocessingOutput(FitResult& result) const {
+    if (reading->source.messages.empty()) return false;
+    result.refusal = "the preprocessing of " + sourcePath + " prints " +
+                     quoted(reading->source.messages) + " and a fitted program cannot";
+    return true;
+}
+
+namespace {
+
 // The parser reports names nearly in the order of the text: only a failed
 // alternative goes back, and not far. Insertion costs little on such an
 // order, where a general sort costs the logarithm on every report.
@@ -543,7 +580,7 @@ FitResult FitSession::fitTo(const CalendarDate& date) {
         fitted += fittedComment(day);
         if (checkFitted(fitted, day, result)) break;
     }
-    if (!result.refusal.empty()) return result;
+    if (!result.refusal.empty() || refusePreprocessingOutput(result)) return result;
     result.fitted = true;
     result.program = std::move(fitted);
     return result;

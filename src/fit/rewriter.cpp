@@ -243,8 +243,8 @@ Rewriter::Options Rewriter::keep(const Instruction& instruction, uint32_t follow
         Options longer;
         for (const Written& way : ways) {
             for (const Written& choice : choices) {
-                longer.push_back({way.text + between + choice.text, choice.takes,
-                                  way.forms + choice.forms});
+                longer.push_back(
+                    {way.text + between + choice.text, choice.takes, way.forms + choice.forms});
             }
         }
         ways.swap(longer);
@@ -285,8 +285,8 @@ Rewriter::Options Rewriter::rewrite(const Instruction& instruction, uint32_t fol
             ways = choice(instruction, c, followedBy, label);
             break;
         case Family::TestFirst:
-            ways = twice ? loopTwice(c, d, body, followedBy, label)
-                         : loop(c, body, followedBy, label);
+            ways =
+                twice ? loopTwice(c, d, body, followedBy, label) : loop(c, body, followedBy, label);
             break;
         default:
             ways = after(c, body, followedBy, label);
@@ -358,12 +358,13 @@ Rewriter::Options Rewriter::fillOne(const Way& way, Condition c, Condition d, co
                                : *rest == '\0'                  ? followedBy
                                                                 : 0;
             endsInItsBody = *rest == '\0';
-            Options choices = (part == 's' ? s : t)(follows, placeholder == lastBody ? label : nullptr);
+            Options choices =
+                (part == 's' ? s : t)(follows, placeholder == lastBody ? label : nullptr);
             Options longer;
             for (const Written& written : ways) {
                 for (const Written& choice : choices) {
-                    longer.push_back({written.text + choice.text, choice.takes,
-                                      written.forms + choice.forms});
+                    longer.push_back(
+                        {written.text + choice.text, choice.takes, written.forms + choice.forms});
                 }
             }
             ways.swap(longer);
@@ -377,7 +378,8 @@ Rewriter::Options Rewriter::fillOne(const Way& way, Condition c, Condition d, co
     Options fitting;
     for (Written& written : ways) {
         written.takes = endsInItsBody ? written.takes | continuationsTakenBy(way.type) : 0;
-        if (!constrained || (written.takes & followedBy) == 0) fitting.push_back(std::move(written));
+        if (!constrained || (written.takes & followedBy) == 0)
+            fitting.push_back(std::move(written));
     }
     return fitting;
 }
@@ -424,8 +426,8 @@ Rewriter::Options Rewriter::guard(Condition c, const Body& s, uint32_t followedB
     return fill(kGuardWays, c, c, s, s, followedBy, label);
 }
 
-Rewriter::Options Rewriter::guardTwice(Condition c, Condition d, const Body& s,
-                                       uint32_t followedBy, const std::string* label) {
+Rewriter::Options Rewriter::guardTwice(Condition c, Condition d, const Body& s, uint32_t followedBy,
+                                       const std::string* label) {
     Options ways = fill(kGuardTwiceWays, c, d, s, s, followedBy, label);
     if (!everything && !ways.empty()) return ways;
     Body inner = [this, d, &s](uint32_t innerFollowedBy, const std::string* innerLabel) {
@@ -437,8 +439,8 @@ Rewriter::Options Rewriter::guardTwice(Condition c, Condition d, const Body& s,
 
 // A STOP or RETURN body does nothing, and may be left out; its label, when
 // it has one, is kept where the number the line hands on needs it.
-Rewriter::Options Rewriter::choice(const Instruction& instruction, Condition c,
-                                   uint32_t followedBy, const std::string* label) {
+Rewriter::Options Rewriter::choice(const Instruction& instruction, Condition c, uint32_t followedBy,
+                                   const std::string* label) {
     const Instruction* then = instruction.body();
     const Instruction* otherwise = instruction.elseBody();
     Options ways;
@@ -468,8 +470,8 @@ Rewriter::Options Rewriter::loop(Condition c, const Body& s, uint32_t followedBy
     return ways;
 }
 
-Rewriter::Options Rewriter::loopTwice(Condition c, Condition d, const Body& s,
-                                      uint32_t followedBy, const std::string* label) {
+Rewriter::Options Rewriter::loopTwice(Condition c, Condition d, const Body& s, uint32_t followedBy,
+                                      const std::string* label) {
     return fill(kLoopTwiceWays, c, d, s, s, followedBy, label);
 }
 

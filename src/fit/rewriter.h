@@ -127,8 +127,8 @@ private:
     Options loopTwice(Condition test, Condition then, const Body& body, uint32_t followedBy,
                       const std::string* label);
     Options after(Condition test, const Body& body, uint32_t followedBy, const std::string* label);
-    Options fill(std::span<const Way> table, Condition c, Condition d, const Body& s,
-                 const Body& t, uint32_t followedBy, const std::string* label);
+    Options fill(std::span<const Way> table, Condition c, Condition d, const Body& s, const Body& t,
+                 uint32_t followedBy, const std::string* label);
     Options fillOne(const Way& way, Condition c, Condition d, const Body& s, const Body& t,
                     uint32_t followedBy, const std::string* label);
 
