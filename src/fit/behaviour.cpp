@@ -123,14 +123,25 @@ private:
         if (body == "nop") return "nop";
         if (count == 0) return body;
         if (body[0] == 'G') return "G" + tests + body.substr(1);
-        // IF c THEN DO s WHILE c tests c before every pass, as WHILE c DO s.
-        std::string closing = "}" + tests;
-        bool loopAfter = count == 1 && body.size() > closing.size() + 2 &&
-                         body.compare(0, 2, "D{") == 0 &&
+        // IF c THEN DO s WHILE c tests c before every pass, as WHILE c DO s;
+        // so does the last test of a guard that tests more than once.
+        std::string last = lastTest(conditions);
+        std::string closing = "}" + last;
+        bool loopAfter = body.size() > closing.size() + 2 && body.compare(0, 2, "D{") == 0 &&
                          body.compare(body.size() - closing.size(), closing.size(), closing) == 0;
-        if (loopAfter)
-            return "W" + tests + "{" + body.substr(2, body.size() - 2 - closing.size()) + "}";
-        return "G" + tests + "{" + body + "}";
+        if (!loopAfter) return "G" + tests + "{" + body + "}";
+        std::string loop =
+            "W" + last + "{" + body.substr(2, body.size() - 2 - closing.size()) + "}";
+        if (count == 1) return loop;
+        return "G" + tests.substr(0, tests.size() - last.size()) + "{" + loop + "}";
+    }
+
+    // The last test that is not a number's.
+    static std::string lastTest(const std::vector<std::string>& conditions) {
+        for (auto test = conditions.rbegin(); test != conditions.rend(); ++test) {
+            if (*test != "T") return *test;
+        }
+        return "";
     }
 
     std::string choice(const Instruction& instruction) {

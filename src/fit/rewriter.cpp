@@ -10,6 +10,8 @@
 
 namespace {
 
+std::string typeLetter(int32_t type) { return std::string(1, static_cast<char>('A' + type)); }
+
 bool endsInBody(const Instruction* body) {
     return body != nullptr && formOf(body->type).family == Family::End;
 }
@@ -145,16 +147,16 @@ std::vector<std::string> Rewriter::write(const Instruction& instruction, int& fo
     return {std::move(ways[0].text)};
 }
 
-std::vector<std::string> Rewriter::everyWay(const Instruction& instruction) {
+std::vector<Rewriter::Combination> Rewriter::everyWay(const Instruction& instruction) {
     everything = true;
     constrained = false;
     Options ways = writeOne(instruction, 0, nullptr);
     known.clear();
     everything = false;
     constrained = true;
-    std::vector<std::string> texts;
-    for (Written& way : ways) texts.push_back(std::move(way.text));
-    return texts;
+    std::vector<Combination> combinations;
+    for (Written& way : ways) combinations.push_back({std::move(way.text), std::move(way.types)});
+    return combinations;
 }
 
 // From the label's first byte to the keyword's, or empty when there is no
@@ -177,11 +179,19 @@ Rewriter::Options Rewriter::writeOne(const Instruction& instruction, uint32_t fo
                                      const std::string* label) {
     if (!formOf(instruction.type).isControl()) {
         Span span = record.instructionSpan(&instruction);
-        if (label == nullptr) return {{copy(span.start, span.end)}};
-        return {{*label + copy(record.keywordStart(&instruction), span.end)}};
+        std::string text = label == nullptr
+                               ? copy(span.start, span.end)
+                               : *label + copy(record.keywordStart(&instruction), span.end);
+        return {{text, 0, 0, typeLetter(instruction.type)}};
     }
-    return allowed[instruction.type] != 0 ? keep(instruction, followedBy, label)
-                                          : rewrite(instruction, followedBy, label);
+    if (allowed[instruction.type] == 0) return rewrite(instruction, followedBy, label);
+    // An allowed form that would take the word after it is written in an
+    // equivalent that does not.
+    Options ways = keep(instruction, followedBy, label);
+    if (everything || (ways.empty() && constrained)) {
+        offer(ways, rewrite(instruction, followedBy, label));
+    }
+    return ways;
 }
 
 // A body is asked for again by every way of the forms around it, each
@@ -225,8 +235,13 @@ Rewriter::Options Rewriter::keep(const Instruction& instruction, uint32_t follow
     }
     std::sort(parts.begin(), parts.end(),
               [](const Part& a, const Part& b) { return a.span.start < b.span.start; });
+    // The label in force at the end goes on the body written last.
+    size_t lastBody = 0;
+    for (size_t each = 0; each < parts.size(); ++each) {
+        if (parts[each].body != nullptr) lastBody = each;
+    }
     Span whole = record.instructionSpan(&instruction);
-    Options ways = {Written{}};
+    Options ways = {Written{"", 0, 0, typeLetter(instruction.type)}};
     size_t at = whole.start;
     for (size_t each = 0; each < parts.size(); ++each) {
         const Part& part = parts[each];
@@ -239,12 +254,12 @@ Rewriter::Options Rewriter::keep(const Instruction& instruction, uint32_t follow
         }
         bool last = each + 1 == parts.size();
         Options choices = remembered(*part.body, last ? followedBy : continuationAt(parsed + at),
-                                     last ? label : nullptr);
+                                     each == lastBody ? label : nullptr);
         Options longer;
         for (const Written& way : ways) {
             for (const Written& choice : choices) {
-                longer.push_back(
-                    {way.text + between + choice.text, choice.takes, way.forms + choice.forms});
+                longer.push_back({way.text + between + choice.text, choice.takes,
+                                  way.forms + choice.forms, way.types + choice.types});
             }
         }
         ways.swap(longer);
@@ -328,7 +343,7 @@ Rewriter::Options Rewriter::fillOne(const Way& way, Condition c, Condition d, co
     for (const char* at = way.pattern; *at != '\0'; ++at) {
         if (at[0] == '%' && (at[1] == 's' || at[1] == 't')) lastBody = at;
     }
-    Options ways = {Written{}};
+    Options ways = {Written{"", 0, 0, typeLetter(way.type)}};
     bool endsInItsBody = false;
     for (const char* at = way.pattern; *at != '\0'; ++at) {
         if (*at != '%') {
@@ -342,6 +357,14 @@ Rewriter::Options Rewriter::fillOne(const Way& way, Condition c, Condition d, co
         const char* placeholder = at;
         char part = *++at;
         endsInItsBody = false;
+        if (part == 'n') {
+            // A body that does nothing.
+            for (Written& written : ways) {
+                written.text += formOf(kStop).keyword;
+                written.types += typeLetter(kStop);
+            }
+            continue;
+        }
         if (part == 'k' || part == 'j' || part == 'e') {
             const char* word = part == 'k'   ? form.keyword
                                : part == 'j' ? form.joiner
@@ -363,8 +386,8 @@ Rewriter::Options Rewriter::fillOne(const Way& way, Condition c, Condition d, co
             Options longer;
             for (const Written& written : ways) {
                 for (const Written& choice : choices) {
-                    longer.push_back(
-                        {written.text + choice.text, choice.takes, written.forms + choice.forms});
+                    longer.push_back({written.text + choice.text, choice.takes,
+                                      written.forms + choice.forms, written.types + choice.types});
                 }
             }
             ways.swap(longer);
@@ -385,13 +408,14 @@ Rewriter::Options Rewriter::fillOne(const Way& way, Condition c, Condition d, co
 }
 
 // The written forms of each shape, best first: %c and %d are the
-// conditions, %C and %D their complements, %s and %t the bodies, and %k, %j
-// and %e the keyword, the joiner and the closing word of the way's row.
+// conditions, %C and %D their complements, %s and %t the bodies, %n a body
+// that does nothing (STOP), and %k, %j and %e the keyword, the joiner and the
+// closing word of the way's row.
 constexpr Rewriter::Way kGuardWays[] = {{kIfThen, "%k %c %j %s"},
                                         {kIfThenUnless, "%k %c %j %s %e 0 "},
                                         {kIfThenProvided, "%k %c %j %s %e 1 "},
-                                        {kIfThenElse, "%k %c %j %s %e STOP "},
-                                        {kIfThenElse, "%k %C %j STOP %e %s"},
+                                        {kIfThenElse, "%k %c %j %s %e %n "},
+                                        {kIfThenElse, "%k %C %j %n %e %s"},
                                         {kIfThenProvided, "%k 1 %j %s %e %c "},
                                         {kIfThenUnless, "%k 1 %j %s %e %C "}};
 constexpr Rewriter::Way kGuardTwiceWays[] = {{kIfThenProvided, "%k %c %j %s %e %d "},

@@ -79,8 +79,15 @@ public:
     std::vector<std::string> write(const Instruction& instruction, int& formsRewritten);
 
     // Every combination of the equivalences, whatever the words after each
-    // body: what a search that misses none would have to try.
-    std::vector<std::string> everyWay(const Instruction& instruction);
+    // body: what a search that misses none would have to try. Each comes
+    // with the types it is meant to be built of, in the order they are
+    // built ('A' for type 0), which the parse of a text that lets a body
+    // take a word after it does not give.
+    struct Combination {
+        std::string text;
+        std::string types;
+    };
+    std::vector<Combination> everyWay(const Instruction& instruction);
 
     // Whether the instruction, or any body in it, has a type the day forbids.
     bool needsRewriting(const Instruction& instruction) const;
@@ -94,11 +101,12 @@ private:
         bool negated;
     };
     // A written text, the continuations it would take from the text after
-    // it, and the forms changed in it.
+    // it, the forms changed in it, and the types it is built of.
     struct Written {
         std::string text;
         uint32_t takes = 0;
         int forms = 0;
+        std::string types;
     };
     using Options = std::vector<Written>;
     // The ways to write a body that the words in `followedBy` follow, with
