@@ -450,15 +450,21 @@ Rewriter::Options Rewriter::guard(Condition c, const Body& s, uint32_t followedB
     return fill(kGuardWays, c, c, s, s, followedBy, label);
 }
 
+// A form nested in a guard comes after the flat ways, and only where none
+// of them is allowed.
+Rewriter::Options Rewriter::nestedInGuard(Options flat, Condition c, const Body& inner,
+                                          uint32_t followedBy, const std::string* label) {
+    if (everything || flat.empty()) offer(flat, guard(c, inner, followedBy, label));
+    return flat;
+}
+
 Rewriter::Options Rewriter::guardTwice(Condition c, Condition d, const Body& s, uint32_t followedBy,
                                        const std::string* label) {
-    Options ways = fill(kGuardTwiceWays, c, d, s, s, followedBy, label);
-    if (!everything && !ways.empty()) return ways;
     Body inner = [this, d, &s](uint32_t innerFollowedBy, const std::string* innerLabel) {
         return guard(d, s, innerFollowedBy, innerLabel);
     };
-    offer(ways, guard(c, inner, followedBy, label));
-    return ways;
+    return nestedInGuard(fill(kGuardTwiceWays, c, d, s, s, followedBy, label), c, inner, followedBy,
+                         label);
 }
 
 // A STOP or RETURN body does nothing, and may be left out; its label, when
@@ -484,14 +490,12 @@ Rewriter::Options Rewriter::choice(const Instruction& instruction, Condition c, 
 
 Rewriter::Options Rewriter::loop(Condition c, const Body& s, uint32_t followedBy,
                                  const std::string* label) {
-    Options ways = fill(kLoopWays, c, c, s, s, followedBy, label);
-    if (!everything && !ways.empty()) return ways;
     // Tested once before the first pass and after each: IF c THEN DO s WHILE c.
     Body inner = [this, c, &s](uint32_t innerFollowedBy, const std::string* innerLabel) {
         return after(c, s, innerFollowedBy, innerLabel);
     };
-    offer(ways, guard(c, inner, followedBy, label));
-    return ways;
+    return nestedInGuard(fill(kLoopWays, c, c, s, s, followedBy, label), c, inner, followedBy,
+                         label);
 }
 
 Rewriter::Options Rewriter::loopTwice(Condition c, Condition d, const Body& s, uint32_t followedBy,

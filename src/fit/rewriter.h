@@ -127,6 +127,8 @@ private:
     void offer(Options& into, Options more) const;
 
     Options guard(Condition test, const Body& body, uint32_t followedBy, const std::string* label);
+    Options nestedInGuard(Options flat, Condition test, const Body& inner, uint32_t followedBy,
+                          const std::string* label);
     Options guardTwice(Condition test, Condition then, const Body& body, uint32_t followedBy,
                        const std::string* label);
     Options choice(const Instruction& instruction, Condition test, uint32_t followedBy,
