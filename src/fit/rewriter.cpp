@@ -198,6 +198,8 @@ Rewriter::Options Rewriter::writeOne(const Instruction& instruction, uint32_t fo
 // time with one of a few words after it.
 Rewriter::Options Rewriter::remembered(const Instruction& instruction, uint32_t followedBy,
                                        const std::string* label) {
+    // A body without bodies is written at once, and most bodies are such.
+    if (!formOf(instruction.type).isControl()) return writeOne(instruction, followedBy, label);
     auto key = std::make_tuple(&instruction, followedBy, label != nullptr ? *label : std::string());
     auto found = known.find(key);
     if (found != known.end()) return found->second;
