@@ -55,8 +55,9 @@ uint32_t continuationAt(const char* at);
 // A body must leave the word that follows it (an ELSE, UNLESS or PROVIDED
 // of the form around it, or whatever follows the instruction on its line)
 // to the form it belongs to: the search takes, for each body and each word
-// that may follow it, the first equivalent that does not take the word, so
-// that a combination is found whenever one exists, however deep the bodies.
+// that may follow it, the first equivalent that does not take the word (an
+// allowed form as it stands first, then its equivalents), so that a
+// combination is found whenever one exists, however deep the bodies.
 // A STOP or RETURN body that is left out takes its LINE label with it: the
 // body written last, whose number the line hands on, is given the label.
 class Rewriter {
