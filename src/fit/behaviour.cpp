@@ -179,9 +179,15 @@ private:
         return "W" + tests + "{" + body + "}";
     }
 
+    // A body run first and again while a number holds runs for ever, as a
+    // loop that tests it first; while a number fails, once.
     std::string after(const std::string& body, const std::vector<std::string>& tests) {
         std::string shape = "D{" + body + "}";
-        for (const std::string& test : tests) shape += test;
+        for (const std::string& test : tests) {
+            if (test == "T") return "W{" + body + "}";
+            if (test == "F") return body;
+            shape += test;
+        }
         return shape;
     }
 

@@ -24,40 +24,37 @@ class FormDrawer {
 public:
     explicit FormDrawer(uint32_t seed) : draw(seed) {}
 
+    // Each part drawn in the order it is written, whatever the compiler.
     std::string form(int depth) {
         if (depth == 0 || draw() % 8 == 0) return leaf();
-        std::string c = condition();
-        std::string d = condition();
-        switch (draw() % 14) {
-            case 0:
-                return "IF " + c + " THEN " + form(depth - 1);
-            case 1:
-                return "IF " + c + " THEN " + form(depth - 1) + " ELSE " + form(depth - 1);
-            case 2:
-                return "IF " + c + " THEN " + form(depth - 1) + " UNLESS " + d;
-            case 3:
-                return "IF " + c + " THEN " + form(depth - 1) + " PROVIDED " + d;
-            case 4:
-                return "WHILE " + c + " DO " + form(depth - 1);
-            case 5:
-                return "WHILE " + c + " DO " + form(depth - 1) + " UNLESS " + d;
-            case 6:
-                return "WHILE " + c + " DO " + form(depth - 1) + " PROVIDED " + d;
-            case 7:
-                return "UNLESS " + c + " DO " + form(depth - 1);
-            case 8:
-                return "UNTIL " + c + " DO " + form(depth - 1);
-            case 9:
-                return "REPEAT " + form(depth - 1) + (draw() % 2 == 0 ? " UNTIL " : " UNLESS ") + c;
-            case 10:
-                return "DO " + form(depth - 1) + " WHILE " + c;
-            case 11:
-                return "DO " + form(depth - 1) + " UNTIL " + c;
-            case 12:
-                return "DO " + form(depth - 1) + " UNLESS " + c;
-            default:
-                return "IF " + c + " THEN " + leaf() + " ELSE " + form(depth - 1);
+        const char* const forms[] = {
+            "IF c THEN s",
+            "IF c THEN s ELSE s",
+            "IF c THEN s UNLESS c",
+            "IF c THEN s PROVIDED c",
+            "WHILE c DO s",
+            "WHILE c DO s UNLESS c",
+            "WHILE c DO s PROVIDED c",
+            "UNLESS c DO s",
+            "UNTIL c DO s",
+            "REPEAT s UNTIL c",
+            "REPEAT s UNLESS c",
+            "DO s WHILE c",
+            "DO s UNTIL c",
+            "DO s UNLESS c",
+            "IF c THEN STOP ELSE s",
+        };
+        std::string pattern = forms[draw() % std::size(forms)];
+        std::string text;
+        size_t at = 0;
+        // The keywords are in upper case: a lower-case c is a condition, an
+        // s a body.
+        for (size_t part; (part = pattern.find_first_of("cs", at)) != std::string::npos;) {
+            text += pattern.substr(at, part - at);
+            text += pattern[part] == 'c' ? condition() : form(depth - 1);
+            at = part + 1;
         }
+        return text + pattern.substr(at);
     }
 
     // What may follow the instruction on its line, and is then no part of it.
@@ -146,8 +143,10 @@ bool readsBack(const ProgramReading& reading, const Instruction& source, const s
 TEST_F(RewriteSearch, RefusesOnlyWhereNoCombinationReadsBack) {
     FormDrawer drawer(2027);
     std::string program;
-    for (int line = 0; line < 400; ++line)
-        program += drawer.form(2 + line % 3) + drawer.after() + "\n";
+    for (int line = 0; line < 400; ++line) {
+        program += drawer.form(2 + line % 3);
+        program += drawer.after() + "\n";
+    }
     TemporaryFolder work;
     work.write("forms.glx", program);
     std::string path = work.file("forms.glx");
