@@ -158,7 +158,7 @@ TEST_F(RewriteSearch, RefusesOnlyWhereNoCombinationReadsBack) {
     int written = 0;
     size_t tried = 0;
     int refusedWithWays = 0;
-    for (int table = 0; table < 40; ++table) {
+    for (int table = 0; table < 80; ++table) {
         DayRules rules = drawer.rules(3 + table % 3);
         Rewriter rewriter(reading.source.text, reading.parsedText(), *reading.record, noRenamings,
                           rules.allowed);
