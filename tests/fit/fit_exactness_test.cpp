@@ -179,6 +179,24 @@ TEST_F(FitDepth, ADeeperRewriteReachesTheSameSubroutineDepth) {
     EXPECT_EQ(runText(result.program, "", &day), "999999 ");
 }
 
+// The bound on nested bodies is out of reach of a line the preprocessor
+// takes; a rewrite that nests deeper makes the line longer, and one that
+// would outgrow the preprocessor's line is refused for that.
+TEST_F(FitDepth, ADeeperRewriteThatOutgrowsTheLineIsRefused) {
+    std::string loops = "SUB 1 FROM CELL 1";
+    for (int level = 0; level < 300; ++level) loops = "WHILE CELL 1 > 0 DO " + loops;
+    TemporaryFolder work;
+    work.write("long.glx", "COPY 3 TO CELL 1\n" + loops + "\n");
+    CalendarDate day = firstDayWhere([] {
+        return !allows(kWhileDo) && !anyLoopButWhileDo() && anyGuard() &&
+               (allows(kDoWhile) || allows(kDoUntil) || allows(kRepeatUntil));
+    });
+    FitResult result = fitProgram(work.file("long.glx").c_str(), day);
+    EXPECT_FALSE(result.fitted);
+    EXPECT_EQ(result.refusal.substr(0, result.refusal.find('\n')),
+              "line 2: the fitted line would not pass the preprocessor unchanged");
+}
+
 // Where a flat equivalent is allowed, it is taken over the nested one.
 TEST_F(FitDepth, AFlatEquivalentComesFirst) {
     TemporaryFolder work;
