@@ -123,14 +123,25 @@ private:
         if (body == "nop") return "nop";
         if (count == 0) return body;
         if (body[0] == 'G') return "G" + tests + body.substr(1);
-        // IF c THEN DO s WHILE c tests c before every pass, as WHILE c DO s.
-        std::string closing = "}" + tests;
-        bool loopAfter = count == 1 && body.size() > closing.size() + 2 &&
-                         body.compare(0, 2, "D{") == 0 &&
+        // IF c THEN DO s WHILE c tests c before every pass, as WHILE c DO s;
+        // so does the last test of a guard that tests more than once.
+        std::string last = lastTest(conditions);
+        std::string closing = "}" + last;
+        bool loopAfter = body.size() > closing.size() + 2 && body.compare(0, 2, "D{") == 0 &&
                          body.compare(body.size() - closing.size(), closing.size(), closing) == 0;
-        if (loopAfter)
-            return "W" + tests + "{" + body.substr(2, body.size() - 2 - closing.size()) + "}";
-        return "G" + tests + "{" + body + "}";
+        if (!loopAfter) return "G" + tests + "{" + body + "}";
+        std::string loop =
+            "W" + last + "{" + body.substr(2, body.size() - 2 - closing.size()) + "}";
+        if (count == 1) return loop;
+        return "G" + tests.substr(0, tests.size() - last.size()) + "{" + loop + "}";
+    }
+
+    // The last test that is not a number's.
+    static std::string lastTest(const std::vector<std::string>& conditions) {
+        for (auto test = conditions.rbegin(); test != conditions.rend(); ++test) {
+            if (*test != "T") return *test;
+        }
+        return "";
     }
 
     std::string choice(const Instruction& instruction) {
@@ -168,9 +179,15 @@ private:
         return "W" + tests + "{" + body + "}";
     }
 
+    // A body run first and again while a number holds runs for ever, as a
+    // loop that tests it first; while a number fails, once.
     std::string after(const std::string& body, const std::vector<std::string>& tests) {
         std::string shape = "D{" + body + "}";
-        for (const std::string& test : tests) shape += test;
+        for (const std::string& test : tests) {
+            if (test == "T") return "W{" + body + "}";
+            if (test == "F") return body;
+            shape += test;
+        }
         return shape;
     }
 
@@ -209,10 +226,32 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Every instruction takes the number in force when it is built, and a
+// label is read just before the instruction it labels: the last one built
+// holds the number the line leaves for the lines after it.
+int32_t numberHandedOn(const Instruction& instruction) {
+    const Instruction* last = &instruction;
+    for (bool deeper = true; deeper;) {
+        deeper = false;
+        for (const Instruction* body : last->bodies()) {
+            if (body != nullptr) {
+                last = body;
+                deeper = true;
+            }
+        }
+    }
+    return last->line;
+}
+
+}  // namespace
+
 std::string behaviourOf(const Instruction& instruction, const NameSpelling& spelling) {
     Reader reader(spelling);
     // A conditional or loop answers true at the top level whatever its body
     // does, which a bare body of the same meaning may not.
     std::string kind = formOf(instruction.type).isControl() ? "c" : "p";
-    return std::to_string(instruction.line) + "|" + kind + reader.instruction(instruction);
+    return std::to_string(instruction.line) + ">" + std::to_string(numberHandedOn(instruction)) +
+           "|" + kind + reader.instruction(instruction);
 }

@@ -45,12 +45,15 @@ void FitSession::findShapes() {
     std::unordered_set<std::string_view> lineTexts;
     for (const ListNode* node = reading->program.head; node != nullptr; node = node->next) {
         const auto& instruction = *static_cast<const Instruction*>(node);
-        auto [known, isNew] = numbers.try_emplace(shapeOf(instruction), shapes.size());
+        // What follows an instruction on its line limits how it may end.
+        Span span = reading->record->instructionSpan(&instruction);
+        std::string shapeAndAfter = shapeOf(instruction);
+        shapeAndAfter += static_cast<char>('0' + continuationAt(reading->parsedText() + span.end));
+        auto [known, isNew] = numbers.try_emplace(shapeAndAfter, shapes.size());
         if (isNew) shapes.emplace_back();
         Shape& shape = shapes[known->second];
         ++shape.count;
-        std::string_view line =
-            lineText(lineOf(reading->record->instructionSpan(&instruction).start));
+        std::string_view line = lineText(lineOf(span.start));
         if (!FittedLines::readsAlikeEverywhere(line) || lineTexts.insert(line).second) {
             shape.lines.push_back(&instruction);
         }
@@ -74,7 +77,6 @@ std::vector<std::string> FitSession::firstWay(const Instruction& instruction,
                                               const Instruction*& unfitted) const {
     const std::vector<Renaming> noRenamings;
     Rewriter rewriter(text(), reading->parsedText(), *reading->record, noRenamings, allowed);
-    rewriter.firstWayOnly(true);
     RulesInForce noRules(DayRules::none());
     std::vector<std::string> ways = rewriter.write(instruction, forms);
     unfitted = rewriter.unfitted;
@@ -185,6 +187,7 @@ FitResult FitSession::verdictOn(const CalendarDate& date) {
         result.program.clear();
         return result;
     }
+    if (refusePreprocessingOutput(result)) return result;
     result.fitted = true;
     result.rewrittenForms = forms.forms;
     return result;

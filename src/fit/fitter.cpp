@@ -107,6 +107,43 @@ std::string FitSession::fittedComment(const std::string& day) const {
 
 namespace {
 
+// What a message holds, shown between quotes on one line.
+std::string quoted(const std::string& text) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string shown = "\"";
+    for (char byte : text) {
+        auto code = static_cast<unsigned char>(byte);
+        if (byte == '"' || byte == '\\') {
+            shown += '\\';
+            shown += byte;
+        } else if (byte == '\n') {
+            shown += "\\n";
+        } else if (code < 0x20 || code == 0x7F) {
+            shown += "\\x";
+            shown += kDigits[code >> 4];
+            shown += kDigits[code & 15];
+        } else {
+            shown += byte;
+        }
+    }
+    return shown + "\"";
+}
+
+}  // namespace
+
+// A fitted program is the text the preprocessing wrote, which prints
+// nothing when it is preprocessed again: what the source's preprocessing
+// printed, it would not print. The source itself, where it loads as
+// written, prints it still.
+bool FitSession::refusePreprocessingOutput(FitResult& result) const {
+    if (reading->source.messages.empty()) return false;
+    result.refusal = "the preprocessing of " + sourcePath + " prints " +
+                     quoted(reading->source.messages) + " and a fitted program cannot";
+    return true;
+}
+
+namespace {
+
 // The parser reports names nearly in the order of the text: only a failed
 // alternative goes back, and not far. Insertion costs little on such an
 // order, where a general sort costs the logarithm on every report.
@@ -351,13 +388,13 @@ std::string FitSession::formRefusal(const Instruction& instruction, const Instru
            ", and no form allowed then does exactly what it does";
 }
 
-// Each line is written the best way; with `checkEachLine`, every other way
-// is tried too until the line reads back as it must.
+// Each line is written the best way; with `checkEachLine`, each changed
+// line is read back at once, and the first that does not read as it must
+// is refused.
 bool FitSession::writeFitted(const std::string& day, bool checkEachLine, std::string& fitted,
                              FitResult& result) {
     DayRules rules = interpreter.rules;
     Rewriter rewriter(text(), reading->parsedText(), *reading->record, renamings, rules.allowed);
-    rewriter.firstWayOnly(!checkEachLine);
     size_t copied = 0;
     // Instructions come in the order of the text, and so do the renamings:
     // the first renaming not before an instruction is found by going on.
@@ -482,7 +519,11 @@ bool FitSession::readsBack(const Instruction& original, std::string line, ReadBa
         interpreter.observer = &*record;
     }
     interpreter.lineNumber = original.line;
-    bool same = interpreter.parseLine(line.data()) && readsAsTheSource(original);
+    // The lines after it are numbered on from the number it leaves.
+    size_t sourceLine = reading->lineOf(reading->record->instructionSpan(&original).start);
+    bool same = interpreter.parseLine(line.data()) &&
+                interpreter.lineNumber == reading->lines[sourceLine].lineNumber &&
+                readsAsTheSource(original);
     interpreter.observer = nullptr;
     if (same && seen != nullptr) {
         const auto& read = *static_cast<const Instruction*>(interpreter.program.head);
@@ -526,7 +567,8 @@ FitResult FitSession::fitTo(const CalendarDate& date) {
         return result;
     }
     // The best way of every line nearly always reads back right; only when
-    // the whole does not are the other ways of each line tried.
+    // the whole does not is each line read back as it is written, so that
+    // the refusal names the first that fails.
     std::string fitted;
     for (bool checkEachLine : {false, true}) {
         fitted.clear();
@@ -538,7 +580,7 @@ FitResult FitSession::fitTo(const CalendarDate& date) {
         fitted += fittedComment(day);
         if (checkFitted(fitted, day, result)) break;
     }
-    if (!result.refusal.empty()) return result;
+    if (!result.refusal.empty() || refusePreprocessingOutput(result)) return result;
     result.fitted = true;
     result.program = std::move(fitted);
     return result;

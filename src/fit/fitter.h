@@ -97,6 +97,7 @@ private:
     bool chooseNames(const std::string& day, FitResult& result);
     void placeRenamings();
     std::string fittedComment(const std::string& day) const;
+    bool refusePreprocessingOutput(FitResult& result) const;
     std::string formRefusal(const Instruction& instruction, const Instruction* unfitted,
                             const std::string& day) const;
     bool readsBack(const Instruction& original, std::string line, ReadBack* seen = nullptr) const;

@@ -1,6 +1,7 @@
 #include "fit/rewriter.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "interp/instruction.h"
 #include "lang/char_class.h"
@@ -9,27 +10,69 @@
 
 namespace {
 
-// Enough ways to get past a continuation that a body would steal, few
-// enough that nesting does not multiply them without end.
-constexpr size_t kMostWays = 12;
+std::string typeLetter(int32_t type) { return std::string(1, static_cast<char>('A' + type)); }
 
 bool endsInBody(const Instruction* body) {
     return body != nullptr && formOf(body->type).family == Family::End;
 }
 
-void addAll(std::vector<std::string>& into, const std::vector<std::string>& ways, size_t most) {
-    for (const std::string& way : ways) {
-        if (into.size() < most) into.push_back(way);
-    }
+// The closing words of the forms, each with its bit, in the order of the
+// catalogue.
+const std::vector<std::string_view>& closingWords() {
+    static const std::vector<std::string_view> words = [] {
+        std::vector<std::string_view> found;
+        for (const Form& form : kForms) {
+            std::string_view word = form.closing;
+            if (!word.empty() && std::find(found.begin(), found.end(), word) == found.end()) {
+                found.push_back(word);
+            }
+        }
+        return found;
+    }();
+    return words;
+}
+
+uint32_t wordBit(std::string_view word) {
+    const std::vector<std::string_view>& words = closingWords();
+    auto found = std::find(words.begin(), words.end(), word);
+    return found == words.end() ? 0 : 1u << (found - words.begin());
 }
 
 }  // namespace
 
+// A form complete without a closing word still takes the closing words of
+// the forms that begin as it does.
+uint32_t continuationsTakenBy(int32_t type) {
+    static const std::vector<uint32_t> taken = [] {
+        std::vector<uint32_t> bits(kInstructionTypeCount, 0);
+        for (const Form& form : kForms) {
+            if (!form.isControl() || *form.closing != '\0') continue;
+            for (const Form& longer : kForms) {
+                if (*longer.closing != '\0' && std::strcmp(longer.keyword, form.keyword) == 0 &&
+                    std::strcmp(longer.joiner, form.joiner) == 0) {
+                    bits[form.type] |= wordBit(longer.closing);
+                }
+            }
+        }
+        return bits;
+    }();
+    return taken[formOf(type).type];
+}
+
+uint32_t continuationAt(const char* at) {
+    while (char_class::isBlank(*at)) ++at;
+    for (std::string_view word : closingWords()) {
+        if (std::strncmp(at, word.data(), word.size()) == 0 &&
+            !char_class::isIdentifierChar(at[word.size()])) {
+            return wordBit(word);
+        }
+    }
+    return 0;
+}
+
 Rewriter::Rewriter(const std::string& original, char* parsed, const ParseRecord& record,
                    const std::vector<Renaming>& renamings, const uint8_t* allowed)
     : original(original), parsed(parsed), record(record), renamings(renamings), allowed(allowed) {}
-
-void Rewriter::firstWayOnly(bool only) { mostWays = only ? 1 : kMostWays; }
 
 std::string Rewriter::copy(size_t start, size_t end) const {
     std::string text;
@@ -85,93 +128,191 @@ bool Rewriter::needsRewriting(const Instruction& instruction) const {
 
 std::vector<std::string> Rewriter::write(const Instruction& instruction, int& formsRewritten) {
     formsRewritten = 0;
-    if (!formOf(instruction.type).isControl()) {
-        Span span = record.instructionSpan(&instruction);
-        return {copy(span.start, span.end)};
+    Span span = record.instructionSpan(&instruction);
+    if (!formOf(instruction.type).isControl()) return {copy(span.start, span.end)};
+    // What follows the instruction on its line is no part of it, and must
+    // stay none.
+    Options ways = writeOne(instruction, continuationAt(parsed + span.end), nullptr);
+    known.clear();
+    if (ways.empty()) {
+        // The instruction to blame is one that has no allowed form at all,
+        // wherever it stands; there may be none such.
+        constrained = false;
+        writeOne(instruction, 0, nullptr);
+        known.clear();
+        constrained = true;
+        return {};
     }
-    return allowed[instruction.type] != 0 ? keep(instruction, formsRewritten)
-                                          : rewrite(instruction, formsRewritten);
+    formsRewritten = ways[0].forms;
+    return {std::move(ways[0].text)};
 }
 
-Rewriter::Texts Rewriter::bodies(const Instruction* body, int& forms) {
-    if (body == nullptr) return {};
-    int nested = 0;
-    Texts ways = write(*body, nested);
-    forms += nested;
+std::vector<Rewriter::Combination> Rewriter::everyWay(const Instruction& instruction) {
+    everything = true;
+    constrained = false;
+    Options ways = writeOne(instruction, 0, nullptr);
+    known.clear();
+    everything = false;
+    constrained = true;
+    std::vector<Combination> combinations;
+    for (Written& way : ways) combinations.push_back({std::move(way.text), std::move(way.types)});
+    return combinations;
+}
+
+// From the label's first byte to the keyword's, or empty when there is no
+// label.
+std::string Rewriter::labelOf(const Instruction& instruction) const {
+    Span span = record.instructionSpan(&instruction);
+    std::string lead = original.substr(span.start, record.keywordStart(&instruction) - span.start);
+    return lead.find_first_not_of(" \t") == std::string::npos ? std::string() : lead;
+}
+
+bool Rewriter::labelledWithin(const Instruction& instruction) const {
+    if (!labelOf(instruction).empty()) return true;
+    for (const Instruction* body : instruction.bodies()) {
+        if (body != nullptr && labelledWithin(*body)) return true;
+    }
+    return false;
+}
+
+Rewriter::Options Rewriter::writeOne(const Instruction& instruction, uint32_t followedBy,
+                                     const std::string* label) {
+    if (!formOf(instruction.type).isControl()) {
+        Span span = record.instructionSpan(&instruction);
+        std::string text = label == nullptr
+                               ? copy(span.start, span.end)
+                               : *label + copy(record.keywordStart(&instruction), span.end);
+        return {{text, 0, 0, typeLetter(instruction.type)}};
+    }
+    if (allowed[instruction.type] == 0) return rewrite(instruction, followedBy, label);
+    // An allowed form that would take the word after it is written in an
+    // equivalent that does not.
+    Options ways = keep(instruction, followedBy, label);
+    if (everything || (ways.empty() && constrained)) {
+        offer(ways, rewrite(instruction, followedBy, label));
+    }
     return ways;
+}
+
+// A body is asked for again by every way of the forms around it, each
+// time with one of a few words after it.
+Rewriter::Options Rewriter::remembered(const Instruction& instruction, uint32_t followedBy,
+                                       const std::string* label) {
+    // A body without bodies is written at once, and most bodies are such.
+    if (!formOf(instruction.type).isControl()) return writeOne(instruction, followedBy, label);
+    auto key = std::make_tuple(&instruction, followedBy, label != nullptr ? *label : std::string());
+    auto found = known.find(key);
+    if (found != known.end()) return found->second;
+    Options ways = writeOne(instruction, followedBy, label);
+    known.emplace(std::move(key), ways);
+    return ways;
+}
+
+Rewriter::Body Rewriter::bodyOf(const Instruction* body) {
+    return [this, body](uint32_t followedBy, const std::string* label) {
+        return remembered(*body, followedBy, label);
+    };
+}
+
+void Rewriter::offer(Options& into, Options more) const {
+    if (!everything && !into.empty()) return;
+    for (Written& way : more) into.push_back(std::move(way));
 }
 
 // The form stays; its bodies may change. Each part is put back where it
 // stood, with the keywords and blanks between the parts as they were.
-Rewriter::Texts Rewriter::keep(const Instruction& instruction, int& forms) {
+Rewriter::Options Rewriter::keep(const Instruction& instruction, uint32_t followedBy,
+                                 const std::string* label) {
     struct Part {
         Span span;
-        Texts ways;
+        const Instruction* body;
     };
     std::vector<Part> parts;
-    auto addCondition = [&](const Operand& condition) {
-        Span span = record.conditionSpan(&condition);
-        parts.push_back({span, {copy(span.start, span.end)}});
-    };
-    addCondition(instruction.condition());
-    if (formOf(instruction.type).hasSecondCondition()) addCondition(instruction.secondCondition());
+    parts.push_back({record.conditionSpan(&instruction.condition()), nullptr});
+    if (formOf(instruction.type).hasSecondCondition()) {
+        parts.push_back({record.conditionSpan(&instruction.secondCondition()), nullptr});
+    }
     for (const Instruction* body : instruction.bodies()) {
-        if (body != nullptr) parts.push_back({record.instructionSpan(body), bodies(body, forms)});
+        if (body != nullptr) parts.push_back({record.instructionSpan(body), body});
     }
     std::sort(parts.begin(), parts.end(),
               [](const Part& a, const Part& b) { return a.span.start < b.span.start; });
+    // The label in force at the end goes on the body written last.
+    size_t lastBody = 0;
+    for (size_t each = 0; each < parts.size(); ++each) {
+        if (parts[each].body != nullptr) lastBody = each;
+    }
     Span whole = record.instructionSpan(&instruction);
-    Texts ways = {""};
+    Options ways = {Written{"", 0, 0, typeLetter(instruction.type)}};
     size_t at = whole.start;
-    for (const Part& part : parts) {
-        if (part.ways.empty()) return {};
-        Texts longer;
+    for (size_t each = 0; each < parts.size(); ++each) {
+        const Part& part = parts[each];
         std::string between = copy(at, part.span.start);
-        for (const std::string& way : ways) {
-            for (const std::string& partWay : part.ways) {
-                if (longer.size() < mostWays) longer.push_back(way + between + partWay);
+        at = part.span.end;
+        if (part.body == nullptr) {
+            std::string text = between + copy(part.span.start, part.span.end);
+            for (Written& way : ways) way.text += text;
+            continue;
+        }
+        bool last = each + 1 == parts.size();
+        Options choices = remembered(*part.body, last ? followedBy : continuationAt(parsed + at),
+                                     each == lastBody ? label : nullptr);
+        Options longer;
+        for (const Written& way : ways) {
+            for (const Written& choice : choices) {
+                longer.push_back({way.text + between + choice.text, choice.takes,
+                                  way.forms + choice.forms, way.types + choice.types});
             }
         }
         ways.swap(longer);
-        at = part.span.end;
     }
-    for (std::string& way : ways) way += copy(at, whole.end);
-    return ways;
+    std::string tail = copy(at, whole.end);
+    bool bodyLast = parts.back().body != nullptr;
+    Options kept;
+    for (Written& way : ways) {
+        way.text += tail;
+        way.takes = bodyLast ? way.takes | continuationsTakenBy(instruction.type) : 0;
+        if (!constrained || (way.takes & followedBy) == 0) kept.push_back(std::move(way));
+    }
+    return kept;
 }
 
 // Each family has its shape; a condition that lets the body run when it
 // fails is read as its complement holding.
-Rewriter::Texts Rewriter::rewrite(const Instruction& instruction, int& forms) {
+Rewriter::Options Rewriter::rewrite(const Instruction& instruction, uint32_t followedBy,
+                                    const std::string* label) {
     const Form& form = formOf(instruction.type);
-    Texts body = bodies(instruction.body(), forms);
-    if (body.empty()) return {};
+    if (!constrained) {
+        // A body with no way at all is the one to blame, not its form.
+        for (const Instruction* body : instruction.bodies()) {
+            if (body != nullptr && remembered(*body, 0, nullptr).empty()) return {};
+        }
+    }
     Condition c{&instruction.condition(), form.conditionSense == Sense::Fails};
     Condition d{&instruction.secondCondition(), form.secondSense == Sense::Fails};
     bool twice = form.hasSecondCondition();
-    Texts ways;
+    Body body = bodyOf(instruction.body());
+    Options ways;
     switch (form.family) {
         case Family::Guard:
-            ways = twice ? guardTwice(c, d, body) : guard(c, body);
+            ways = twice ? guardTwice(c, d, body, followedBy, label)
+                         : guard(c, body, followedBy, label);
             break;
-        case Family::Choice: {
-            Texts otherwise = bodies(instruction.elseBody(), forms);
-            if (otherwise.empty()) return {};
-            ways = choice(c, body, otherwise, endsInBody(instruction.body()),
-                          endsInBody(instruction.elseBody()));
+        case Family::Choice:
+            ways = choice(instruction, c, followedBy, label);
             break;
-        }
         case Family::TestFirst:
-            ways = twice ? loopTwice(c, d, body) : loop(c, body);
+            ways =
+                twice ? loopTwice(c, d, body, followedBy, label) : loop(c, body, followedBy, label);
             break;
         default:
-            ways = after(c, body);
+            ways = after(c, body, followedBy, label);
             break;
     }
     if (ways.empty()) {
-        if (unfitted == nullptr) unfitted = &instruction;
+        if (!constrained && unfitted == nullptr) unfitted = &instruction;
         return {};
     }
-    ++forms;
     // The line label, if any, and the blanks before the keyword stay.
     Span whole = record.instructionSpan(&instruction);
     Span first = record.conditionSpan(&instruction.condition());
@@ -180,45 +321,75 @@ Rewriter::Texts Rewriter::rewrite(const Instruction& instruction, int& forms) {
     std::string lead = original.substr(whole.start, firstPart - whole.start);
     size_t keywordEnd = lead.find_last_not_of(" \t");
     std::string keyword = form.keyword;
-    std::string label = keywordEnd == std::string::npos || keywordEnd + 1 < keyword.size()
-                            ? std::string()
-                            : lead.substr(0, keywordEnd + 1 - keyword.size());
+    std::string ownLabel = keywordEnd == std::string::npos || keywordEnd + 1 < keyword.size()
+                               ? std::string()
+                               : lead.substr(0, keywordEnd + 1 - keyword.size());
     size_t lastPart = std::max(
         {first.end, firstBody.end,
          twice ? record.conditionSpan(&instruction.secondCondition()).end : size_t{0},
          form.hasElseBody() ? record.instructionSpan(instruction.elseBody()).end : size_t{0}});
     std::string tail = copy(lastPart, whole.end);
-    for (std::string& way : ways) way = label + way + tail;
+    for (Written& way : ways) {
+        way.text = ownLabel + way.text + tail;
+        ++way.forms;
+    }
     return ways;
 }
 
-void Rewriter::add(Texts& into, int32_t type, const char* pattern, Condition c, Condition d,
-                   const Texts& s, const Texts& t) {
-    if (allowed[type] == 0 || into.size() >= mostWays) return;
-    Texts ways = {""};
-    for (const char* at = pattern; *at != '\0'; ++at) {
+Rewriter::Options Rewriter::fillOne(const Way& way, Condition c, Condition d, const Body& s,
+                                    const Body& t, uint32_t followedBy, const std::string* label) {
+    if (allowed[way.type] == 0) return {};
+    const Form& form = formOf(way.type);
+    // The label in force at the end goes on the body written last.
+    const char* lastBody = nullptr;
+    for (const char* at = way.pattern; *at != '\0'; ++at) {
+        if (at[0] == '%' && (at[1] == 's' || at[1] == 't')) lastBody = at;
+    }
+    Options ways = {Written{"", 0, 0, typeLetter(way.type)}};
+    bool endsInItsBody = false;
+    for (const char* at = way.pattern; *at != '\0'; ++at) {
         if (*at != '%') {
             // A part that already ends in a blank needs no second one.
-            for (std::string& way : ways) {
-                if (*at != ' ' || way.empty() || !char_class::isBlank(way.back())) way += *at;
+            for (Written& written : ways) {
+                std::string& text = written.text;
+                if (*at != ' ' || text.empty() || !char_class::isBlank(text.back())) text += *at;
             }
             continue;
         }
+        const char* placeholder = at;
         char part = *++at;
+        endsInItsBody = false;
+        if (part == 'n') {
+            // A body that does nothing.
+            for (Written& written : ways) {
+                written.text += formOf(kStop).keyword;
+                written.types += typeLetter(kStop);
+            }
+            continue;
+        }
         if (part == 'k' || part == 'j' || part == 'e') {
-            const Form& form = formOf(type);
             const char* word = part == 'k'   ? form.keyword
                                : part == 'j' ? form.joiner
                                              : form.closing;
-            for (std::string& way : ways) way += word;
+            for (Written& written : ways) written.text += word;
             continue;
         }
         if (part == 's' || part == 't') {
-            const Texts& choices = part == 's' ? s : t;
-            Texts longer;
-            for (const std::string& way : ways) {
-                for (const std::string& choice : choices) {
-                    if (longer.size() < mostWays) longer.push_back(way + choice);
+            // The body is followed by the closing word, or by what follows
+            // the whole form.
+            const char* rest = at + 1;
+            while (*rest == ' ') ++rest;
+            uint32_t follows = rest[0] == '%' && rest[1] == 'e' ? wordBit(form.closing)
+                               : *rest == '\0'                  ? followedBy
+                                                                : 0;
+            endsInItsBody = *rest == '\0';
+            Options choices =
+                (part == 's' ? s : t)(follows, placeholder == lastBody ? label : nullptr);
+            Options longer;
+            for (const Written& written : ways) {
+                for (const Written& choice : choices) {
+                    longer.push_back({written.text + choice.text, choice.takes,
+                                      written.forms + choice.forms, written.types + choice.types});
                 }
             }
             ways.swap(longer);
@@ -227,25 +398,30 @@ void Rewriter::add(Texts& into, int32_t type, const char* pattern, Condition c, 
         Condition which = part == 'c' || part == 'C' ? c : d;
         if (part == 'C' || part == 'D') which.negated = !which.negated;
         std::string text = conditionText(which);
-        for (std::string& way : ways) way += text;
+        for (Written& written : ways) written.text += text;
     }
-    addAll(into, ways, mostWays);
+    Options fitting;
+    for (Written& written : ways) {
+        written.takes = endsInItsBody ? written.takes | continuationsTakenBy(way.type) : 0;
+        if (!constrained || (written.takes & followedBy) == 0)
+            fitting.push_back(std::move(written));
+    }
+    return fitting;
 }
 
 // The written forms of each shape, best first: %c and %d are the
-// conditions, %C and %D their complements, %s and %t the bodies, and %k, %j
-// and %e the keyword, the joiner and the closing word of the way's row.
+// conditions, %C and %D their complements, %s and %t the bodies, %n a body
+// that does nothing (STOP), and %k, %j and %e the keyword, the joiner and the
+// closing word of the way's row.
 constexpr Rewriter::Way kGuardWays[] = {{kIfThen, "%k %c %j %s"},
                                         {kIfThenUnless, "%k %c %j %s %e 0 "},
                                         {kIfThenProvided, "%k %c %j %s %e 1 "},
-                                        {kIfThenElse, "%k %c %j %s %e STOP "},
-                                        {kIfThenElse, "%k %C %j STOP %e %s"},
+                                        {kIfThenElse, "%k %c %j %s %e %n "},
+                                        {kIfThenElse, "%k %C %j %n %e %s"},
                                         {kIfThenProvided, "%k 1 %j %s %e %c "},
                                         {kIfThenUnless, "%k 1 %j %s %e %C "}};
 constexpr Rewriter::Way kGuardTwiceWays[] = {{kIfThenProvided, "%k %c %j %s %e %d "},
                                              {kIfThenUnless, "%k %c %j %s %e %D "}};
-constexpr Rewriter::Way kChoiceWays[] = {{kIfThenElse, "%k %c %j %s %e %t"},
-                                         {kIfThenElse, "%k %C %j %t %e %s"}};
 constexpr Rewriter::Way kLoopWays[] = {{kWhileDo, "%k %c %j %s"},
                                        {kUnlessDo, "%k %C %j %s"},
                                        {kUntilDo, "%k %C %j %s"},
@@ -260,44 +436,76 @@ constexpr Rewriter::Way kLoopTwiceWays[] = {{kWhileDoProvided, "%k %c %j %s %e %
 constexpr Rewriter::Way kAfterWays[] = {
     {kDoWhile, "%k %s %e %c "}, {kDoUntil, "%k %s %e %C "}, {kRepeatUntil, "%k %s %e %C "}};
 
-Rewriter::Texts Rewriter::fill(std::span<const Way> table, Condition c, Condition d, const Texts& s,
-                               const Texts& t) {
-    Texts ways;
-    for (const Way& way : table) add(ways, way.type, way.pattern, c, d, s, t);
+Rewriter::Options Rewriter::fill(std::span<const Way> table, Condition c, Condition d,
+                                 const Body& s, const Body& t, uint32_t followedBy,
+                                 const std::string* label) {
+    Options ways;
+    for (const Way& way : table) {
+        offer(ways, fillOne(way, c, d, s, t, followedBy, label));
+        if (!everything && !ways.empty()) break;
+    }
     return ways;
 }
 
-Rewriter::Texts Rewriter::guard(Condition c, const Texts& s) {
-    return fill(kGuardWays, c, c, s, s);
+Rewriter::Options Rewriter::guard(Condition c, const Body& s, uint32_t followedBy,
+                                  const std::string* label) {
+    return fill(kGuardWays, c, c, s, s, followedBy, label);
 }
 
-Rewriter::Texts Rewriter::guardTwice(Condition c, Condition d, const Texts& s) {
-    Texts ways = fill(kGuardTwiceWays, c, d, s, s);
-    Texts inner = guard(d, s);
-    if (!inner.empty()) addAll(ways, guard(c, inner), mostWays);
+// A form nested in a guard comes after the flat ways, and only where none
+// of them is allowed.
+Rewriter::Options Rewriter::nestedInGuard(Options flat, Condition c, const Body& inner,
+                                          uint32_t followedBy, const std::string* label) {
+    if (everything || flat.empty()) offer(flat, guard(c, inner, followedBy, label));
+    return flat;
+}
+
+Rewriter::Options Rewriter::guardTwice(Condition c, Condition d, const Body& s, uint32_t followedBy,
+                                       const std::string* label) {
+    Body inner = [this, d, &s](uint32_t innerFollowedBy, const std::string* innerLabel) {
+        return guard(d, s, innerFollowedBy, innerLabel);
+    };
+    return nestedInGuard(fill(kGuardTwiceWays, c, d, s, s, followedBy, label), c, inner, followedBy,
+                         label);
+}
+
+// A STOP or RETURN body does nothing, and may be left out; its label, when
+// it has one, is kept where the number the line hands on needs it.
+Rewriter::Options Rewriter::choice(const Instruction& instruction, Condition c, uint32_t followedBy,
+                                   const std::string* label) {
+    const Instruction* then = instruction.body();
+    const Instruction* otherwise = instruction.elseBody();
+    Options ways;
+    if (endsInBody(otherwise)) {
+        std::string dropped = labelOf(*otherwise);
+        const std::string* kept = label != nullptr || dropped.empty() ? label : &dropped;
+        ways = guard(c, bodyOf(then), followedBy, kept);
+    }
+    if (endsInBody(then) && (everything || ways.empty())) {
+        // Its label counts only when the ELSE body sets none of its own.
+        std::string dropped = labelledWithin(*otherwise) ? std::string() : labelOf(*then);
+        const std::string* kept = label != nullptr || dropped.empty() ? label : &dropped;
+        offer(ways, guard({c.operand, !c.negated}, bodyOf(otherwise), followedBy, kept));
+    }
     return ways;
 }
 
-Rewriter::Texts Rewriter::choice(Condition c, const Texts& s, const Texts& t, bool thenEnds,
-                                 bool otherwiseEnds) {
-    Texts ways = fill(kChoiceWays, c, c, s, t);
-    if (otherwiseEnds) addAll(ways, guard(c, s), mostWays);
-    if (thenEnds) addAll(ways, guard({c.operand, !c.negated}, t), mostWays);
-    return ways;
-}
-
-Rewriter::Texts Rewriter::loop(Condition c, const Texts& s) {
-    Texts ways = fill(kLoopWays, c, c, s, s);
+Rewriter::Options Rewriter::loop(Condition c, const Body& s, uint32_t followedBy,
+                                 const std::string* label) {
     // Tested once before the first pass and after each: IF c THEN DO s WHILE c.
-    Texts inner = after(c, s);
-    if (!inner.empty()) addAll(ways, guard(c, inner), mostWays);
-    return ways;
+    Body inner = [this, c, &s](uint32_t innerFollowedBy, const std::string* innerLabel) {
+        return after(c, s, innerFollowedBy, innerLabel);
+    };
+    return nestedInGuard(fill(kLoopWays, c, c, s, s, followedBy, label), c, inner, followedBy,
+                         label);
 }
 
-Rewriter::Texts Rewriter::loopTwice(Condition c, Condition d, const Texts& s) {
-    return fill(kLoopTwiceWays, c, d, s, s);
+Rewriter::Options Rewriter::loopTwice(Condition c, Condition d, const Body& s, uint32_t followedBy,
+                                      const std::string* label) {
+    return fill(kLoopTwiceWays, c, d, s, s, followedBy, label);
 }
 
-Rewriter::Texts Rewriter::after(Condition c, const Texts& s) {
-    return fill(kAfterWays, c, c, s, s);
+Rewriter::Options Rewriter::after(Condition c, const Body& s, uint32_t followedBy,
+                                  const std::string* label) {
+    return fill(kAfterWays, c, c, s, s, followedBy, label);
 }

@@ -212,7 +212,26 @@ INSTANTIATE_TEST_SUITE_P(
                 "DECLARE CELL 1 AS total_of_notes\n##<notes\\.txt.\nADD 1 TO total_of_notes\n"},
         Program{"CarriageReturnsAndComments",
                 "DECLARE CELL 1 AS abc\r\nADD 1 TO abc // xyz\r\nIF abc > 2 THEN STOP\rjunk\n"},
-        Program{"NoNames", "ADD 1 TO CELL 1\nIF CELL 1 > 0 THEN GOTO 3\nWRITE INTEGER CELL 1\n"}));
+        Program{"NoNames", "ADD 1 TO CELL 1\nIF CELL 1 > 0 THEN GOTO 3\nWRITE INTEGER CELL 1\n"},
+        Program{"LabelsOnBodiesLeftOut",
+                "IF CELL 1 = 0 THEN LINE 60: WRITE CHAR 66 ELSE LINE 50: STOP\n"
+                "IF CELL 1 THEN LINE 70: RETURN ELSE WRITE CHAR 65\n"
+                "WHILE CELL 1 DO IF CELL 2 THEN SUB 1 FROM CELL 1 ELSE LINE 80: STOP\nGOTO 82\n"},
+        Program{"APreprocessingThatPrints",
+                "##:#15 #1 #2\nIF CELL 1 THEN WRITE CHAR 53 ELSE STOP\n#15(7)\n"
+                "WHILE CELL 1 DO SUB 1 FROM CELL 1\n"},
+        Program{
+            "NestedBodiesThatMustLeaveTheOuterWord",
+            "IF CELL 1 = 0 THEN REPEAT REPEAT REPEAT ADD 1 TO CELL 3 UNLESS CELL 3 >= 1 "
+            "UNLESS CELL 3 >= 1 UNLESS CELL 3 >= 1 PROVIDED 1\n"
+            "IF CELL 1 THEN UNLESS CELL 2 DO UNLESS CELL 3 DO UNLESS CELL 4 DO ADD 1 TO "
+            "CELL 4 ELSE STOP\n"
+            "DO IF CELL 1 THEN IF CELL 2 THEN IF CELL 3 THEN ADD 1 TO CELL 5 WHILE CELL 5 < 3\n"},
+        // What follows an instruction on its line must stay outside it.
+        Program{"WordsAfterTheInstruction",
+                "IF CELL 1 THEN ADD 1 TO CELL 2 ELSE STOP PROVIDED 1\n"
+                "IF CELL 1 THEN ADD 1 TO CELL 2 ELSE STOP\n"
+                "WHILE CELL 1 DO SUB 1 FROM CELL 1 ELSE 5\n"}));
 
 // Programs drawn from a fixed seed: names of every kind on lines of every
 // form, some of them made by macros and some broken.

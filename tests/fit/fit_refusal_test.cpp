@@ -12,22 +12,12 @@
 #include "support/process_runner.h"
 
 using fit_support::dateOf;
+using fit_support::firstDayWhere;
 
 namespace {
 
 const char kNearest[] = "\nnearest days it can be fitted to: ";
 const char kNoDay[] = "\nno day of the next 365 lets it be fitted";
-
-// The first day of 2027 on or after which the rules satisfy `wanted`.
-CalendarDate firstDayWhere(const std::function<bool()>& wanted) {
-    for (int n = 0; n < 3 * 365; ++n) {
-        CalendarDate day = addDays(dateOf(2027, 1, 1), n);
-        useRulesOf(day.yearsSince1900 + 1900, day.month, day.dayOfMonth);
-        if (wanted()) return day;
-    }
-    ADD_FAILURE() << "no such day";
-    return dateOf(2027, 1, 1);
-}
 
 struct RefusalCase {
     const char* name;

@@ -1,5 +1,7 @@
 #include "fit/fit_support.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <vector>
 
@@ -14,6 +16,16 @@ CalendarDate dateOf(int year, int month, int day) {
     CalendarDate date;
     dateFromYmd(year, month, day, date);
     return date;
+}
+
+CalendarDate firstDayWhere(const std::function<bool()>& wanted, CalendarDate from) {
+    for (int n = 0; n < 3 * 365; ++n) {
+        CalendarDate day = addDays(from, n);
+        useRulesOf(day.yearsSince1900 + 1900, day.month, day.dayOfMonth);
+        if (wanted()) return day;
+    }
+    ADD_FAILURE() << "no such day";
+    return from;
 }
 
 std::string runText(const std::string& text, const std::string& input, const CalendarDate* day) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "day/calendar_date.h"
@@ -13,5 +14,10 @@ CalendarDate dateOf(int year, int month, int day);
 // day is given. Answers what it printed, or "not loaded: " and the messages.
 std::string runText(const std::string& text, const std::string& input,
                     const CalendarDate* day = nullptr);
+
+// The first day on or after `from`, within three years, whose rules satisfy
+// `wanted`; the rules of that day are then in force.
+CalendarDate firstDayWhere(const std::function<bool()>& wanted,
+                           CalendarDate from = dateOf(2027, 1, 1));
 
 }  // namespace fit_support
