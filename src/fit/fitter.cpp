@@ -204,6 +204,8 @@ void FitSession::collectNames() {
     std::string_view all(text());
     std::vector<Span> spans = reading->record->names;
     sortByStart(spans);
+    nameSpans.reserve(spans.size());
+    spellingOfSpan.reserve(spans.size());
     for (const Span& span : spans) {
         // The same run read twice, or a run inside another that a failed
         // alternative read from a digit on: the first stands.
@@ -332,6 +334,10 @@ void FitSession::placeRenamings() {
         bool same = renamed == newNames.end() || renamed->second == spellings[id].text;
         newNameOf.push_back(same ? nullptr : &renamed->second);
     }
+    // Room for every place at once: a long program renames a name in
+    // millions of them, and a list grown by doubling holds the old and the
+    // new block together.
+    renamings.reserve(nameSpans.size());
     for (size_t at = 0; at < nameSpans.size(); ++at) {
         const std::string* name = newNameOf[spellingOfSpan[at]];
         if (name != nullptr) renamings.push_back({nameSpans[at], *name});

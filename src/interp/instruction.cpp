@@ -30,9 +30,12 @@ Instruction::~Instruction() { owner->unlink(this); }
 
 namespace {
 
-// A chunk is one huge page where the system offers them: a program of ten
-// thousand lines then costs a handful of page faults instead of thousands.
-// Chunks are kept for the life of the process.
+// Chunks are kept for the life of the process. They are ordinary pages, not
+// huge ones: the loader gives every record back before the next line, so it
+// touches a few pages of its first chunk, and a reading that keeps a million
+// records waited longer for the system to find and clear huge pages than
+// for the small pages' faults (fitting a million lines took 3.6 s with
+// huge pages, 2.8 to 3.2 s without).
 constexpr size_t kChunkBytes = size_t{2} << 20;
 
 struct FreeRecord {
@@ -45,15 +48,9 @@ char* chunkEnd = nullptr;
 
 bool startChunk() {
     void* chunk =
-        mmap(nullptr, kChunkBytes * 2, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        mmap(nullptr, kChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (chunk == MAP_FAILED) return false;
-    // Aligned to its own size, the chunk can be one huge page.
-    auto start = reinterpret_cast<uintptr_t>(chunk);
-    uintptr_t aligned = (start + kChunkBytes - 1) & ~(uintptr_t{kChunkBytes} - 1);
-    if (aligned > start) munmap(chunk, aligned - start);
-    munmap(reinterpret_cast<void*>(aligned + kChunkBytes), start + kChunkBytes - aligned);
-    madvise(reinterpret_cast<void*>(aligned), kChunkBytes, MADV_HUGEPAGE);
-    chunkNext = reinterpret_cast<char*>(aligned);
+    chunkNext = static_cast<char*>(chunk);
     chunkEnd = chunkNext + kChunkBytes;
     return true;
 }

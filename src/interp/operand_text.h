@@ -1,8 +1,7 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-
-#include "core/text_node.h"
 
 class Operand;
 
@@ -19,10 +18,11 @@ struct NameCache {
 };
 
 // The text an operand holds: a string literal, or the spelling of a name.
-// Most operands are numbers and cells and hold none, and a text node keeps
-// 256 bytes inside itself, so the node lives apart and only an operand that
-// is given a text gets one. It answers as a text node does: no node is the
-// same as a node that holds no text.
+// Most operands are numbers and cells and hold none, so the text lives apart
+// and only an operand that is given one gets it. A spelling is short and a
+// read program holds one for every name it spells, so a short text stays
+// inside the held block and a longer one gets a heap block of its size.
+// Holding no text differs from holding the empty text.
 //
 // An operand is one of three in every instruction, so the node is reached
 // by a 32-bit number in a table of nodes rather than by a pointer: with its
@@ -39,12 +39,12 @@ public:
 
     const char* text() const {
         const Held* held = heldOrNone();
-        return held != nullptr ? held->node.text() : nullptr;
+        return held != nullptr ? held->data : nullptr;
     }
 
     void assign(const char* source) {
         if (source == nullptr && handle == 0) return;
-        ensureHeld().node.assign(source);
+        ensureHeld().assign(source);
     }
 
     // A node once made is kept, so that an operand that is given texts over
@@ -52,10 +52,10 @@ public:
     void assign(const OperandText& other) {
         if (&other == this) return;
         if (other.text() == nullptr) {
-            if (Held* held = heldOrNone()) held->node.clear();
+            if (Held* held = heldOrNone()) held->clear();
             return;
         }
-        ensureHeld().node.assign(other.heldOrNone()->node);
+        ensureHeld().assign(other.text());
     }
 
     // Makes the node now, for an operand that must not allocate later.
@@ -72,8 +72,18 @@ public:
 
 private:
     struct Held {
-        TextNode node;
+        Held() = default;
+        Held(const Held&) = delete;
+        Held& operator=(const Held&) = delete;
+        ~Held() { clear(); }
+        void assign(const char* source);
+        void clear();
+
+        static constexpr size_t kInlineCapacity = 24;
         NameCache cache;
+        // Null: no text.
+        char* data = nullptr;
+        char inlineBuffer[kInlineCapacity];
     };
 
     Held* heldOrNone() const { return handle != 0 ? nodes()[handle] : nullptr; }

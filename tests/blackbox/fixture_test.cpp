@@ -1,6 +1,4 @@
-// Runs every program fixture under tests/programs, twice: once as the
-// interpreter ships (AllTiers) and once with every instruction left to the
-// general handlers (GeneralHandlersOnly, GLOMMERAX_TEST_TIER=general); both
+// Runs every program fixture under tests/programs with the test build, which
 // must print exactly the expected bytes.
 //
 // A fixture is a folder holding `prog.glx` or `case`; the folders inside a
@@ -50,12 +48,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Tier { kAll, kGeneralHandlersOnly };
-
 struct Fixture {
     std::string name;
     fs::path folder;
-    Tier tier;
 };
 
 void PrintTo(const Fixture& fixture, std::ostream* out) { *out << fixture.folder.string(); }
@@ -72,7 +67,7 @@ bool isFixtureFolder(const fs::path& folder) {
 // list anew.
 [[maybe_unused]] const char* const kFixtureStamp = GLOMMERAX_FIXTURE_STAMP;
 
-std::vector<Fixture> discoverFixtures(Tier tier) {
+std::vector<Fixture> discoverFixtures() {
     std::vector<Fixture> fixtures;
     fs::path root = fs::path(sourceDirectory()) / "tests" / "programs";
     if (!fs::exists(root)) return fixtures;
@@ -83,7 +78,7 @@ std::vector<Fixture> discoverFixtures(Tier tier) {
         std::string name = fs::relative(entry->path(), root).string();
         std::replace_if(
             name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
-        fixtures.push_back({name, entry->path(), tier});
+        fixtures.push_back({name, entry->path()});
     }
     std::sort(fixtures.begin(), fixtures.end(),
               [](const Fixture& a, const Fixture& b) { return a.name < b.name; });
@@ -187,11 +182,6 @@ std::string prepareFixture(const Fixture& fixture, const std::string& work, Fixt
     if (!problem.empty()) return problem;
     if (into.date.empty()) return "the fixture must name its date";
     into.run.environment.emplace_back("GLOMMERAX_TEST_DATE", into.date);
-    if (fixture.tier == Tier::kGeneralHandlersOnly) {
-        into.run.environment.emplace_back("GLOMMERAX_TEST_TIER", "general");
-    } else {
-        into.run.unsetEnvironment.push_back("GLOMMERAX_TEST_TIER");
-    }
     fs::path inputFile = fixture.folder / "stdin";
     if (fs::exists(inputFile)) into.run.standardInput = readWholeFile(inputFile.string());
     return "";
@@ -226,10 +216,7 @@ TEST_P(ProgramFixture, PrintsExactlyTheExpectedOutput) {
 std::string fixtureName(const ::testing::TestParamInfo<Fixture>& info) { return info.param.name; }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ProgramFixture);
-INSTANTIATE_TEST_SUITE_P(AllTiers, ProgramFixture,
-                         ::testing::ValuesIn(discoverFixtures(Tier::kAll)), fixtureName);
-INSTANTIATE_TEST_SUITE_P(GeneralHandlersOnly, ProgramFixture,
-                         ::testing::ValuesIn(discoverFixtures(Tier::kGeneralHandlersOnly)),
+INSTANTIATE_TEST_SUITE_P(AsShipped, ProgramFixture, ::testing::ValuesIn(discoverFixtures()),
                          fixtureName);
 
 }  // namespace

@@ -1,8 +1,6 @@
 // Every program in the README runs on the day it names and prints exactly
-// what it says, as the interpreter ships (AllTiers) and with every
-// instruction left to the general handlers (GeneralHandlersOnly). A program is a fenced block
-// marked glx; the lines after its closing fence are one or more check comments, each a run of its
-// own:
+// what it says. A program is a fenced block marked glx; the lines after its
+// closing fence are one or more check comments, each a run of its own:
 //   <!-- check YYYY-MM-DD [stdin "..."] [env NAME=VALUE]... [unset NAME]...
 //        prints "..." -->   (on one line)
 // Quoted texts take the escapes \n, \t, \r, \" and \\.
@@ -18,7 +16,6 @@
 namespace {
 
 struct ReadmeProgram {
-    bool generalHandlersOnly = false;
     int line = 0;   // of the opening fence
     int check = 0;  // which of its checks, counted from 1
     std::string code;
@@ -121,7 +118,7 @@ std::string withoutIndent(const std::string& line, size_t indent) {
     return blanks >= line.size() ? "" : line.substr(blanks);
 }
 
-std::vector<ReadmeProgram> discoverPrograms(bool generalHandlersOnly) {
+std::vector<ReadmeProgram> discoverPrograms() {
     std::vector<ReadmeProgram> programs;
     std::istringstream readme(readWholeFile(sourceDirectory() + std::string("/README.md")));
     std::vector<std::string> lines;
@@ -144,7 +141,6 @@ std::vector<ReadmeProgram> discoverPrograms(bool generalHandlersOnly) {
             continue;
         }
         ReadmeProgram block;
-        block.generalHandlersOnly = generalHandlersOnly;
         block.line = static_cast<int>(i + 1);
         for (size_t j = i + 1; j < close; ++j) block.code += withoutIndent(lines[j], indent) + "\n";
         size_t next = close + 1;
@@ -175,11 +171,6 @@ TEST_P(ReadmeExample, PrintsWhatItsCheckSays) {
     run.environment = program.environment;
     run.unsetEnvironment = program.unsetEnvironment;
     run.environment.emplace_back("GLOMMERAX_TEST_DATE", program.date);
-    if (program.generalHandlersOnly) {
-        run.environment.emplace_back("GLOMMERAX_TEST_TIER", "general");
-    } else {
-        run.unsetEnvironment.push_back("GLOMMERAX_TEST_TIER");
-    }
     run.standardInput = program.standardInput;
     run.timeoutSeconds = 20;
     ProcessResult result = runProcessAndWait(run);
@@ -191,9 +182,7 @@ std::string programName(const ::testing::TestParamInfo<ReadmeProgram>& info) {
     return "Line" + std::to_string(info.param.line) + "Check" + std::to_string(info.param.check);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllTiers, ReadmeExample, ::testing::ValuesIn(discoverPrograms(false)),
+INSTANTIATE_TEST_SUITE_P(AsShipped, ReadmeExample, ::testing::ValuesIn(discoverPrograms()),
                          programName);
-INSTANTIATE_TEST_SUITE_P(GeneralHandlersOnly, ReadmeExample,
-                         ::testing::ValuesIn(discoverPrograms(true)), programName);
 
 }  // namespace

@@ -65,6 +65,36 @@ TEST(OperandText, KeepsLongTextsAndSurvivesAssigningItself) {
     EXPECT_EQ(std::string(copy.text()), kLong);
 }
 
+// A short text stays in the held block and a longer one goes to a block of
+// its own: every length on either side of that bound, given over one
+// another in both orders and given its own characters, keeps them.
+class AcrossTheInlineBound : public testing::TestWithParam<std::pair<size_t, size_t>> {};
+
+TEST_P(AcrossTheInlineBound, KeepsEachTextGiven) {
+    std::string first(GetParam().first, 'a');
+    std::string second(GetParam().second, 'b');
+    OperandText text;
+    text.assign(first.c_str());
+    text.assign(text.text());
+    EXPECT_EQ(std::string(text.text()), first);
+    text.assign(second.c_str());
+    EXPECT_EQ(std::string(text.text()), second);
+    OperandText other;
+    other.assign(first.c_str());
+    text.assign(other);
+    EXPECT_EQ(std::string(text.text()), first);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, AcrossTheInlineBound,
+    testing::Values(std::pair<size_t, size_t>{0, 23}, std::pair<size_t, size_t>{22, 23},
+                    std::pair<size_t, size_t>{23, 24}, std::pair<size_t, size_t>{24, 23},
+                    std::pair<size_t, size_t>{25, 0}, std::pair<size_t, size_t>{300, 24},
+                    std::pair<size_t, size_t>{24, 300}),
+    [](const auto& info) {
+        return std::to_string(info.param.first) + "Then" + std::to_string(info.param.second);
+    });
+
 // Texts are numbered in a table that grows and hands a released number to
 // the next text: however many come and go, each keeps its own characters.
 TEST(OperandText, ManyTextsComingAndGoingKeepTheirOwnCharacters) {
