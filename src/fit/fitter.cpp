@@ -123,6 +123,8 @@ void sortByStart(std::vector<Span>& spans) {
 
 bool FitSession::prepare(const char* path) {
     ownReading = std::make_unique<ProgramReading>(path);
+    // A program that loads as written is printed as it was read.
+    ownReading->source.keepSource = true;
     ownReading->read();
     return prepare(*ownReading);
 }
@@ -521,8 +523,17 @@ FitResult FitSession::fitTo(const CalendarDate& date) {
         anyForm = probe.needsRewriting(*static_cast<const Instruction*>(node));
     }
     if (renamings.empty() && !anyForm) {
-        result.fitted = result.loadsAsWritten = readWholeFile(sourcePath.c_str(), result.program);
-        if (!result.fitted) result.refusal = "unable to read " + sourcePath;
+        // Only what the source gave when it was read is printed: it may be a
+        // pipe, which gives its bytes once. A reading that did not keep them
+        // wants the verdict alone.
+        const PrivateText& source = reading->source;
+        result.fitted = result.loadsAsWritten = !source.keepSource || source.keptWhole();
+        if (result.fitted) result.program = source.sourceBytes;
+        if (!result.fitted) {
+            result.refusal = "its source is longer than the " +
+                             std::to_string(Preprocessor::kMaxOutputSize) +
+                             " bytes the fit keeps to print it";
+        }
         return result;
     }
     // The best way of every line nearly always reads back right; only when

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include <cstdio>
+#include <string>
 
 #include "core/node_list.h"
 #include "prep/macro_index.h"
@@ -62,6 +63,12 @@ public:
     // Told where each line comes from, for the companion tools; none when
     // the interpreter loads a program.
     PreprocessObserver* observer = nullptr;
+    // When given, takes the source's own bytes as they are read, at most
+    // kMaxOutputSize + 1 of them, for a companion that prints them.
+    std::string* sourceBytes = nullptr;
+    // Why the source itself could not be opened or read, as errno says;
+    // 0 when it could.
+    int sourceError = 0;
 
 private:
     enum class LineState { Going, Failed, Included };

@@ -17,7 +17,9 @@ void preprocessInto(const char* sourcePath, const std::string& outputPath, Sourc
     {
         Preprocessor preprocessor;
         preprocessor.observer = map;
+        if (out.keepSource) preprocessor.sourceBytes = &out.sourceBytes;
         out.preprocessed = preprocessor.preprocessFile(sourcePath, outputPath.c_str());
+        out.sourceError = preprocessor.sourceError;
         if (map != nullptr) map->takeMessages();
         for (ListNode* node = preprocessor.macros.head; node != nullptr; node = node->next) {
             const char* name = static_cast<Macro*>(node)->name.text();
@@ -45,13 +47,6 @@ void preprocessPrivately(const char* sourcePath, SourceMap* map, PrivateText& ou
     removePrivateFolder(folder);
 }
 
-bool readWholeFile(const char* path, std::string& bytes) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return false;
-    char block[1 << 16];
-    size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes.append(block, got);
-    bool read = std::ferror(file) == 0;
-    std::fclose(file);
-    return read;
+bool PrivateText::keptWhole() const {
+    return keepSource && sourceBytes.size() <= Preprocessor::kMaxOutputSize;
 }

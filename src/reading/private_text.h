@@ -11,6 +11,14 @@ class SourceMap;
 // file is written into a private temporary folder under TMPDIR, removed
 // afterwards, instead of beside the source: nothing is written beside it.
 struct PrivateText {
+    // Asked for before the run: keep the source's bytes as they were read,
+    // for a tool that prints them. The source is read once, since it may be
+    // a pipe or a FIFO that gives its bytes only once.
+    bool keepSource = false;
+    std::string sourceBytes;
+    // Why the source itself could not be opened or read, as errno says.
+    int sourceError = 0;
+
     bool folderMade = false;
     // Why no folder could be made, when none could.
     std::string folderProblem;
@@ -26,10 +34,9 @@ struct PrivateText {
     std::unordered_set<std::string> macros;
 
     bool loads() const { return folderMade && preprocessed && complete; }
+    // The bytes kept are all the source's.
+    bool keptWhole() const;
 };
 
 // `map`, when given, follows the run and takes its messages.
 void preprocessPrivately(const char* sourcePath, SourceMap* map, PrivateText& out);
-
-// The bytes of a file as they stand; false when it cannot be read.
-bool readWholeFile(const char* path, std::string& bytes);
