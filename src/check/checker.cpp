@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "check/check_survey.h"
@@ -101,10 +102,12 @@ public:
 private:
     bool preprocess();
     void parseLines();
-    void parseLine(size_t index);
+    void parseLine(const ProgramReading::Line& line);
+    const std::vector<NameSeen>& namesOn(size_t line) const;
+    std::string outputLine(size_t line) const;
     Place placeOf(const Instruction& instruction) const;
     Place placeOf(const Instruction& instruction, const Operand& operand) const;
-    void reportStuckLine(size_t index, const std::string& line, const std::string& messages);
+    void reportStuckLine(const ProgramReading::Line& read, const std::string& line);
     void reportIgnoredText(size_t index, const std::string& line);
     void judgeNames(size_t index);
     void walk(const Instruction& instruction, int depth);
@@ -122,10 +125,10 @@ private:
     const std::string& sourcePath;
     ProgramReading& reading;
     const std::string& text;
-    std::vector<std::string> outputLines;
     const MacroNames& macros;
     const SourceMap& map;
-    std::vector<std::vector<NameSeen>> namesByLine;
+    // The names read on each line that has any.
+    std::unordered_map<size_t, std::vector<NameSeen>> namesByLine;
     std::unordered_set<int32_t> lineNumbers;
     std::unordered_set<std::string> declared;
     // The first use of each name, in the order the uses come.
@@ -137,10 +140,10 @@ private:
 // A place outside the text's lines is the source's first line.
 void CheckSurvey::Walk::add(size_t line, size_t offset, Kind kind, uint32_t key) {
     Finding finding{kind, false, static_cast<uint32_t>(line), 1, key};
-    if (line < map.lines.size()) {
+    if (line < map.lineCount()) {
         bool changed = false;
         finding.column = static_cast<uint32_t>(
-            sourceColumn(map.lines[line].text, outputLines[line], offset, changed));
+            sourceColumn(map.line(line).text, outputLine(line), offset, changed));
         finding.changed = changed;
     }
     survey.findings.push_back(finding);
@@ -179,23 +182,28 @@ bool CheckSurvey::Walk::preprocess() {
     return reading.source.preprocessed;
 }
 
+// An empty line holds nothing to report.
 void CheckSurvey::Walk::parseLines() {
-    size_t start = 0;
-    for (size_t index = 0; start <= text.size(); ++index) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        outputLines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    namesByLine.resize(outputLines.size());
-    for (size_t index = 0; index < outputLines.size(); ++index) parseLine(index);
+    for (const ProgramReading::Line& line : reading.writtenLines) parseLine(line);
+}
+
+const std::vector<NameSeen>& CheckSurvey::Walk::namesOn(size_t line) const {
+    static const std::vector<NameSeen> none;
+    auto found = namesByLine.find(line);
+    return found != namesByLine.end() ? found->second : none;
+}
+
+// The line of the preprocessed text, without its line feed.
+std::string CheckSurvey::Walk::outputLine(size_t line) const {
+    ProgramReading::Line read = reading.line(line);
+    return text.substr(read.start, read.length);
 }
 
 // The line was parsed as the loader parses it, but under no rules: the parse
 // then goes as far as the grammar lets it, and the rules are held against
 // what it read afterwards. Each place a name was read at counts once.
-void CheckSurvey::Walk::parseLine(size_t index) {
-    const ProgramReading::Line& line = reading.lines[index];
+void CheckSurvey::Walk::parseLine(const ProgramReading::Line& line) {
+    size_t index = line.index;
     for (size_t report = line.firstName; report < reading.nameReportsEnd(index); ++report) {
         size_t offset = reading.record->names[report].start - line.start;
         std::vector<NameSeen>& names = namesByLine[index];
@@ -206,7 +214,7 @@ void CheckSurvey::Walk::parseLine(size_t index) {
     std::string buffer = reading.seenText(index);
     if (!line.parsed) {
         lineNumbers.insert(line.lineNumber);
-        reportStuckLine(index, buffer, line.messages);
+        reportStuckLine(line, buffer);
     } else if (line.built != nullptr) {
         lineNumbers.insert(line.built->line);
         reportIgnoredText(index, buffer.substr(0, parsedLength(buffer.c_str())));
@@ -217,7 +225,7 @@ void CheckSurvey::Walk::parseLine(size_t index) {
 Place CheckSurvey::Walk::placeOf(const Instruction& instruction) const {
     size_t start = reading.record->keywordStart(&instruction);
     size_t line = reading.lineOf(start);
-    return Place{line, start - reading.lines[line].start};
+    return Place{line, start - reading.line(line).start};
 }
 
 // Where an operand begins, or else where its instruction does.
@@ -225,15 +233,16 @@ Place CheckSurvey::Walk::placeOf(const Instruction& instruction, const Operand& 
     size_t start = 0;
     if (!reading.record->operandStart(&operand, start)) return placeOf(instruction);
     size_t line = reading.lineOf(start);
-    return Place{line, start - reading.lines[line].start};
+    return Place{line, start - reading.line(line).start};
 }
 
-void CheckSurvey::Walk::reportStuckLine(size_t index, const std::string& line,
-                                        const std::string& messages) {
+void CheckSurvey::Walk::reportStuckLine(const ProgramReading::Line& read, const std::string& line) {
     ++survey.fixedErrors;
     ++survey.unfittableErrors;
+    size_t index = read.index;
+    const std::string& messages = read.messages;
     const char* text = line.c_str();
-    size_t stop = reading.lines[index].furthest;
+    size_t stop = read.furthest;
     while (char_class::isBlank(text[stop])) ++stop;
     if (!messages.empty()) {
         addFixed(index, stop, Severity::Error, withoutPrefix(messages, messages::kLoadError));
@@ -251,7 +260,7 @@ void CheckSurvey::Walk::reportStuckLine(size_t index, const std::string& line,
     } else {
         message = quotedText(word) + " does not fit here";
     }
-    const std::string& raw = map.lines.size() > index ? map.lines[index].text : line;
+    std::string raw = map.lineCount() > index ? map.line(index).text : line;
     std::string hint = hintAt(text, text + stop, raw, macros);
     addFixed(index, stop, Severity::Error, hint.empty() ? message : message + ": " + hint);
 }
@@ -260,7 +269,7 @@ void CheckSurvey::Walk::reportStuckLine(size_t index, const std::string& line,
 // The byte that ended a name was taken with it, and is dropped as well.
 void CheckSurvey::Walk::reportIgnoredText(size_t index, const std::string& line) {
     const char* text = line.c_str();
-    const ProgramReading::Line& read = reading.lines[index];
+    ProgramReading::Line read = reading.line(index);
     size_t rest = read.end;
     if (read.lastTokenWasName && read.lastTokenEnd + 1 == rest &&
         !char_class::isBlank(text[rest - 1])) {
@@ -278,8 +287,7 @@ void CheckSurvey::Walk::reportIgnoredText(size_t index, const std::string& line)
 
 // Whether a name breaks the day's rules is the day's to say.
 void CheckSurvey::Walk::judgeNames(size_t index) {
-    for (const NameSeen& name : namesByLine[index])
-        add(index, name.offset, Kind::Name, name.spelling);
+    for (const NameSeen& name : namesOn(index)) add(index, name.offset, Kind::Name, name.spelling);
 }
 
 void CheckSurvey::Walk::walk(const Instruction& instruction, int depth) {
@@ -350,7 +358,7 @@ void CheckSurvey::Walk::collectName(const Instruction& instruction, const Operan
     if (!usedNames.insert(key).second) return;
     Place line = placeOf(instruction);
     Place place = line;
-    for (const NameSeen& name : namesByLine[line.line]) {
+    for (const NameSeen& name : namesOn(line.line)) {
         if (letter_case::upperCase(std::string(reading.spellings[name.spelling])) == key) {
             place.offset = name.offset;
             break;
@@ -405,7 +413,7 @@ CheckSurvey::CheckSurvey(ProgramReading& read)
 
 std::string CheckSurvey::madeNote(uint32_t line) const {
     const std::string& text = reading.source.text;
-    size_t start = reading.lines[line].start;
+    size_t start = reading.line(line).start;
     std::string made = text.substr(start, text.find_first_of("\r\n", start) - start);
     return " (the line reads " + quotedText(made) + " once preprocessed)";
 }

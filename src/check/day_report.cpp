@@ -39,9 +39,10 @@ Diagnostic CheckSurvey::diagnosticAt(const Finding& finding, std::string message
                                      Severity severity) const {
     Diagnostic diagnostic{sourcePath, 1, static_cast<int>(finding.column), severity,
                           std::move(message)};
-    if (finding.line < reading.map.lines.size()) {
-        diagnostic.file = reading.map.lines[finding.line].file;
-        diagnostic.line = reading.map.lines[finding.line].line;
+    if (finding.line < reading.map.lineCount()) {
+        SourceLine line = reading.map.line(finding.line);
+        diagnostic.file = line.file;
+        diagnostic.line = line.line;
     }
     return diagnostic;
 }
@@ -82,7 +83,7 @@ std::vector<Diagnostic> CheckSurvey::report(const CalendarDate& date, FitNote fi
     Day day{rules, date, {}, {}};
     std::string noNamePasses = whyNoNamePasses(rules);
     std::vector<Keyed> found = preprocessing;
-    std::vector<bool> quoted(reading.lines.size());
+    std::vector<bool> quoted(reading.lineCount());
     const Finding* firstError = nullptr;
     bool firstName = true;
     size_t errors = fixedErrors;

@@ -129,10 +129,10 @@ private:
     std::string where(uint32_t position) const {
         const InstructionPlaces::Place* place = places.placeOf(position);
         if (place == nullptr) return "the end";
-        if (place->textLine >= map.lines.size()) {
+        if (place->textLine >= map.lineCount()) {
             return std::string(sourcePath) + ":" + std::to_string(place->textLine + 1);
         }
-        const SourceLine& line = map.lines[place->textLine];
+        SourceLine line = map.line(place->textLine);
         return line.file + ":" + std::to_string(line.line);
     }
 

@@ -20,6 +20,8 @@ void preprocessInto(const char* sourcePath, const std::string& outputPath, Sourc
         if (out.keepSource) preprocessor.sourceBytes = &out.sourceBytes;
         out.preprocessed = preprocessor.preprocessFile(sourcePath, outputPath.c_str());
         out.sourceError = preprocessor.sourceError;
+        // A source that does not preprocess is never printed.
+        if (!out.preprocessed) std::string().swap(out.sourceBytes);
         if (map != nullptr) map->takeMessages();
         for (ListNode* node = preprocessor.macros.head; node != nullptr; node = node->next) {
             const char* name = static_cast<Macro*>(node)->name.text();
@@ -31,6 +33,10 @@ void preprocessInto(const char* sourcePath, const std::string& outputPath, Sourc
     // Read as the loader reads it, in one block.
     out.complete = readProgramText(file, out.text);
     std::fclose(file);
+    if (out.keepSource && out.complete && out.sourceBytes == out.text) {
+        std::string().swap(out.sourceBytes);
+        out.sourceIsText = true;
+    }
 }
 
 }  // namespace
@@ -48,5 +54,5 @@ void preprocessPrivately(const char* sourcePath, SourceMap* map, PrivateText& ou
 }
 
 bool PrivateText::keptWhole() const {
-    return keepSource && sourceBytes.size() <= Preprocessor::kMaxOutputSize;
+    return keepSource && (sourceIsText || sourceBytes.size() <= Preprocessor::kMaxOutputSize);
 }

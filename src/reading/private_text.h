@@ -15,7 +15,10 @@ struct PrivateText {
     // for a tool that prints them. The source is read once, since it may be
     // a pipe or a FIFO that gives its bytes only once.
     bool keepSource = false;
+    // Where it reads as it was preprocessed, as a long program of plain lines
+    // does, the text stands for it and its own copy goes.
     std::string sourceBytes;
+    bool sourceIsText = false;
     // Why the source itself could not be opened or read, as errno says.
     int sourceError = 0;
 
@@ -36,6 +39,7 @@ struct PrivateText {
     bool loads() const { return folderMade && preprocessed && complete; }
     // The bytes kept are all the source's.
     bool keptWhole() const;
+    const std::string& sourceKept() const { return sourceIsText ? text : sourceBytes; }
 };
 
 // `map`, when given, follows the run and takes its messages.

@@ -198,7 +198,12 @@ INSTANTIATE_TEST_SUITE_P(
         Program{"APreprocessorError", "DECLARE CELL 1 AS abc\n##<missing.\nADD 1 TO abc\n"},
         Program{"CarriageReturnsAndComments",
                 "DECLARE CELL 1 AS abc\r\nADD 1 TO abc // xyz\r\nIF abc > 2 THEN STOP\rjunk\n"},
-        Program{"NoNames", "ADD 1 TO CELL 1\nIF CELL 1 > 0 THEN GOTO 3\nWRITE INTEGER CELL 1\n"}));
+        Program{"NoNames", "ADD 1 TO CELL 1\nIF CELL 1 > 0 THEN GOTO 3\nWRITE INTEGER CELL 1\n"},
+        // Empty lines are read as nothing, and a label sets the count that
+        // the empty lines after it go on from.
+        Program{"EmptyLinesAndLabels",
+                "\n\nDECLARE CELL 1 AS abc\n\n\nLINE 9: ADD 1 TO abc\n\n\n"
+                "IF abc > 1 THEN GOTO 11\n\nWHILE abc DO SUB 1 FROM abc\n\nADD 1 TO\n\n"}));
 
 // Programs drawn from a fixed seed: names of every kind on lines of every
 // form, some of them made by macros and some broken.
