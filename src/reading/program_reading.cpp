@@ -187,7 +187,7 @@ bool ProgramReading::parseWhole(const DayRules& rules, std::string& messages) co
     RulesInForce rulesInForce(rules);
     console::Capture capture(messages);
     interpreter.program.deleteAll();
-    bool parsed = interpreter.parseProgramText(copy.data());
+    bool parsed = interpreter.parsesAsProgramText(copy.data());
     interpreter.program.deleteAll();
     return parsed;
 }
