@@ -108,7 +108,7 @@ private:
     Place placeOf(const Instruction& instruction) const;
     Place placeOf(const Instruction& instruction, const Operand& operand) const;
     void reportStuckLine(const ProgramReading::Line& read, const std::string& line);
-    void reportIgnoredText(size_t index, const std::string& line);
+    void reportIgnoredText(const ProgramReading::Line& read, const std::string& line);
     void judgeNames(size_t index);
     void walk(const Instruction& instruction, int depth);
     void collectCondition(const Instruction& instruction, const Operand& condition);
@@ -204,20 +204,20 @@ std::string CheckSurvey::Walk::outputLine(size_t line) const {
 // what it read afterwards. Each place a name was read at counts once.
 void CheckSurvey::Walk::parseLine(const ProgramReading::Line& line) {
     size_t index = line.index;
-    for (size_t report = line.firstName; report < reading.nameReportsEnd(index); ++report) {
+    for (size_t report = line.firstName; report < reading.nameReportsEnd(line); ++report) {
         size_t offset = reading.record->names[report].start - line.start;
         std::vector<NameSeen>& names = namesByLine[index];
         bool seen = std::any_of(names.begin(), names.end(),
                                 [offset](const NameSeen& name) { return name.offset == offset; });
         if (!seen) names.push_back({offset, reading.spellingOfName[report]});
     }
-    std::string buffer = reading.seenText(index);
+    std::string buffer = reading.seenText(line);
     if (!line.parsed) {
         lineNumbers.insert(line.lineNumber);
         reportStuckLine(line, buffer);
     } else if (line.built != nullptr) {
         lineNumbers.insert(line.built->line);
-        reportIgnoredText(index, buffer.substr(0, parsedLength(buffer.c_str())));
+        reportIgnoredText(line, buffer.substr(0, parsedLength(buffer.c_str())));
     }
     judgeNames(index);
 }
@@ -267,9 +267,10 @@ void CheckSurvey::Walk::reportStuckLine(const ProgramReading::Line& read, const 
 
 // Whatever follows a complete instruction on its line is dropped unread.
 // The byte that ended a name was taken with it, and is dropped as well.
-void CheckSurvey::Walk::reportIgnoredText(size_t index, const std::string& line) {
+void CheckSurvey::Walk::reportIgnoredText(const ProgramReading::Line& read,
+                                          const std::string& line) {
+    size_t index = read.index;
     const char* text = line.c_str();
-    ProgramReading::Line read = reading.line(index);
     size_t rest = read.end;
     if (read.lastTokenWasName && read.lastTokenEnd + 1 == rest &&
         !char_class::isBlank(text[rest - 1])) {

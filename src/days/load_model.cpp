@@ -24,9 +24,8 @@ LoadModel::LoadModel(const ProgramReading& program) : reading(program) {
     linesOfType.resize(kInstructionTypeCount);
     // An empty line reads alike on every day.
     for (const ProgramReading::Line& line : reading.writtenLines) {
-        size_t index = line.index;
-        auto at = static_cast<uint32_t>(index);
-        for (size_t report = line.firstName; report < reading.nameReportsEnd(index); ++report) {
+        auto at = static_cast<uint32_t>(line.index);
+        for (size_t report = line.firstName; report < reading.nameReportsEnd(line); ++report) {
             addLine(linesOfSpelling[reading.spellingOfName[report]], at);
         }
         for (int32_t type = 0; type < kInstructionTypeCount; ++type) {

@@ -66,6 +66,11 @@ size_t ProgramReading::nameReportsEnd(size_t line) const {
     return next != writtenLines.end() ? next->firstName : record->names.size();
 }
 
+size_t ProgramReading::nameReportsEnd(const Line& written) const {
+    size_t next = static_cast<size_t>(&written - writtenLines.data()) + 1;
+    return next < writtenLines.size() ? writtenLines[next].firstName : record->names.size();
+}
+
 size_t ProgramReading::lineOf(size_t offset) const {
     auto after = std::upper_bound(writtenLines.begin(), writtenLines.end(), offset,
                                   [](size_t at, const Line& line) { return at < line.start; });

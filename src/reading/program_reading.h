@@ -72,14 +72,16 @@ public:
     size_t lineOf(size_t offset) const;
     // The line as the parser saw it: up to its carriage return, with a NUL
     // where its comment began.
-    std::string seenText(size_t index) const {
-        Line read = line(index);
+    std::string seenText(const Line& read) const {
         return std::string(parsed.data() + read.start, read.seen);
     }
+    std::string seenText(size_t index) const { return seenText(line(index)); }
     // The parser's cursor points at writable text, though reading a line
     // again writes nothing into it.
     char* parsedText() const { return const_cast<char*>(parsed.data()); }
     size_t nameReportsEnd(size_t line) const;
+    // The same for one of writtenLines itself, which has the next beside it.
+    size_t nameReportsEnd(const Line& written) const;
     // The spelling of a name report.
     std::string_view spellingOf(size_t report) const { return spellings[spellingOfName[report]]; }
 
