@@ -40,9 +40,8 @@ Diagnostic CheckSurvey::diagnosticAt(const Finding& finding, std::string message
     Diagnostic diagnostic{sourcePath, 1, static_cast<int>(finding.column), severity,
                           std::move(message)};
     if (finding.line < reading.map.lineCount()) {
-        SourceLine line = reading.map.line(finding.line);
-        diagnostic.file = line.file;
-        diagnostic.line = line.line;
+        diagnostic.file = reading.map.fileOf(finding.line);
+        diagnostic.line = reading.map.lineOf(finding.line);
     }
     return diagnostic;
 }

@@ -132,8 +132,7 @@ private:
         if (place->textLine >= map.lineCount()) {
             return std::string(sourcePath) + ":" + std::to_string(place->textLine + 1);
         }
-        SourceLine line = map.line(place->textLine);
-        return line.file + ":" + std::to_string(line.line);
+        return map.fileOf(place->textLine) + ":" + std::to_string(map.lineOf(place->textLine));
     }
 
     const char* sourcePath;

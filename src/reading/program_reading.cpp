@@ -56,6 +56,10 @@ bool ProgramReading::readsAsEmpty(const Line& read, const Line& empty) const {
 }
 
 ProgramReading::Line ProgramReading::line(size_t index) const {
+    // Up to the first empty line, every line is written.
+    if (index < writtenLines.size() && writtenLines[index].index == index) {
+        return writtenLines[index];
+    }
     LineIterator next = firstAfterIndex(writtenLines, index);
     if (next != writtenLines.begin() && (next - 1)->index == index) return *(next - 1);
     return emptyLineAfter(next, index);

@@ -34,12 +34,19 @@ SourceLine SourceMap::currentLine() const {
     return SourceLine{sourcePath, 1, ""};
 }
 
-SourceLine SourceMap::line(size_t outputLine) const {
+const SourceMap::Run& SourceMap::runOf(size_t outputLine) const {
     auto after = std::upper_bound(runs.begin(), runs.end(), outputLine,
                                   [](size_t at, const Run& run) { return at < run.firstOutput; });
-    const Run& run = *(after - 1);
-    int line = run.firstLine + static_cast<int>(outputLine - run.firstOutput);
-    return SourceLine{files[run.file], line, textOf(outputLine)};
+    return *(after - 1);
+}
+
+int SourceMap::lineOf(size_t outputLine) const {
+    const Run& run = runOf(outputLine);
+    return run.firstLine + static_cast<int>(outputLine - run.firstOutput);
+}
+
+SourceLine SourceMap::line(size_t outputLine) const {
+    return SourceLine{fileOf(outputLine), lineOf(outputLine), textOf(outputLine)};
 }
 
 std::string SourceMap::textOf(size_t outputLine) const {

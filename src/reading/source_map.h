@@ -45,6 +45,9 @@ public:
     // The number of output lines, and where one of them was made.
     size_t lineCount() const { return written; }
     SourceLine line(size_t outputLine) const;
+    // Its file and line alone, for what is asked of many lines.
+    const std::string& fileOf(size_t outputLine) const { return files[runOf(outputLine).file]; }
+    int lineOf(size_t outputLine) const;
 
     std::vector<PreprocessMessage> messages;
 
@@ -70,6 +73,7 @@ private:
     };
 
     SourceLine currentLine() const;
+    const Run& runOf(size_t outputLine) const;
     uint32_t numberOf(const char* path);
     std::string textOf(size_t outputLine) const;
 
