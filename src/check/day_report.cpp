@@ -1,6 +1,7 @@
 // What one day makes of the check's survey: the report that glommerax-check
 // prints for it.
 #include <algorithm>
+#include <unordered_set>
 
 #include "check/check_survey.h"
 #include "day/name_space.h"
@@ -82,7 +83,8 @@ std::vector<Diagnostic> CheckSurvey::report(const CalendarDate& date, FitNote fi
     Day day{rules, date, {}, {}};
     std::string noNamePasses = whyNoNamePasses(rules);
     std::vector<Keyed> found = preprocessing;
-    std::vector<bool> quoted(reading.lineCount());
+    // The lines quoted so far: few, however long the program.
+    std::unordered_set<uint32_t> quoted;
     const Finding* firstError = nullptr;
     bool firstName = true;
     size_t errors = fixedErrors;
@@ -93,8 +95,7 @@ std::vector<Diagnostic> CheckSurvey::report(const CalendarDate& date, FitNote fi
         if (!isFixed && !rejects(day, finding.key)) continue;
         Severity severity = isFixed ? fixed[finding.key].severity : Severity::Error;
         std::string message = isFixed ? fixed[finding.key].message : errorOf(day, finding.key);
-        if (finding.changed && !quoted[finding.line]) {
-            quoted[finding.line] = true;
+        if (finding.changed && quoted.insert(finding.line).second) {
             message += madeNote(finding.line);
         }
         size_t sequence = preprocessing.size() + 2 * index;

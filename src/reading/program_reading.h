@@ -79,6 +79,7 @@ public:
     // The parser's cursor points at writable text, though reading a line
     // again writes nothing into it.
     char* parsedText() const { return const_cast<char*>(parsed.data()); }
+    // Where the name reports of a line end: where the next line's begin.
     size_t nameReportsEnd(size_t line) const;
     // The same for one of writtenLines itself, which has the next beside it.
     size_t nameReportsEnd(const Line& written) const;
