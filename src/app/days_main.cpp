@@ -6,6 +6,7 @@
 //                  SOURCE
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,15 @@ bool reportDays(const Request& request) {
                      request.source);
         return false;
     }
+    // Every day would fail alike, so an unreadable source is told of once.
+    if (judge.sourceError() != 0) {
+        std::fprintf(stderr, "glommerax-days: cannot read %s: %s\n", request.source,
+                     std::strerror(judge.sourceError()));
+        return false;
+    }
+    // Judged as in a folder it could write, but said once.
+    std::string warning = warningOnTheSourceFolder(request.source);
+    if (!warning.empty()) std::fprintf(stderr, "glommerax-days: warning: %s\n", warning.c_str());
     std::vector<MarkedDay> marked;
     long loadingDays = 0;
     long fittedDays = 0;
@@ -140,19 +150,6 @@ int main(int argc, char** argv) {
                                              traceLimit, request.traceFormat));
     }
     if (!request.help && !request.haveRules && !preparePrivateFolders("glommerax-days")) return 2;
-    if (!request.help && !request.haveRules) {
-        // Every day would fail alike, so the source is looked at once.
-        std::string unreadable = whySourceIsUnreadable(request.source);
-        if (!unreadable.empty()) {
-            std::fprintf(stderr, "glommerax-days: cannot read %s: %s\n", request.source,
-                         unreadable.c_str());
-            return 1;
-        }
-        // Judged as in a folder it could write, but said once.
-        std::string warning = warningOnTheSourceFolder(request.source);
-        if (!warning.empty())
-            std::fprintf(stderr, "glommerax-days: warning: %s\n", warning.c_str());
-    }
     Work work{request};
     runOnTheInterpretersStack(runRequest, &work);
     std::fflush(stderr);

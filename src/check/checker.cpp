@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "check/check_survey.h"
@@ -168,11 +169,13 @@ public:
 private:
     bool preprocess();
     void parseLines();
-    void parseLine(size_t index);
+    void parseLine(const ProgramReading::Line& line);
+    const std::vector<NameSeen>& namesOn(size_t line) const;
+    std::string outputLine(size_t line) const;
     Place placeOf(const Instruction& instruction) const;
     Place placeOf(const Instruction& instruction, const Operand& operand) const;
-    void reportStuckLine(size_t index, const std::string& line, const std::string& messages);
-    void reportIgnoredText(size_t index, const std::string& line);
+    void reportStuckLine(const ProgramReading::Line& read, const std::string& line);
+    void reportIgnoredText(const ProgramReading::Line& read, const std::string& line);
     void judgeNames(size_t index);
     void walk(const Instruction& instruction, int depth);
     void collectCondition(const Instruction& instruction, const Operand& condition);
@@ -191,10 +194,10 @@ private:
     const std::string& sourcePath;
     ProgramReading& reading;
     const std::string& text;
-    std::vector<std::string> outputLines;
     const MacroNames& macros;
     const SourceMap& map;
-    std::vector<std::vector<NameSeen>> namesByLine;
+    // The names read on each line that has any.
+    std::unordered_map<size_t, std::vector<NameSeen>> namesByLine;
     std::unordered_set<int32_t> lineNumbers;
     std::unordered_set<std::string> declared;
     // The first use of each name, in the order the uses come.
@@ -206,10 +209,10 @@ private:
 // A place outside the text's lines is the source's first line.
 void CheckSurvey::Walk::add(size_t line, size_t offset, Kind kind, uint32_t key) {
     Finding finding{kind, false, static_cast<uint32_t>(line), 1, key};
-    if (line < map.lines.size()) {
+    if (line < map.lineCount()) {
         bool changed = false;
         finding.column = static_cast<uint32_t>(
-            sourceColumn(map.lines[line].text, outputLines[line], offset, changed));
+            sourceColumn(map.line(line).text, outputLine(line), offset, changed));
         finding.changed = changed;
     }
     survey.findings.push_back(finding);
@@ -277,8 +280,8 @@ bool CheckSurvey::Walk::preprocess() {
 void CheckSurvey::Walk::warnOfDirectivesInComments() {
     std::unordered_set<size_t> failed;
     for (const PreprocessMessage& message : map.messages) failed.insert(message.outputLine);
-    for (size_t line = 0; line < map.lines.size(); ++line) {
-        const SourceLine& written = map.lines[line];
+    for (size_t line : map.linesWithText()) {
+        SourceLine written = map.line(line);
         size_t directive = directiveInComment(written.text);
         if (directive == std::string::npos || failed.count(line) != 0) continue;
         auto column = static_cast<int>(directive) + 1;
@@ -290,37 +293,42 @@ void CheckSurvey::Walk::warnOfDirectivesInComments() {
     }
 }
 
+// An empty line holds nothing to report.
 void CheckSurvey::Walk::parseLines() {
-    size_t start = 0;
-    for (size_t index = 0; start <= text.size(); ++index) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        outputLines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    namesByLine.resize(outputLines.size());
-    for (size_t index = 0; index < outputLines.size(); ++index) parseLine(index);
+    for (const ProgramReading::Line& line : reading.writtenLines) parseLine(line);
+}
+
+const std::vector<NameSeen>& CheckSurvey::Walk::namesOn(size_t line) const {
+    static const std::vector<NameSeen> none;
+    auto found = namesByLine.find(line);
+    return found != namesByLine.end() ? found->second : none;
+}
+
+// The line of the preprocessed text, without its line feed.
+std::string CheckSurvey::Walk::outputLine(size_t line) const {
+    ProgramReading::Line read = reading.line(line);
+    return text.substr(read.start, read.length);
 }
 
 // The line was parsed as the loader parses it, but under no rules: the parse
 // then goes as far as the grammar lets it, and the rules are held against
 // what it read afterwards. Each place a name was read at counts once.
-void CheckSurvey::Walk::parseLine(size_t index) {
-    const ProgramReading::Line& line = reading.lines[index];
-    for (size_t report = line.firstName; report < reading.nameReportsEnd(index); ++report) {
+void CheckSurvey::Walk::parseLine(const ProgramReading::Line& line) {
+    size_t index = line.index;
+    for (size_t report = line.firstName; report < reading.nameReportsEnd(line); ++report) {
         size_t offset = reading.record->names[report].start - line.start;
         std::vector<NameSeen>& names = namesByLine[index];
         bool seen = std::any_of(names.begin(), names.end(),
                                 [offset](const NameSeen& name) { return name.offset == offset; });
         if (!seen) names.push_back({offset, reading.spellingOfName[report]});
     }
-    std::string buffer = reading.seenText(index);
+    std::string buffer = reading.seenText(line);
     if (!line.parsed) {
         lineNumbers.insert(line.lineNumber);
-        reportStuckLine(index, buffer, line.messages);
+        reportStuckLine(line, buffer);
     } else if (line.built != nullptr) {
         lineNumbers.insert(line.built->line);
-        reportIgnoredText(index, buffer.substr(0, parsedLength(buffer.c_str())));
+        reportIgnoredText(line, buffer.substr(0, parsedLength(buffer.c_str())));
     }
     judgeNames(index);
 }
@@ -328,7 +336,7 @@ void CheckSurvey::Walk::parseLine(size_t index) {
 Place CheckSurvey::Walk::placeOf(const Instruction& instruction) const {
     size_t start = reading.record->keywordStart(&instruction);
     size_t line = reading.lineOf(start);
-    return Place{line, start - reading.lines[line].start};
+    return Place{line, start - reading.line(line).start};
 }
 
 // Where an operand begins, or else where its instruction does.
@@ -336,15 +344,16 @@ Place CheckSurvey::Walk::placeOf(const Instruction& instruction, const Operand& 
     size_t start = 0;
     if (!reading.record->operandStart(&operand, start)) return placeOf(instruction);
     size_t line = reading.lineOf(start);
-    return Place{line, start - reading.lines[line].start};
+    return Place{line, start - reading.line(line).start};
 }
 
-void CheckSurvey::Walk::reportStuckLine(size_t index, const std::string& line,
-                                        const std::string& messages) {
+void CheckSurvey::Walk::reportStuckLine(const ProgramReading::Line& read, const std::string& line) {
     ++survey.fixedErrors;
     ++survey.unfittableErrors;
+    size_t index = read.index;
+    const std::string& messages = read.messages;
     const char* text = line.c_str();
-    size_t stop = reading.lines[index].furthest;
+    size_t stop = read.furthest;
     while (char_class::isBlank(text[stop])) ++stop;
     if (!messages.empty()) {
         addFixed(index, stop, Severity::Error, withoutPrefix(messages, messages::kLoadError));
@@ -362,16 +371,17 @@ void CheckSurvey::Walk::reportStuckLine(size_t index, const std::string& line,
     } else {
         message = quotedText(word) + " does not fit here";
     }
-    const std::string& raw = map.lines.size() > index ? map.lines[index].text : line;
+    std::string raw = map.lineCount() > index ? map.line(index).text : line;
     std::string hint = hintAt(text, text + stop, raw, macros);
     addFixed(index, stop, Severity::Error, hint.empty() ? message : message + ": " + hint);
 }
 
 // Whatever follows a complete instruction on its line is dropped unread.
 // The byte that ended a name was taken with it, and is dropped as well.
-void CheckSurvey::Walk::reportIgnoredText(size_t index, const std::string& line) {
+void CheckSurvey::Walk::reportIgnoredText(const ProgramReading::Line& read,
+                                          const std::string& line) {
+    size_t index = read.index;
     const char* text = line.c_str();
-    const ProgramReading::Line& read = reading.lines[index];
     size_t rest = read.end;
     if (read.lastTokenWasName && read.lastTokenEnd + 1 == rest &&
         !char_class::isBlank(text[rest - 1])) {
@@ -389,8 +399,7 @@ void CheckSurvey::Walk::reportIgnoredText(size_t index, const std::string& line)
 
 // Whether a name breaks the day's rules is the day's to say.
 void CheckSurvey::Walk::judgeNames(size_t index) {
-    for (const NameSeen& name : namesByLine[index])
-        add(index, name.offset, Kind::Name, name.spelling);
+    for (const NameSeen& name : namesOn(index)) add(index, name.offset, Kind::Name, name.spelling);
 }
 
 void CheckSurvey::Walk::walk(const Instruction& instruction, int depth) {
@@ -460,7 +469,7 @@ void CheckSurvey::Walk::collectName(const Instruction& instruction, const Operan
     if (!usedNames.insert(key).second) return;
     Place line = placeOf(instruction);
     Place place = line;
-    for (const NameSeen& name : namesByLine[line.line]) {
+    for (const NameSeen& name : namesOn(line.line)) {
         if (letter_case::upperCase(std::string(reading.spellings[name.spelling])) == key) {
             place.offset = name.offset;
             break;
@@ -537,7 +546,7 @@ CheckSurvey::CheckSurvey(ProgramReading& read)
 
 std::string CheckSurvey::madeNote(uint32_t line) const {
     const std::string& text = reading.source.text;
-    size_t start = reading.lines[line].start;
+    size_t start = reading.line(line).start;
     std::string made = text.substr(start, text.find_first_of("\r\n", start) - start);
     return " (the line reads " + quotedText(made) + " once preprocessed)";
 }

@@ -1,6 +1,7 @@
 // What one day makes of the check's survey: the report that glommerax-check
 // prints for it.
 #include <algorithm>
+#include <unordered_set>
 
 #include "check/check_survey.h"
 #include "day/name_space.h"
@@ -39,10 +40,11 @@ Diagnostic CheckSurvey::diagnosticAt(const Finding& finding, std::string message
                                      Severity severity) const {
     Diagnostic diagnostic{sourcePath, 1, static_cast<int>(finding.column), severity,
                           std::move(message)};
-    if (finding.line < reading.map.lines.size()) {
-        diagnostic.file = reading.map.lines[finding.line].file;
-        diagnostic.line = reading.map.lines[finding.line].line;
-        diagnostic.sourceText = reading.map.lines[finding.line].text;
+    if (finding.line < reading.map.lineCount()) {
+        SourceLine written = reading.map.line(finding.line);
+        diagnostic.file = written.file;
+        diagnostic.line = written.line;
+        diagnostic.sourceText = written.text;
     }
     return diagnostic;
 }
@@ -86,7 +88,8 @@ std::vector<Diagnostic> CheckSurvey::report(const CalendarDate& date, FitNote fi
     for (const Keyed& keyed : preprocessing) {
         if (!keyed.hidden) found.push_back(keyed);
     }
-    std::vector<bool> quoted(reading.lines.size());
+    // The lines quoted so far: few, however long the program.
+    std::unordered_set<uint32_t> quoted;
     const Finding* firstError = nullptr;
     bool firstName = true;
     size_t errors = fixedErrors;
@@ -97,8 +100,7 @@ std::vector<Diagnostic> CheckSurvey::report(const CalendarDate& date, FitNote fi
         if (!isShown(finding) || (!isFixed && !rejects(day, finding.key))) continue;
         Severity severity = isFixed ? fixed[finding.key].severity : Severity::Error;
         std::string message = isFixed ? fixed[finding.key].message : errorOf(day, finding.key);
-        if (finding.changed && !quoted[finding.line]) {
-            quoted[finding.line] = true;
+        if (finding.changed && quoted.insert(finding.line).second) {
             message += madeNote(finding.line);
         }
         size_t sequence = preprocessing.size() + 2 * index;

@@ -29,11 +29,11 @@ std::string joined(const std::vector<std::string>& items, size_t others) {
 }  // namespace
 
 SourcePlace CheckSurvey::placeIn(const Finding& finding) const {
-    if (finding.line >= reading.map.lines.size()) {
+    if (finding.line >= reading.map.lineCount()) {
         return SourcePlace{sourcePath, 1, static_cast<int>(finding.column)};
     }
-    const SourceLine& line = reading.map.lines[finding.line];
-    return SourcePlace{line.file, line.line, static_cast<int>(finding.column)};
+    return SourcePlace{reading.map.fileOf(finding.line), reading.map.lineOf(finding.line),
+                       static_cast<int>(finding.column)};
 }
 
 // A file counts as no program when more of its lines fail than build an
@@ -46,12 +46,13 @@ void CheckSurvey::foldFilesThatAreNoPrograms() {
         uint32_t building = 0;
     };
     std::unordered_map<std::string, Count> counts;
-    size_t mapped = std::min(reading.lines.size(), reading.map.lines.size());
-    for (size_t line = 0; line < mapped; ++line) {
-        const std::string& file = reading.map.lines[line].file;
+    // An empty line neither builds nor fails.
+    for (const ProgramReading::Line& line : reading.writtenLines) {
+        if (line.index >= reading.map.lineCount()) break;
+        const std::string& file = reading.map.fileOf(line.index);
         if (file == sourcePath) continue;
-        if (reading.lines[line].built != nullptr) ++counts[file].building;
-        if (!reading.lines[line].parsed) ++counts[file].failing;
+        if (line.built != nullptr) ++counts[file].building;
+        if (!line.parsed) ++counts[file].failing;
     }
     for (const Keyed& keyed : preprocessing) {
         const Diagnostic& found = keyed.diagnostic;
@@ -68,8 +69,8 @@ void CheckSurvey::foldFilesThatAreNoPrograms() {
         return noPrograms.count(file) != 0;
     };
     auto fileOf = [this](const Finding& finding) -> const std::string& {
-        return finding.line < reading.map.lines.size() ? reading.map.lines[finding.line].file
-                                                       : sourcePath;
+        return finding.line < reading.map.lineCount() ? reading.map.fileOf(finding.line)
+                                                      : sourcePath;
     };
     std::unordered_map<std::string, std::pair<uint32_t, uint32_t>> firstAndOthers;
     std::vector<uint32_t> order(findings.size());

@@ -39,6 +39,8 @@ public:
 
     // False when not even a private folder to preprocess into could be made.
     bool canJudge() const { return reading.source.folderMade; }
+    // Why the source could not be read, as errno says; 0 when it could.
+    int sourceError() const { return reading.source.sourceError; }
 
     DayJudgement judge(const CalendarDate& date);
     // Every reason the program does not load as written on the day.

@@ -22,10 +22,10 @@ int32_t nextLineNumber(int32_t lineNumber) {
 LoadModel::LoadModel(const ProgramReading& program) : reading(program) {
     linesOfSpelling.resize(reading.spellings.size());
     linesOfType.resize(kInstructionTypeCount);
-    for (size_t index = 0; index < reading.lines.size(); ++index) {
-        const ProgramReading::Line& line = reading.lines[index];
-        auto at = static_cast<uint32_t>(index);
-        for (size_t report = line.firstName; report < reading.nameReportsEnd(index); ++report) {
+    // An empty line reads alike on every day.
+    for (const ProgramReading::Line& line : reading.writtenLines) {
+        auto at = static_cast<uint32_t>(line.index);
+        for (size_t report = line.firstName; report < reading.nameReportsEnd(line); ++report) {
             addLine(linesOfSpelling[reading.spellingOfName[report]], at);
         }
         for (int32_t type = 0; type < kInstructionTypeCount; ++type) {
@@ -53,7 +53,7 @@ bool LoadModel::parseAgain(size_t line, int32_t& lineNumber, const DayRules& rul
 // Every line from `line` on, as the loader parses them.
 bool LoadModel::parseFrom(size_t line, int32_t lineNumber, const DayRules& rules,
                           std::string& messages) const {
-    for (; line < reading.lines.size(); ++line) {
+    for (; line < reading.lineCount(); ++line) {
         if (!parseAgain(line, lineNumber, rules, messages)) return false;
     }
     return true;
@@ -83,11 +83,11 @@ bool LoadModel::loads(const DayRules& rules, std::string& messages) const {
         follow(*lines, static_cast<size_t>(after - lines->begin()));
         if (static_cast<int64_t>(line) <= done) continue;
         done = line;
-        int32_t lineNumber = line == 0 ? 0 : reading.lines[line - 1].lineNumber;
+        int32_t lineNumber = line == 0 ? 0 : reading.line(line - 1).lineNumber;
         if (!parseAgain(line, lineNumber, rules, messages)) return false;
         // A label read another way leaves another count for the lines
         // after it: those are then all parsed again.
-        if (lineNumber != reading.lines[line].lineNumber) {
+        if (lineNumber != reading.line(line).lineNumber) {
             return parseFrom(line + 1, lineNumber, rules, messages);
         }
     }

@@ -3,21 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include "driver/program_text.h"
-
-// A folder opens like a file, but reading it fails.
-std::string whySourceIsUnreadable(const char* sourcePath) {
-    std::FILE* file = std::fopen(sourcePath, "rt");
-    if (file == nullptr) return std::strerror(errno);
-    std::fgetc(file);
-    int error = std::ferror(file) != 0 ? errno : 0;
-    std::fclose(file);
-    return error != 0 ? std::strerror(error) : "";
-}
 
 // The load opens the file for writing, making it when it is not there: an
 // existing file must be writable, else the folder. Nothing is written here

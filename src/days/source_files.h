@@ -3,10 +3,8 @@
 #include <string>
 
 // What glommerax-days looks at in the source's folder before it judges any
-// day: it reads the source, and only reads.
-
-// Empty when the source can be read; else why not, as the system says it.
-std::string whySourceIsUnreadable(const char* sourcePath);
+// day: only what the system tells of it, so that nothing reads the source
+// but its one reading.
 
 // Empty when the interpreter can write the preprocessed file SOURCE,opp
 // beside the source, as its load must; else a warning that says it cannot.

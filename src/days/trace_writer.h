@@ -37,14 +37,13 @@ public:
         const InstructionPlaces::Place* place = places.placeOf(position);
         if (place == nullptr) return false;
         out.text = &place->text;
-        if (place->textLine >= map.lines.size()) {
+        if (place->textLine >= map.lineCount()) {
             out.file = sourcePath;
             out.line = static_cast<int>(place->textLine) + 1;
             return true;
         }
-        const SourceLine& line = map.lines[place->textLine];
-        out.file = line.file;
-        out.line = line.line;
+        out.file = map.fileOf(place->textLine);
+        out.line = map.lineOf(place->textLine);
         return true;
     }
 

@@ -85,6 +85,15 @@ struct KeepRecords {
     void lineParsed() {}
 };
 
+// Whether the text parses, and what parsing it prints, is all there is to
+// know: each line's records go as in a load.
+struct KeepNothing {
+    Interpreter& interpreter;
+
+    void lineBegins(uint32_t /*textLine*/) {}
+    void lineParsed() { interpreter.program.deleteAll(); }
+};
+
 // A load lays out each line's instruction as code at once and lets its
 // record go, so that a long program never holds its records all at once.
 struct KeepCode {
@@ -196,6 +205,10 @@ bool Interpreter::loadProgramText(char* text, size_t length) {
 }
 
 bool Interpreter::parseProgramText(char* text) { return parseLines(*this, text, KeepRecords{}); }
+
+bool Interpreter::parsesAsProgramText(char* text) {
+    return parseLines(*this, text, KeepNothing{*this});
+}
 
 void Interpreter::reportUnparsedLine(const char* line) const {
     console::print(messages::kLineNotUnderstood, static_cast<long>(lineNumber), line);

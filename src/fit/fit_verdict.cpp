@@ -58,8 +58,8 @@ void FitSession::findShapes() {
             shape.lines.push_back(&instruction);
         }
     }
-    for (size_t line = 1; line <= lineStarts.size(); ++line) {
-        longestLine = std::max(longestLine, lineText(static_cast<int>(line)).size());
+    for (const ProgramReading::Line& line : reading->writtenLines) {
+        longestLine = std::max(longestLine, line.length);
     }
     NameMaker anyName(DayRules::none());
     shapesTell =
@@ -93,7 +93,7 @@ FitSession::Shape::Way FitSession::readBackWay(const Shape& shape, const uint8_t
         std::vector<std::string> ways = firstWay(*instruction, allowed, forms, unfitted);
         Span span = reading->record->instructionSpan(instruction);
         int line = lineOf(span.start);
-        size_t start = lineStarts[static_cast<size_t>(line - 1)];
+        size_t start = lineStart(line);
         std::string_view whole = lineText(line);
         std::string fitted = std::string(whole.substr(0, span.start - start)) +
                              (ways.empty() ? "" : ways[0]) +

@@ -160,6 +160,8 @@ void sortByStart(std::vector<Span>& spans) {
 
 bool FitSession::prepare(const char* path) {
     ownReading = std::make_unique<ProgramReading>(path);
+    // A program that loads as written is printed as it was read.
+    ownReading->source.keepSource = true;
     ownReading->read();
     return prepare(*ownReading);
 }
@@ -176,14 +178,6 @@ bool FitSession::prepare(const ProgramReading& read) {
     if (!read.allLinesParse) {
         failure = read.source.messages + read.loadMessages + kEntryMessage + sourcePath;
         return false;
-    }
-    lineStarts.reserve(read.lines.size());
-    lineStarts.push_back(0);
-    for (const char* feed = text().data();
-         (feed = static_cast<const char*>(
-              std::memchr(feed, '\n', text().data() + text().size() - feed)));) {
-        ++feed;
-        lineStarts.push_back(static_cast<size_t>(feed - text().data()));
     }
     collectNames();
     findExclusiveTypes();
@@ -263,16 +257,16 @@ bool FitSession::refuseExclusiveType(const std::string& day, FitResult& result) 
 
 // The whole line as the source spells it, without its line feed.
 std::string_view FitSession::lineText(int line) const {
-    size_t start = lineStarts[static_cast<size_t>(line - 1)];
-    size_t end = static_cast<size_t>(line) < lineStarts.size()
-                     ? lineStarts[static_cast<size_t>(line)] - 1
-                     : text().size();
-    return std::string_view(text()).substr(start, end - start);
+    ProgramReading::Line read = reading->line(static_cast<size_t>(line - 1));
+    return std::string_view(text()).substr(read.start, read.length);
+}
+
+size_t FitSession::lineStart(int line) const {
+    return reading->line(static_cast<size_t>(line - 1)).start;
 }
 
 int FitSession::lineOf(size_t offset) const {
-    auto after = std::upper_bound(lineStarts.begin(), lineStarts.end(), offset);
-    return static_cast<int>(after - lineStarts.begin());
+    return static_cast<int>(reading->lineOf(offset)) + 1;
 }
 
 std::string FitSession::oldSpelling(const char* name) const {
@@ -444,11 +438,8 @@ bool FitSession::writeFitted(const std::string& day, bool checkEachLine, std::st
             chosen = ways[0];
             found = true;
         } else if (!ways.empty()) {
-            size_t lineStart = lineStarts[static_cast<size_t>(line - 1)];
-            size_t lineEnd = static_cast<size_t>(line) < lineStarts.size()
-                                 ? lineStarts[static_cast<size_t>(line)] - 1
-                                 : text().size();
-            found = chooseWay(instruction, ways, lineStart, lineEnd, chosen);
+            size_t start = lineStart(line);
+            found = chooseWay(instruction, ways, start, start + sourceLine.size(), chosen);
         }
         if (!found) {
             result.refusal = formRefusal(instruction, rewriter.unfitted, day);
@@ -457,8 +448,7 @@ bool FitSession::writeFitted(const std::string& day, bool checkEachLine, std::st
         result.rewrittenForms += forms;
         fitted.append(text(), copied, span.start - copied);
         // What stands before the instruction on its line is copied as it is.
-        size_t lineStart = lineStarts[static_cast<size_t>(line - 1)];
-        size_t fittedLineStart = fitted.size() - (span.start - lineStart);
+        size_t fittedLineStart = fitted.size() - (span.start - lineStart(line));
         changed.push_back({&instruction, fittedLineStart});
         fitted += chosen;
         fittedLines.remember(sourceLine, std::string_view(fitted).substr(fittedLineStart),
@@ -528,7 +518,7 @@ bool FitSession::readsBack(const Instruction& original, std::string line, ReadBa
     // The lines after it are numbered on from the number it leaves.
     size_t sourceLine = reading->lineOf(reading->record->instructionSpan(&original).start);
     bool same = interpreter.parseLine(line.data()) &&
-                interpreter.lineNumber == reading->lines[sourceLine].lineNumber &&
+                interpreter.lineNumber == reading->line(sourceLine).lineNumber &&
                 readsAsTheSource(original);
     interpreter.observer = nullptr;
     if (same && seen != nullptr) {
@@ -568,8 +558,17 @@ FitResult FitSession::fitTo(const CalendarDate& date) {
         anyForm = probe.needsRewriting(*static_cast<const Instruction*>(node));
     }
     if (renamings.empty() && !anyForm) {
-        result.fitted = result.loadsAsWritten = readWholeFile(sourcePath.c_str(), result.program);
-        if (!result.fitted) result.refusal = "unable to read " + sourcePath;
+        // Only what the source gave when it was read is printed: it may be a
+        // pipe, which gives its bytes once. A reading that did not keep them
+        // wants the verdict alone.
+        const PrivateText& source = reading->source;
+        result.fitted = result.loadsAsWritten = !source.keepSource || source.keptWhole();
+        if (result.fitted) result.program = source.sourceKept();
+        if (!result.fitted) {
+            result.refusal = "its source is longer than the " +
+                             std::to_string(Preprocessor::kMaxOutputSize) +
+                             " bytes the fit keeps to print it";
+        }
         return result;
     }
     // The best way of every line nearly always reads back right; only when

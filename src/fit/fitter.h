@@ -125,6 +125,7 @@ private:
     bool readsAsTheSource(const Instruction& original) const;
     int lineOf(size_t offset) const;
     std::string_view lineText(int line) const;
+    size_t lineStart(int line) const;
     std::string oldSpelling(const char* name) const;
 
     const std::string& text() const { return reading->source.text; }
@@ -141,7 +142,6 @@ private:
     std::vector<Span> nameSpans;
     std::vector<uint32_t> spellingOfSpan;
     std::vector<Spelling> spellings;
-    std::vector<size_t> lineStarts;
     // The spellings of each name, without regard to letter case, in the
     // order of its first place; every name's folded spelling, and for the
     // day being fitted the new names made.

@@ -11,7 +11,10 @@ LineReader::LineReader(std::FILE* file, void (*beforeFirstRead)(void*), void* co
       beforeFirstRead(beforeFirstRead),
       context(context),
       block(new (std::nothrow) char[kBlockSize]) {
-    if (block == nullptr) atEnd = readFailed = true;
+    if (block == nullptr) {
+        atEnd = readFailed = true;
+        readError = ENOMEM;
+    }
 }
 
 bool LineReader::next(char* line, size_t capacity) {
@@ -50,9 +53,16 @@ void LineReader::refill() {
     if (got <= 0) {
         atEnd = true;
         readFailed = got < 0;
+        if (readFailed) readError = errno;
         return;
     }
+    if (kept != nullptr) keep(block.get() + end, static_cast<size_t>(got));
     end += static_cast<size_t>(got);
+}
+
+void LineReader::keep(const char* bytes, size_t count) {
+    size_t room = keptMost - kept->size();
+    kept->append(bytes, count < room ? count : room);
 }
 
 ssize_t LineReader::readMore() {

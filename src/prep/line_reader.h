@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include <sys/types.h>
 
@@ -23,12 +24,22 @@ public:
     // False at the end of the file, or when reading failed.
     bool next(char* line, size_t capacity);
     bool failed() const { return readFailed; }
+    // The system's reason when reading failed.
+    int error() const { return readError; }
+
+    // From now on every byte read is also added to `into`, until it holds
+    // `most`: the companions read a source once, and it may be a pipe.
+    void keepBytesRead(std::string* into, size_t most) {
+        kept = into;
+        keptMost = most;
+    }
 
 private:
     static constexpr size_t kBlockSize = size_t{64} << 10;
 
     void refill();
     ssize_t readMore();
+    void keep(const char* bytes, size_t count);
 
     int descriptor;
     void (*beforeFirstRead)(void*);
@@ -38,5 +49,8 @@ private:
     size_t end = 0;
     bool atEnd = false;
     bool readFailed = false;
+    int readError = 0;
     bool readBefore = false;
+    std::string* kept = nullptr;
+    size_t keptMost = 0;
 };

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -47,6 +48,7 @@ Preprocessor::~Preprocessor() { delete[] inputLine; }
 
 bool Preprocessor::preprocessFile(const char* sourcePath, const char* outputPath) {
     std::srand(generatorSeed());
+    sourceError = 0;
     skipDepth = 0;
     includeDepth = 0;
     outputSize = 0;
@@ -117,6 +119,7 @@ void Preprocessor::cutOutputToWhatItShows(void* raw) {
 bool Preprocessor::processFile(const char* path) {
     std::FILE* file = std::fopen(path, "rt");
     if (file == nullptr) {
+        if (includeDepth == 0) sourceError = errno;
         console::print(messages::kCannotRead, path);
         return false;
     }
@@ -126,6 +129,9 @@ bool Preprocessor::processFile(const char* path) {
     closeBraceCount = 0;
     bool processed = true;
     LineReader reader(file, isOutputFile(file) ? cutOutputToWhatItShows : nullptr, this);
+    if (includeDepth == 0 && sourceBytes != nullptr) {
+        reader.keepBytesRead(sourceBytes, kMaxOutputSize + 1);
+    }
     while (processed && reader.next(inputLine, kLineCapacity)) {
         sourceLine = plusOne(sourceLine);
         size_t length = std::strlen(inputLine);
@@ -138,6 +144,7 @@ bool Preprocessor::processFile(const char* path) {
     bool unreadable = reader.failed();
     std::fclose(file);
     if (unreadable) {
+        if (includeDepth == 0) sourceError = reader.error();
         console::print(messages::kCannotRead, path);
         processed = false;
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include <cstdio>
+#include <string>
 
 #include "core/node_list.h"
 #include "prep/macro_index.h"
@@ -71,6 +72,12 @@ public:
     // what it did before it failed (a macro defined, a section opened)
     // stands, and the run still fails in the end.
     bool goesOnAfterAFailedLine = false;
+    // When given, takes the source's own bytes as they are read, at most
+    // kMaxOutputSize + 1 of them, for a companion that prints them.
+    std::string* sourceBytes = nullptr;
+    // Why the source itself could not be opened or read, as errno says;
+    // 0 when it could.
+    int sourceError = 0;
 
 private:
     enum class LineState { Going, Failed, Included };

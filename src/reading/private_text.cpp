@@ -18,7 +18,11 @@ void preprocessInto(const char* sourcePath, const std::string& outputPath, Sourc
         Preprocessor preprocessor;
         preprocessor.observer = map;
         preprocessor.goesOnAfterAFailedLine = map != nullptr && after == AfterAFailedLine::GoOn;
+        if (out.keepSource) preprocessor.sourceBytes = &out.sourceBytes;
         out.preprocessed = preprocessor.preprocessFile(sourcePath, outputPath.c_str());
+        out.sourceError = preprocessor.sourceError;
+        // A source that does not preprocess is never printed.
+        if (!out.preprocessed) std::string().swap(out.sourceBytes);
         if (map != nullptr) map->takeMessages();
         for (ListNode* node = preprocessor.macros.head; node != nullptr; node = node->next) {
             const char* name = static_cast<Macro*>(node)->name.text();
@@ -30,6 +34,10 @@ void preprocessInto(const char* sourcePath, const std::string& outputPath, Sourc
     // Read as the loader reads it, in one block.
     out.complete = readProgramText(file, out.text);
     std::fclose(file);
+    if (out.keepSource && out.complete && out.sourceBytes == out.text) {
+        std::string().swap(out.sourceBytes);
+        out.sourceIsText = true;
+    }
 }
 
 }  // namespace
@@ -52,13 +60,6 @@ void preprocessPrivately(const char* sourcePath, SourceMap* map, PrivateText& ou
     removePrivateFolder(folder);
 }
 
-bool readWholeFile(const char* path, std::string& bytes) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return false;
-    char block[1 << 16];
-    size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes.append(block, got);
-    bool read = std::ferror(file) == 0;
-    std::fclose(file);
-    return read;
+bool PrivateText::keptWhole() const {
+    return keepSource && (sourceIsText || sourceBytes.size() <= Preprocessor::kMaxOutputSize);
 }

@@ -11,6 +11,17 @@ class SourceMap;
 // file is written into a private temporary folder under TMPDIR, removed
 // afterwards, instead of beside the source: nothing is written beside it.
 struct PrivateText {
+    // Asked for before the run: keep the source's bytes as they were read,
+    // for a tool that prints them. The source is read once, since it may be
+    // a pipe or a FIFO that gives its bytes only once.
+    bool keepSource = false;
+    // Where it reads as it was preprocessed, as a long program of plain lines
+    // does, the text stands for it and its own copy goes.
+    std::string sourceBytes;
+    bool sourceIsText = false;
+    // Why the source itself could not be opened or read, as errno says.
+    int sourceError = 0;
+
     bool folderMade = false;
     // Why no folder could be made, when none could.
     std::string folderProblem;
@@ -27,6 +38,9 @@ struct PrivateText {
     std::unordered_set<std::string> macros;
 
     bool loads() const { return folderMade && preprocessed && complete; }
+    // The bytes kept are all the source's.
+    bool keptWhole() const;
+    const std::string& sourceKept() const { return sourceIsText ? text : sourceBytes; }
 };
 
 // `map`, when given, follows the run and takes its messages. Going on, the
@@ -37,5 +51,3 @@ enum class AfterAFailedLine { Stop, GoOn };
 void preprocessPrivately(const char* sourcePath, SourceMap* map, PrivateText& out,
                          AfterAFailedLine after = AfterAFailedLine::Stop);
 
-// The bytes of a file as they stand; false when it cannot be read.
-bool readWholeFile(const char* path, std::string& bytes);

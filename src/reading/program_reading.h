@@ -42,9 +42,13 @@ public:
     bool parseWhole(const DayRules& rules, std::string& messages) const;
 
     struct Line {
-        // Where it starts in the text, and how much of it the parser sees
-        // (up to its carriage return, its comment cut off in `parsed`).
+        // Its place among the lines of the text, counted from 0.
+        size_t index = 0;
+        // Where it starts in the text, how long it is up to its line feed,
+        // and how much of it the parser sees (up to its carriage return,
+        // its comment cut off in `parsed`).
         size_t start = 0;
+        size_t length = 0;
         size_t seen = 0;
         bool parsed = false;
         // The top-level instruction it built, if any.
@@ -64,19 +68,24 @@ public:
         std::string messages;
     };
 
+    // How many lines the text has, and one of them, counted from 0.
+    size_t lineCount() const { return linesRead; }
+    Line line(size_t index) const;
     // The line holding an offset of the text, counted from 0.
     size_t lineOf(size_t offset) const;
     // The line as the parser saw it: up to its carriage return, with a NUL
     // where its comment began.
-    std::string seenText(size_t line) const {
-        return std::string(parsed.data() + lines[line].start, lines[line].seen);
+    std::string seenText(const Line& read) const {
+        return std::string(parsed.data() + read.start, read.seen);
     }
+    std::string seenText(size_t index) const { return seenText(line(index)); }
     // The parser's cursor points at writable text, though reading a line
     // again writes nothing into it.
     char* parsedText() const { return const_cast<char*>(parsed.data()); }
-    size_t nameReportsEnd(size_t line) const {
-        return line + 1 < lines.size() ? lines[line + 1].firstName : record->names.size();
-    }
+    // Where the name reports of a line end: where the next line's begin.
+    size_t nameReportsEnd(size_t line) const;
+    // The same for one of writtenLines itself, which has the next beside it.
+    size_t nameReportsEnd(const Line& written) const;
     // The spelling of a name report.
     std::string_view spellingOf(size_t report) const { return spellings[spellingOfName[report]]; }
 
@@ -87,7 +96,10 @@ public:
     // returns and comments; the recorder's offsets point into it.
     std::vector<char> parsed;
     ParseRecord* record = nullptr;
-    std::vector<Line> lines;
+    // Every line but an empty one that reads as nothing: the line before it
+    // tells all there is to know of such a line, and a text of blank lines
+    // costs nothing a line. In the order of the text.
+    std::vector<Line> writtenLines;
     // The top-level instructions of every line that parsed.
     NodeList program;
     // Every line parsed, and what the loader prints when one does not: the
@@ -102,4 +114,8 @@ public:
 
 private:
     void numberSpellings();
+    Line emptyLineAfter(std::vector<Line>::const_iterator next, size_t index) const;
+    bool readsAsEmpty(const Line& read, const Line& empty) const;
+
+    size_t linesRead = 0;
 };

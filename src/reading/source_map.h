@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "prep/preprocess_observer.h"
@@ -40,7 +43,15 @@ public:
     // Takes what the console printed since the last look.
     void takeMessages();
 
-    std::vector<SourceLine> lines;
+    // The number of output lines, and where one of them was made.
+    size_t lineCount() const { return written; }
+    SourceLine line(size_t outputLine) const;
+    // Its file and line alone, for what is asked of many lines.
+    const std::string& fileOf(size_t outputLine) const { return files[runOf(outputLine).file]; }
+    int lineOf(size_t outputLine) const;
+    // The output lines that are not empty, in order.
+    std::vector<size_t> linesWithText() const;
+
     std::vector<PreprocessMessage> messages;
     // How much of the console the interpreter prints: all of it up to the
     // first line that failed, where it stops; npos while none has.
@@ -49,10 +60,40 @@ public:
     size_t linesPassedOver = 0;
 
 private:
+    // Output lines made one after another from the lines of one file that
+    // follow each other: most of a program, whatever its length, so that a
+    // line costs nothing of its own but its text, and an empty line not even
+    // that.
+    struct Run {
+        size_t firstOutput;
+        uint32_t file;
+        int firstLine;
+    };
+    struct TextOf {
+        size_t outputLine;
+        size_t start;
+        size_t length;
+    };
+    struct OpenFile {
+        uint32_t file;
+        int line;
+        std::string text;
+    };
+
     SourceLine currentLine() const;
+    const Run& runOf(size_t outputLine) const;
+    uint32_t numberOf(const char* path);
+    std::string textOf(size_t outputLine) const;
 
     std::string sourcePath;
     std::string& console;
     size_t consoleTaken = 0;
-    std::vector<SourceLine> openFiles;
+    size_t written = 0;
+    std::vector<std::string> files;
+    std::unordered_map<std::string, uint32_t> fileNumbers;
+    std::vector<Run> runs;
+    // The texts of the lines that have one, one after another.
+    std::string texts;
+    std::vector<TextOf> textsOf;
+    std::vector<OpenFile> openFiles;
 };

@@ -32,10 +32,12 @@ public:
     // Loading (driver/loader.cpp): the source preprocessed, read back and
     // laid out as code line by line (loadProgramText), each record let go
     // as soon as its code is made; parsing alone keeps the records in
-    // `program`, for whoever reads them.
+    // `program`, for whoever reads them, unless it is only asked whether
+    // the text parses (parsesAsProgramText), which lets each line's go.
     bool loadProgram(const char* sourcePath);
     bool loadProgramText(char* text, size_t length);
     bool parseProgramText(char* text);
+    bool parsesAsProgramText(char* text);
     bool parseLine(char* line);
     // The loader's message for a line that does not parse, at the current
     // line number.

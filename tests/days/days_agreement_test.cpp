@@ -231,7 +231,12 @@ INSTANTIATE_TEST_SUITE_P(
         Program{"WordsAfterTheInstruction",
                 "IF CELL 1 THEN ADD 1 TO CELL 2 ELSE STOP PROVIDED 1\n"
                 "IF CELL 1 THEN ADD 1 TO CELL 2 ELSE STOP\n"
-                "WHILE CELL 1 DO SUB 1 FROM CELL 1 ELSE 5\n"}));
+                "WHILE CELL 1 DO SUB 1 FROM CELL 1 ELSE 5\n"},
+        // Empty lines are read as nothing, and a label sets the count that
+        // the empty lines after it go on from.
+        Program{"EmptyLinesAndLabels",
+                "\n\nDECLARE CELL 1 AS abc\n\n\nLINE 9: ADD 1 TO abc\n\n\n"
+                "IF abc > 1 THEN GOTO 11\n\nWHILE abc DO SUB 1 FROM abc\n\nADD 1 TO\n\n"}));
 
 // Programs drawn from a fixed seed: names of every kind on lines of every
 // form, some of them made by macros and some broken.

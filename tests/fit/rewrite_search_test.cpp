@@ -96,7 +96,8 @@ protected:
 
 std::string lineOf(const ProgramReading& reading, const Instruction& source) {
     size_t line = reading.lineOf(reading.record->instructionSpan(&source).start);
-    return reading.source.text.substr(reading.lines[line].start, reading.lines[line].seen);
+    ProgramReading::Line read = reading.line(line);
+    return reading.source.text.substr(read.start, read.seen);
 }
 
 template <typename Visit>
@@ -114,7 +115,7 @@ bool readsBack(const ProgramReading& reading, const Instruction& source, const s
                const DayRules& rules, std::string* types = nullptr) {
     Span span = reading.record->instructionSpan(&source);
     size_t line = reading.lineOf(span.start);
-    const ProgramReading::Line& read = reading.lines[line];
+    ProgramReading::Line read = reading.line(line);
     const std::string& text = reading.source.text;
     std::string whole = text.substr(read.start, span.start - read.start) + way +
                         text.substr(span.end, read.start + read.seen - span.end);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -71,7 +72,28 @@ TEST(LineReader, TellsThatAFolderCannotBeRead) {
     char line[16];
     EXPECT_FALSE(reader.next(line, sizeof line));
     EXPECT_TRUE(reader.failed());
+    EXPECT_EQ(reader.error(), EISDIR);
     std::fclose(folder);
+}
+
+// The bytes read are kept as they came, NULs and all, up to the most asked
+// for, however the file was cut into lines; a file past a block included.
+TEST(LineReader, KeepsTheBytesItReadUpToTheMostAsked) {
+    const std::string content = std::string("a\0b\n", 4) + kLongLine + "tail";
+    TemporaryFolder work;
+    work.write("text", content);
+    for (size_t most : {content.size() + 1, content.size(), size_t{70001}, size_t{3}}) {
+        std::FILE* file = std::fopen(work.file("text").c_str(), "rt");
+        ASSERT_NE(file, nullptr);
+        LineReader reader(file, nullptr, nullptr);
+        std::string kept;
+        reader.keepBytesRead(&kept, most);
+        char line[10240];
+        while (reader.next(line, sizeof line)) {
+        }
+        std::fclose(file);
+        EXPECT_EQ(kept, content.substr(0, most)) << most;
+    }
 }
 
 // A file holding "a\n", open for reading and, apart, for appending to it.
