@@ -14,6 +14,7 @@
 #include "days/days_arguments.h"
 #include "days/days_calendar.h"
 #include "days/days_run.h"
+#include "days/next_step.h"
 #include "days/source_files.h"
 #include "driver/companion.h"
 #include "driver/companion_output.h"
@@ -118,6 +119,16 @@ void runRequest(void* raw) {
     console::flush();
 }
 
+// A program rejected at load on the day of --run is told, on standard
+// error, the days it loads on; standard output stays the interpreter's.
+void tellTheNextStep(void* raw) {
+    const auto* request = static_cast<const Request*>(raw);
+    NextStep step = nextStepFrom(*new DayJudge(request->source), request->runDate);
+    for (const std::string& line : nextStepLines(step, request->source)) {
+        std::fprintf(stderr, "glommerax-days: %s\n", line.c_str());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -134,8 +145,9 @@ int main(int argc, char** argv) {
     }
     if (request.haveRun && !request.help) {
         long traceLimit = request.trace ? request.traceLimit : -1;
-        return finishStandardOutput(
-            runOnDay(request.source, request.runDate, request.traceErrors, traceLimit));
+        int status = runOnDay(request.source, request.runDate, request.traceErrors, traceLimit);
+        if (status != 0) runOnTheInterpretersStack(tellTheNextStep, &request);
+        return finishStandardOutput(status);
     }
     if (!request.help && !request.haveRules && !preparePrivateFolders("glommerax-days")) return 2;
     if (!request.help && !request.haveRules) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "days/day_judge.h"
+#include "days/next_step.h"
 #include "driver/companion.h"
 #include "driver/companion_output.h"
 #include "driver/options.h"
@@ -24,7 +26,8 @@ const char kHelp[] =
     "get new names, and conditional and loop forms it does not allow are written\n"
     "in allowed forms that do the same. Every line keeps its number. A source\n"
     "that loads as written is printed unchanged. What cannot be fitted is refused\n"
-    "with the reason and the nearest days it can be fitted to.\n"
+    "with the reason, FILE:LINE:COLUMN first, and the nearest days of the next\n"
+    "366 on which it loads as written and once fitted, with the commands for them.\n"
     "Exit status: 0 printed a program, 1 refused, 2 usage error.\n";
 
 struct Request {
@@ -60,11 +63,19 @@ void runRequest(void* raw) {
     auto* session = new FitSession;
     FitResult result = fitProgramWith(*session, request->source, request->date);
     if (!result.fitted) {
-        std::fprintf(stderr, "glommerax-fit: %s: %s\n", request->source, result.refusal.c_str());
-        // A program that loads on no day has mistakes of its own to mend.
-        if (result.loadsOnNoDay) {
-            std::fprintf(stderr, "glommerax-fit: glommerax-check %s shows every problem of it\n",
-                         request->source);
+        if (result.refusalIsPlaced) {
+            std::fprintf(stderr, "glommerax-fit: %s\n", result.refusal.c_str());
+        } else {
+            std::fprintf(stderr, "glommerax-fit: %s: %s\n", request->source,
+                         result.refusal.c_str());
+        }
+        // A program that loads on no day has mistakes of its own to mend;
+        // any other is told the days it loads on.
+        NextStep step;
+        step.loadsOnNoDay = result.loadsOnNoDay;
+        if (!step.loadsOnNoDay) step = nextStepFrom(*new DayJudge(request->source), request->date);
+        for (const std::string& line : nextStepLines(step, request->source)) {
+            std::fprintf(stderr, "glommerax-fit: %s\n", line.c_str());
         }
         request->status = 1;
         return;

@@ -13,7 +13,7 @@
 #include "check/check_survey.h"
 #include "check/hints.h"
 #include "check/name_rules.h"
-#include "check/source_column.h"
+#include "reading/source_column.h"
 #include "day/day_rules.h"
 #include "interp/instruction.h"
 #include "lang/char_class.h"

@@ -39,6 +39,8 @@ public:
 
     // False when not even a private folder to preprocess into could be made.
     bool canJudge() const { return reading.source.folderMade; }
+    // False when the program loads on no day, whatever is fitted.
+    bool loadsOnSomeDay() const { return prepared; }
 
     DayJudgement judge(const CalendarDate& date);
     // Every reason the program does not load as written on the day.

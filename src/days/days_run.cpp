@@ -1,5 +1,6 @@
 #include "days/days_run.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,7 +12,9 @@
 #include "interp/operand.h"
 #include "interp/run_error.h"
 #include "interp/run_observer.h"
+#include "reading/source_column.h"
 #include "reading/source_map.h"
+#include "reading/written_place.h"
 #include "state/interpreter.h"
 
 namespace {
@@ -23,17 +26,56 @@ void writeToStandardError(const std::string& text) {
     std::fputs(text.c_str(), stderr);
 }
 
-class ErrorTracer : public RunErrorObserver {
+// What the parser saw of a line as written: up to its carriage return and
+// its first two slashes, as the loader cuts the line made of it.
+std::string seenOf(const std::string& written) {
+    std::string seen = written.substr(0, written.find('\r'));
+    return seen.substr(0, seen.find("//"));
+}
+
+// Where an entry's instruction was written, FILE:LINE:COLUMN, with the line
+// the program counts it on.
+std::string writtenPlaceOfEntry(const char* sourcePath, const SourceMap& map,
+                                const InstructionPlaces& places, uint32_t position,
+                                int32_t programLine, const std::string& message) {
+    const InstructionPlaces::Place* place = places.placeOf(position);
+    if (place == nullptr) return std::string(sourcePath) + ": " + message;
+    WrittenPlace written{sourcePath, static_cast<int>(place->textLine) + 1,
+                         static_cast<int>(place->offset) + 1, programLine};
+    if (place->textLine < map.lines.size()) {
+        const SourceLine& line = map.lines[place->textLine];
+        bool changed = false;
+        written.file = line.file;
+        written.line = line.line;
+        written.column = sourceColumn(seenOf(line.text), places.lineText(place->textLine),
+                                      place->offset, changed);
+    }
+    return placedMessage(written, message);
+}
+
+// Writes each run-time message to standard error at the place of the
+// instruction that printed it: the entry the run began last.
+class ErrorTracer : public RunObserver, public RunErrorObserver {
 public:
-    explicit ErrorTracer(const char* path) : sourcePath(path) {}
+    ErrorTracer(const char* path, const SourceMap& map, const InstructionPlaces& places)
+        : sourcePath(path), map(map), places(places) {}
+
+    void entryBegins(uint32_t position) override { current = position; }
+    void cellWritten(int32_t /*number*/) override {}
+    void nameBound(const Operand& /*name*/, const Operand& /*standsFor*/) override {}
+    void wentTo(uint32_t /*position*/) override {}
+    void runEnded() override {}
 
     void runError(const char* message, int32_t line) override {
-        writeToStandardError(std::string(sourcePath) + ": line " + std::to_string(line) + ": " +
-                             message + "\n");
+        writeToStandardError(writtenPlaceOfEntry(sourcePath, map, places, current, line, message) +
+                             "\n");
     }
 
 private:
     const char* sourcePath;
+    const SourceMap& map;
+    const InstructionPlaces& places;
+    uint32_t current = UINT32_MAX;
 };
 
 // What an operand stands for, as a name's binding is shown.
@@ -65,10 +107,11 @@ std::string describe(const Operand& operand) {
 class RunTracer : public RunObserver, public RunErrorObserver {
 public:
     RunTracer(const char* sourcePath, const SourceMap& map, const InstructionPlaces& places,
-              long limit, RunErrorObserver* alsoTold)
+              long limit, ErrorTracer* alsoTold)
         : sourcePath(sourcePath), map(map), places(places), limit(limit), alsoTold(alsoTold) {}
 
     void entryBegins(uint32_t position) override {
+        if (alsoTold != nullptr) alsoTold->entryBegins(position);
         finishInstruction();
         showing = shown < limit;
         if (!showing) {
@@ -140,7 +183,7 @@ private:
     const SourceMap& map;
     const InstructionPlaces& places;
     long limit;
-    RunErrorObserver* alsoTold;
+    ErrorTracer* alsoTold;
     bool showing = false;
     long shown = 0;
     long notShown = 0;
@@ -156,12 +199,8 @@ int runProcessOn(const char* sourcePath, const CalendarDate& date) {
 }  // namespace
 
 int runOnDay(const char* sourcePath, const CalendarDate& date, bool traceErrors, long traceLimit) {
-    ErrorTracer errors(sourcePath);
-    RunErrorObserver* errorObserver = traceErrors ? &errors : nullptr;
-    if (traceLimit < 0) {
-        interpreter.runErrorObserver = errorObserver;
+    if (traceLimit < 0 && !traceErrors) {
         int status = runProcessOn(sourcePath, date);
-        interpreter.runErrorObserver = nullptr;
         // Standard output is the interpreter's whatever happens; the status
         // says whether the program was rejected at load.
         return lastProgramLoaded() ? status : 1;
@@ -170,11 +209,17 @@ int runOnDay(const char* sourcePath, const CalendarDate& date, bool traceErrors,
     std::string notCaptured;
     SourceMap map(sourcePath, notCaptured);
     InstructionPlaces places;
-    RunTracer tracer(sourcePath, map, places, traceLimit, errorObserver);
+    ErrorTracer errors(sourcePath, map, places);
+    RunTracer tracer(sourcePath, map, places, traceLimit, traceErrors ? &errors : nullptr);
     interpreter.preprocessObserver = &map;
     interpreter.instructionPlaces = &places;
-    interpreter.runObserver = &tracer;
-    interpreter.runErrorObserver = &tracer;
+    if (traceLimit >= 0) {
+        interpreter.runObserver = &tracer;
+        interpreter.runErrorObserver = &tracer;
+    } else {
+        interpreter.runObserver = &errors;
+        interpreter.runErrorObserver = &errors;
+    }
     int status = runProcessOn(sourcePath, date);
     interpreter.preprocessObserver = nullptr;
     interpreter.instructionPlaces = nullptr;

@@ -340,7 +340,8 @@ TEST(DaysReasons, EndWithWhyNotEvenTheFitHelps) {
     TemporaryFolder work;
     work.write("jump.glx", "WRITE INTEGER 1\nGOTO 1\n");
     const std::string kRefusal =
-        "not even once fitted: line 2: GOTO is not allowed on 2024-08-02, and nothing else does "
+        "not even once fitted: jump.glx:2:1: GOTO is not allowed on 2024-08-02, and nothing else "
+        "does "
         "what it does\n";
     ProcessResult all = runDays({"jump.glx", "1", "--from", "2024-08-02"}, work.path());
     EXPECT_EQ(all.standardOutput,
@@ -453,11 +454,11 @@ TEST(DaysRun, RunsTheProgramAsTheInterpreterDoesOnThatDay) {
         EXPECT_EQ(run.exitStatus, 0);
         EXPECT_EQ(run.standardOutput, interpreter.standardOutput);
         EXPECT_EQ(run.standardError,
-                  traced ? "prog.glx: line 21: HEY, MODULO ZERO IS A VERY BAD IDEA\n"
-                           "prog.glx: line 21: HEY, MODULO ZERO IS A VERY BAD IDEA\n"
-                           "prog.glx: line 21: HEY, MODULO ZERO IS A VERY BAD IDEA\n"
-                           "prog.glx: line 2: HEY, MODULO ZERO IS A VERY BAD IDEA\n"
-                           "prog.glx: line 4: ERROR, ARITHMETIC INSTRUCTION MUST "
+                  traced ? "prog.glx:7:1: HEY, MODULO ZERO IS A VERY BAD IDEA (program line 21)\n"
+                           "prog.glx:7:1: HEY, MODULO ZERO IS A VERY BAD IDEA (program line 21)\n"
+                           "prog.glx:7:1: HEY, MODULO ZERO IS A VERY BAD IDEA (program line 21)\n"
+                           "prog.glx:2:8: HEY, MODULO ZERO IS A VERY BAD IDEA\n"
+                           "prog.glx:4:1: ERROR, ARITHMETIC INSTRUCTION MUST "
                            "HAVE MEMORY TARGET, STUPID!\n"
                          : "");
     }
@@ -480,8 +481,24 @@ TEST(DaysRun, TracesMessagesInAJumpLoop) {
     ProcessResult run = runDays({"--run", "2020-04-05", "--trace-errors", "prog.glx"}, work.path());
     const std::string kMessage = "ERROR, ARITHMETIC INSTRUCTION MUST HAVE MEMORY TARGET, STUPID!";
     EXPECT_EQ(run.standardOutput, "." + repeated(kMessage, 4));
-    EXPECT_EQ(run.standardError, repeated("prog.glx: line 12: " + kMessage + "\n", 3) +
-                                     "prog.glx: line 14: " + kMessage + "\n");
+    EXPECT_EQ(run.standardError,
+              repeated("prog.glx:4:11: " + kMessage + " (program line 12)\n", 3) +
+                  "prog.glx:6:1: " + kMessage + " (program line 14)\n");
+}
+
+// A message is placed in the file its instruction was written in, at the
+// column it stands at there, before a macro expanded the line and whatever
+// the program counts the line as.
+TEST(DaysRun, TracesMessagesWhereTheirInstructionsWereWritten) {
+    TemporaryFolder work;
+    work.write("prog.glx", "##:ONE 1\nIF ONE() THEN DIV 0 BY CELL 2 // ONE()\n##<inc.\n");
+    work.write("inc", "WRITE CHAR 65\n  ADD 1 TO 5\n");
+    ProcessResult run = runDays({"--run", "2024-08-05", "--trace-errors", "prog.glx"}, work.path());
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.standardError,
+              "prog.glx:2:15: HEY, DIVISION BY ZERO IS A VERY BAD IDEA\n"
+              "inc:2:3: ERROR, ARITHMETIC INSTRUCTION MUST HAVE MEMORY TARGET, STUPID! (program "
+              "line 4)\n");
 }
 
 // --trace writes each instruction the run performs to standard error, with
@@ -599,11 +616,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "WRITE INTEGER 1\n",
                   "prog.glx:1: IF 1 THEN DIV 0 BY CELL 1\n"
                   "prog.glx:1: DIV 0 BY CELL 1\n"
-                  "prog.glx: line 1: HEY, DIVISION BY ZERO IS A VERY BAD IDEA\n"
+                  "prog.glx:1:11: HEY, DIVISION BY ZERO IS A VERY BAD IDEA\n"
                   "    fails: HEY, DIVISION BY ZERO IS A VERY BAD IDEA\n"
                   "prog.glx:2: LINE 7: ADD 1 TO 5\n"
-                  "prog.glx: line 7: ERROR, ARITHMETIC INSTRUCTION MUST HAVE MEMORY TARGET, "
-                  "STUPID!\n"
+                  "prog.glx:2:1: ERROR, ARITHMETIC INSTRUCTION MUST HAVE MEMORY TARGET, "
+                  "STUPID! (program line 7)\n"
                   "    fails: ERROR, ARITHMETIC INSTRUCTION MUST HAVE MEMORY TARGET, STUPID!\n"},
         // At most N instructions are shown; one line says how many more ran.
         TracedRun{"AtMostN",
@@ -631,6 +648,31 @@ namespace {
 
 // --run prints exactly what glommerax prints, and its status says whether
 // the program was rejected at load.
+// A program rejected on the day of --run is told the nearest days it loads
+// on, as written and once fitted, with the commands that run it there; the
+// days are looked for from the day of the run on.
+TEST(DaysRunStatus, ARejectedProgramIsToldTheNearestDaysItLoadsOn) {
+    TemporaryFolder work;
+    work.write("prog.glx", "##:ONE 1\nIF ONE() THEN DIV 0 BY CELL 2\n");
+    ProcessResult run = runDays({"--run", "2024-08-02", "prog.glx"}, work.path());
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.standardError,
+              "glommerax-days: the nearest day it loads as written is 2024-08-05: glommerax-days "
+              "--run 2024-08-05 prog.glx\n"
+              "glommerax-days: the nearest day it loads once fitted is 2024-08-03: glommerax-fit "
+              "prog.glx --for 2024-08-03 > f.glx\n");
+    ProcessResult there = runDays({"--run", "2024-08-05", "prog.glx"}, work.path());
+    EXPECT_EQ(there.exitStatus, 0);
+    EXPECT_EQ(there.standardError, "");
+    ProcessRun fit;
+    fit.executable = GLOMMERAX_FIT_BINARY;
+    fit.arguments = {"prog.glx", "--for", "2024-08-03"};
+    fit.workingDirectory = work.path();
+    fit.environment = {{"TMPDIR", work.path()}};
+    ProcessResult fitted = runProcessAndWait(fit);
+    EXPECT_EQ(fitted.exitStatus, 0) << fitted.standardError;
+}
+
 TEST(DaysRunStatus, IsOneWhenTheProgramIsRejectedAtLoad) {
     TemporaryFolder work;
     work.write("fine.glx", "WRITE CHAR 65\n");
@@ -643,7 +685,9 @@ TEST(DaysRunStatus, IsOneWhenTheProgramIsRejectedAtLoad) {
     EXPECT_EQ(wrong.standardOutput,
               "ERROR in line 2 : user lacks knowledge, probably\n>> \"write char 66\"UNABLE TO "
               "READ FILE wrong.glx");
-    EXPECT_EQ(wrong.standardError, "");
+    // A mistake of every day: the next step is to see them all.
+    EXPECT_EQ(wrong.standardError,
+              "glommerax-days: glommerax-check wrong.glx shows every problem of it\n");
 }
 
 }  // namespace

@@ -1,0 +1,32 @@
+#include "reading/written_place.h"
+
+#include "reading/program_reading.h"
+#include "reading/source_column.h"
+
+std::string placedMessage(const WrittenPlace& place, const std::string& message) {
+    std::string text = place.file + ":" + std::to_string(place.line) + ":" +
+                       std::to_string(place.column) + ": " + message;
+    if (place.programLine != place.line) {
+        text += " (program line " + std::to_string(place.programLine) + ")";
+    }
+    return text;
+}
+
+// A line the map does not know (none should be) stands in the source at
+// its own number.
+WrittenPlace writtenPlaceOf(const ProgramReading& reading, size_t offset) {
+    size_t line = reading.lineOf(offset);
+    const ProgramReading::Line& read = reading.lines[line];
+    WrittenPlace place{reading.sourcePath, static_cast<int>(line) + 1,
+                       static_cast<int>(offset - read.start) + 1, read.lineNumber};
+    if (line >= reading.map.lines.size()) return place;
+    const SourceLine& written = reading.map.lines[line];
+    size_t end = line + 1 < reading.lines.size() ? reading.lines[line + 1].start - 1
+                                                 : reading.source.text.size();
+    std::string made = reading.source.text.substr(read.start, end - read.start);
+    bool changed = false;
+    place.file = written.file;
+    place.line = written.line;
+    place.column = sourceColumn(written.text, made, offset - read.start, changed);
+    return place;
+}
