@@ -2,17 +2,23 @@
 // jump to.
 //
 //   glommerax-check SOURCE... [--for YYYY-MM-DD] [--no-warnings] [--format=json]
+#include <strings.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "check/checker.h"
+#include "days/day_judge.h"
+#include "days/next_step.h"
+#include "days/source_files.h"
 #include "driver/companion.h"
 #include "driver/companion_output.h"
 #include "driver/options.h"
 #include "driver/private_folder.h"
 #include "driver/process.h"
+#include "lang/messages.h"
 
 namespace {
 
@@ -22,8 +28,10 @@ const char kUsage[] =
 const char kHelp[] =
     "Preprocesses and parses each SOURCE as glommerax would load it on the day\n"
     "(the local date unless --for gives one) and reports every problem as\n"
-    "FILE:LINE:COLUMN: error|warning|note: text. Status 0 when there is no error,\n"
-    "1 when there is one, 2 for wrong arguments.\n";
+    "FILE:LINE:COLUMN: error|warning|note: text. A program that does not load on\n"
+    "the day is given, in notes, the nearest days of the next 366 on which it loads\n"
+    "as written and once fitted, with the commands for them. Status 0 when there\n"
+    "is no error, 1 when there is one, 2 for wrong arguments.\n";
 
 struct Request {
     std::vector<const char*> sources;
@@ -59,11 +67,46 @@ std::string parseArguments(int argc, char** argv, Request& request) {
     return "";
 }
 
+// Where to go when the program does not load on the day: notes at its first
+// error. Nothing for a program that loads on no day, whose errors are the
+// step, nor for HELP, which is never loaded, nor the fit on the day itself,
+// which the check's own note offers.
+void addNextStep(const char* source, const CalendarDate& date,
+                 std::vector<Diagnostic>& diagnostics) {
+    auto firstError = std::find_if(diagnostics.begin(), diagnostics.end(), [](const Diagnostic& d) {
+        return d.severity == Severity::Error;
+    });
+    if (firstError == diagnostics.end() || strcasecmp(source, messages::kHelpArgument) == 0) return;
+    // The reading goes with the process, as the check's own does not need to.
+    NextStep step = nextStepFrom(*new DayJudge(source), date);
+    if (step.loadsOnNoDay) return;
+    std::vector<std::string> lines = nextStepLines(step, source);
+    // As written first, then once fitted.
+    if (step.loadsOnceFitted && isoDate(step.onceFitted) == isoDate(date)) lines.pop_back();
+    Diagnostic note = *firstError;
+    note.severity = Severity::Note;
+    for (std::string& line : lines) {
+        note.message = std::move(line);
+        diagnostics.push_back(note);
+    }
+}
+
+// The interpreter loads a program by writing SOURCE,opp beside it; the check
+// does not, so it can judge a program the interpreter could not load there.
+void warnOfTheSourceFolder(const char* source, std::vector<Diagnostic>& diagnostics) {
+    std::string warning = warningOnTheSourceFolder(source);
+    if (warning.empty()) return;
+    diagnostics.insert(diagnostics.begin(), Diagnostic{source, 1, 1, Severity::Warning, warning});
+}
+
 void checkAll(void* raw) {
     auto* request = static_cast<Request*>(raw);
     std::vector<Diagnostic> shown;
     for (const char* source : request->sources) {
-        for (const Diagnostic& diagnostic : checkProgram(source, request->date)) {
+        std::vector<Diagnostic> diagnostics = checkProgram(source, request->date);
+        addNextStep(source, request->date, diagnostics);
+        warnOfTheSourceFolder(source, diagnostics);
+        for (const Diagnostic& diagnostic : diagnostics) {
             if (diagnostic.severity == Severity::Error) request->status = 1;
             if (diagnostic.severity == Severity::Warning && !request->warnings) continue;
             shown.push_back(diagnostic);

@@ -121,8 +121,14 @@ void runRequest(void* raw) {
 
 // A program rejected at load on the day of --run is told, on standard
 // error, the days it loads on; standard output stays the interpreter's.
+// Where the interpreter cannot write beside it, no day helps: that is said.
 void tellTheNextStep(void* raw) {
     const auto* request = static_cast<const Request*>(raw);
+    std::string warning = warningOnTheSourceFolder(request->source);
+    if (!warning.empty()) {
+        std::fprintf(stderr, "glommerax-days: warning: %s\n", warning.c_str());
+        return;
+    }
     NextStep step = nextStepFrom(*new DayJudge(request->source), request->runDate);
     for (const std::string& line : nextStepLines(step, request->source)) {
         std::fprintf(stderr, "glommerax-days: %s\n", line.c_str());

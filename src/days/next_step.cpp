@@ -37,6 +37,19 @@ std::string shellWord(const std::string& path) {
     return quoted + "'";
 }
 
+// Named after the source and the day, in the working folder: never the
+// source itself, whose name it is longer than, which the shell would empty
+// before the fit could read it.
+std::string fittedName(const std::string& sourcePath, const std::string& day) {
+    std::string name = sourcePath.substr(sourcePath.rfind('/') + 1);
+    const std::string kExtension = ".glx";
+    if (name.size() > kExtension.size() &&
+        name.compare(name.size() - kExtension.size(), kExtension.size(), kExtension) == 0) {
+        name.resize(name.size() - kExtension.size());
+    }
+    return name + "-" + day + kExtension;
+}
+
 std::vector<std::string> nextStepLines(const NextStep& step, const char* sourcePath) {
     std::string source = shellWord(sourcePath);
     if (step.loadsOnNoDay) {
@@ -55,7 +68,7 @@ std::vector<std::string> nextStepLines(const NextStep& step, const char* sourceP
     if (step.loadsOnceFitted) {
         std::string day = isoDate(step.onceFitted);
         lines.push_back("the nearest day it loads once fitted is " + day + ": glommerax-fit " +
-                        source + " --for " + day + " > f.glx");
+                        source + " --for " + day + " > " + shellWord(fittedName(sourcePath, day)));
     } else {
         lines.push_back("it loads once fitted on none" + days);
     }

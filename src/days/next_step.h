@@ -25,10 +25,13 @@ struct NextStep {
 
 NextStep nextStepFrom(DayJudge& judge, const CalendarDate& date);
 
-// The step in words, a line each, with the command that runs the program
-// there; for a program that loads on no day, the command that shows its
-// mistakes.
+// The step in words, with the command that runs the program there: a line
+// for the day as written, then one for the day once fitted; for a program
+// that loads on no day, the one command that shows its mistakes.
 std::vector<std::string> nextStepLines(const NextStep& step, const char* sourcePath);
+
+// Where the fit's command puts the program fitted to the day.
+std::string fittedName(const std::string& sourcePath, const std::string& day);
 
 // A path as a shell reads it back: as it is when it holds nothing a shell
 // reads otherwise, else in single quotes.

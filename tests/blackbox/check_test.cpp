@@ -109,7 +109,13 @@ const CheckCase kCases[] = {
        "long (it has 5); TOTAL is a macro: call it as TOTAL()"},
       {"prog.glx", 5, 10, "warning",
        "the name \"TOTAL\" is declared nowhere: it reads 0 and is no cell; TOTAL is a macro: "
-       "call it as TOTAL()"}}},
+       "call it as TOTAL()"},
+      {"prog.glx", 1, 19, "note",
+       "the nearest day it loads as written is 2020-07-20: glommerax-days --run 2020-07-20 "
+       "prog.glx"},
+      {"prog.glx", 1, 19, "note",
+       "the nearest day it loads once fitted is 2020-04-08: glommerax-fit prog.glx --for "
+       "2020-04-08 > prog-2020-04-08.glx"}}},
     {"AFitCouldMendIt",
      "2001-01-27",
      {{"prog.glx",
@@ -129,7 +135,11 @@ const CheckCase kCases[] = {
       {"prog.glx", 3, 4, "error", kRow20010127},
       {"prog.glx", 1, 19, "note",
        "glommerax-fit prog.glx --for 2001-01-27 rewrites the program so that it loads on "
-       "that day (2 names renamed, 1 form rewritten)"}}},
+       "that day (2 names renamed, 1 form rewritten)"},
+      // The fit on the day itself is the note above.
+      {"prog.glx", 1, 19, "note",
+       "the nearest day it loads as written is 2001-02-01: glommerax-days --run 2001-02-01 "
+       "prog.glx"}}},
     {"NoNameCanPass",
      "2026-12-22",
      {{"prog.glx", "DECLARE CELL 1 AS row\nADD 1 TO CELL 1\n"}},
@@ -140,7 +150,13 @@ const CheckCase kCases[] = {
       {"prog.glx", 1, 19, "note",
        "no name can pass on 2026-12-22: the counted character '1' (49) lies outside the range "
        "52 .. 87 and must be used 26 times modulo 48; a macro can stand in for a name "
-       "(##:TOTAL CELL 1, then TOTAL())"}}},
+       "(##:TOTAL CELL 1, then TOTAL())"},
+      {"prog.glx", 1, 19, "note",
+       "the nearest day it loads as written is 2026-12-28: glommerax-days --run 2026-12-28 "
+       "prog.glx"},
+      {"prog.glx", 1, 19, "note",
+       "the nearest day it loads once fitted is 2026-12-23: glommerax-fit prog.glx --for "
+       "2026-12-23 > prog-2026-12-23.glx"}}},
     {"SilentTraps",
      "2020-04-05",
      {{"prog.glx",
@@ -200,7 +216,10 @@ const CheckCase kCases[] = {
       {"prog.glx", 1, 60, "warning", std::string("STOP") + kBodyStop},
       {"prog.glx", 1, 20, "note",
        "glommerax-fit prog.glx --for 2020-04-05 rewrites the program so that it loads on "
-       "that day (0 names renamed, 1 form rewritten)"}}},
+       "that day (0 names renamed, 1 form rewritten)"},
+      {"prog.glx", 1, 20, "note",
+       "the nearest day it loads as written is 2020-05-03: glommerax-days --run 2020-05-03 "
+       "prog.glx"}}},
     // The text quoted is what the parser saw: it ends at a comment or a
     // carriage return.
     {"IgnoredTextBeforeACommentOrACarriageReturn",
@@ -306,6 +325,37 @@ TEST(CheckHelpFile, IsNeverLoaded) {
     EXPECT_EQ(runCheck({"./help", "--for", "2020-04-05"}, work).exitStatus, 0);
 }
 
+// The check preprocesses privately, so a folder the interpreter cannot write
+// its SOURCE,opp in changes no verdict; a warning says that it cannot load
+// the program there.
+TEST(CheckWhereTheInterpreterCannotWrite, WarnsAndKeepsItsVerdict) {
+    TemporaryFolder work;
+    std::filesystem::create_directory(work.file("sub"));
+    work.write("sub/prog.glx", "DECLARE CELL 1 AS row\nWRITE INTEGER row\n");
+    ProcessRun run;
+    run.executable = GLOMMERAX_CHECK_BINARY;
+    run.arguments = {"sub/prog.glx", "--for", "2020-04-05"};
+    run.workingDirectory = work.path();
+    run.environment = {{"TMPDIR", work.path()}};
+    ProcessResult writable = runProcessAndWait(run);
+    EXPECT_EQ(writable.exitStatus, 0);
+    EXPECT_EQ(writable.standardOutput, "");
+    namespace fs = std::filesystem;
+    fs::permissions(work.file("sub"), fs::perms::owner_read | fs::perms::owner_exec);
+    run.heldToPermissions = true;
+    ProcessResult held = runProcessAndWait(run);
+    run.arguments.push_back("--no-warnings");
+    ProcessResult quiet = runProcessAndWait(run);
+    fs::permissions(work.file("sub"), fs::perms::owner_all);
+    ASSERT_NE(held.exitStatus, 125) << "the capabilities that override permissions stayed";
+    EXPECT_EQ(held.exitStatus, 0);
+    EXPECT_EQ(held.standardOutput,
+              "sub/prog.glx:1:1: warning: glommerax cannot write prog.glx,opp in sub, so it "
+              "cannot load the program there\n");
+    EXPECT_EQ(quiet.exitStatus, 0);
+    EXPECT_EQ(quiet.standardOutput, "");
+}
+
 TEST(CheckOptions, NoWarningsKeepsErrorsAndNotes) {
     TemporaryFolder work;
     work.write("prog.glx",
@@ -321,7 +371,8 @@ TEST(CheckOptions, NoWarningsKeepsErrorsAndNotes) {
                   kLoops20200405 +
                   "\nprog.glx:1:20: note: glommerax-fit prog.glx --for 2020-04-05 rewrites "
                   "the program so that it loads on that day (0 names renamed, 1 form "
-                  "rewritten)\n");
+                  "rewritten)\nprog.glx:1:20: note: the nearest day it loads as written is "
+                  "2020-05-03: glommerax-days --run 2020-05-03 prog.glx\n");
     result = runCheck({"fine.glx", "--for", "2020-04-05"}, work);
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.standardOutput, "");

@@ -396,6 +396,22 @@ TEST_P(DaysWhereTheInterpreterCannotWrite, AreJudgedAsWhereItCan) {
     }
 }
 
+// --run loads as the interpreter does and is rejected there; no other day
+// would help, and the warning says why.
+TEST(DaysRunWhereTheInterpreterCannotWrite, SaysWhyItIsRejected) {
+    TemporaryFolder work;
+    fs::create_directory(work.file("sub"));
+    work.write("sub/prog.glx", "WRITE INTEGER 1\n");
+    fs::permissions(work.file("sub"), fs::perms::owner_read | fs::perms::owner_exec);
+    ProcessResult held = runDays({"--run", "2020-04-05", "sub/prog.glx"}, work.path(), true);
+    fs::permissions(work.file("sub"), fs::perms::owner_all);
+    ASSERT_NE(held.exitStatus, 125) << "the capabilities that override permissions stayed";
+    EXPECT_EQ(held.exitStatus, 1);
+    EXPECT_EQ(held.standardError,
+              "glommerax-days: warning: glommerax cannot write prog.glx,opp in sub, so it "
+              "cannot load the program there\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Rows, DaysWhereTheInterpreterCannotWrite,
                          ::testing::Values(Unwritable{"FolderNotWritable", "sub"},
                                            Unwritable{"FileNotWritable", "sub/prog.glx,opp"}),
@@ -660,7 +676,7 @@ TEST(DaysRunStatus, ARejectedProgramIsToldTheNearestDaysItLoadsOn) {
               "glommerax-days: the nearest day it loads as written is 2024-08-05: glommerax-days "
               "--run 2024-08-05 prog.glx\n"
               "glommerax-days: the nearest day it loads once fitted is 2024-08-03: glommerax-fit "
-              "prog.glx --for 2024-08-03 > f.glx\n");
+              "prog.glx --for 2024-08-03 > prog-2024-08-03.glx\n");
     ProcessResult there = runDays({"--run", "2024-08-05", "prog.glx"}, work.path());
     EXPECT_EQ(there.exitStatus, 0);
     EXPECT_EQ(there.standardError, "");
