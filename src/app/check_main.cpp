@@ -19,6 +19,7 @@
 #include "driver/private_folder.h"
 #include "driver/process.h"
 #include "lang/messages.h"
+#include "reading/program_reading.h"
 
 namespace {
 
@@ -68,19 +69,18 @@ std::string parseArguments(int argc, char** argv, Request& request) {
 }
 
 // Where to go when the program does not load on the day: notes at its first
-// error. Nothing for a program that loads on no day, whose errors are the
-// step, nor for HELP, which is never loaded, nor the fit on the day itself,
+// error, judged from the check's own reading. Nothing for a program that
+// loads on no day, whose errors are the step, nor the fit on the day itself,
 // which the check's own note offers.
-void addNextStep(const char* source, const CalendarDate& date,
+void addNextStep(ProgramReading& reading, const CalendarDate& date,
                  std::vector<Diagnostic>& diagnostics) {
     auto firstError = std::find_if(diagnostics.begin(), diagnostics.end(), [](const Diagnostic& d) {
         return d.severity == Severity::Error;
     });
-    if (firstError == diagnostics.end() || strcasecmp(source, messages::kHelpArgument) == 0) return;
-    // The reading goes with the process, as the check's own does not need to.
-    NextStep step = nextStepFrom(*new DayJudge(source), date);
+    if (firstError == diagnostics.end()) return;
+    NextStep step = nextStepFrom(*new DayJudge(reading), date, "glommerax-check");
     if (step.loadsOnNoDay) return;
-    std::vector<std::string> lines = nextStepLines(step, source);
+    std::vector<std::string> lines = nextStepLines(step, reading.sourcePath.c_str());
     // As written first, then once fitted.
     if (step.loadsOnceFitted && isoDate(step.onceFitted) == isoDate(date)) lines.pop_back();
     Diagnostic note = *firstError;
@@ -89,6 +89,18 @@ void addNextStep(const char* source, const CalendarDate& date,
         note.message = std::move(line);
         diagnostics.push_back(note);
     }
+}
+
+// HELP is never loaded: the check says so alone.
+std::vector<Diagnostic> checkSource(const char* source, const CalendarDate& date) {
+    if (strcasecmp(source, messages::kHelpArgument) == 0) return checkProgram(source, date);
+    // The reading and its judge go with the process: taking a long program
+    // apart would cost as much as a good part of reading it.
+    auto* reading = new ProgramReading(source);
+    reading->read();
+    std::vector<Diagnostic> diagnostics = checkReading(*reading, date);
+    addNextStep(*reading, date, diagnostics);
+    return diagnostics;
 }
 
 // The interpreter loads a program by writing SOURCE,opp beside it; the check
@@ -103,8 +115,7 @@ void checkAll(void* raw) {
     auto* request = static_cast<Request*>(raw);
     std::vector<Diagnostic> shown;
     for (const char* source : request->sources) {
-        std::vector<Diagnostic> diagnostics = checkProgram(source, request->date);
-        addNextStep(source, request->date, diagnostics);
+        std::vector<Diagnostic> diagnostics = checkSource(source, request->date);
         warnOfTheSourceFolder(source, diagnostics);
         for (const Diagnostic& diagnostic : diagnostics) {
             if (diagnostic.severity == Severity::Error) request->status = 1;

@@ -21,6 +21,7 @@
 #include "driver/options.h"
 #include "driver/private_folder.h"
 #include "driver/process.h"
+#include "driver/progress.h"
 
 namespace {
 
@@ -81,7 +82,9 @@ bool reportDays(const Request& request) {
     std::vector<MarkedDay> marked;
     long loadingDays = 0;
     long fittedDays = 0;
+    Progress progress("glommerax-days", "days judged", request.days);
     for (long day = 0; day < request.days; ++day) {
+        progress.reached(day);
         CalendarDate date = addDays(request.from, static_cast<int>(day));
         DayJudgement judgement = judge.judge(date);
         if (request.calendar) {
@@ -92,6 +95,7 @@ bool reportDays(const Request& request) {
         if (judgement.mark == DayMark::Loads) ++loadingDays;
         if (judgement.mark == DayMark::LoadsOnceFitted) ++fittedDays;
     }
+    progress.done();
     if (request.calendar) {
         console::writeText(calendarOf(marked, standardOutputWantsColour()).c_str());
     }

@@ -15,6 +15,7 @@
 #include "driver/private_folder.h"
 #include "driver/process.h"
 #include "fit/fitter.h"
+#include "reading/program_reading.h"
 
 namespace {
 
@@ -60,8 +61,10 @@ void runRequest(void* raw) {
     auto* request = static_cast<Request*>(raw);
     // The program read for the fit goes with the process: taking a long one
     // apart would cost as much as a good part of reading it.
+    auto* reading = new ProgramReading(request->source);
+    reading->read();
     auto* session = new FitSession;
-    FitResult result = fitProgramWith(*session, request->source, request->date);
+    FitResult result = fitReadingWith(*session, *reading, request->date);
     if (!result.fitted) {
         if (result.refusalIsPlaced) {
             std::fprintf(stderr, "glommerax-fit: %s\n", result.refusal.c_str());
@@ -73,7 +76,9 @@ void runRequest(void* raw) {
         // any other is told the days it loads on.
         NextStep step;
         step.loadsOnNoDay = result.loadsOnNoDay;
-        if (!step.loadsOnNoDay) step = nextStepFrom(*new DayJudge(request->source), request->date);
+        if (!step.loadsOnNoDay) {
+            step = nextStepFrom(*new DayJudge(*reading), request->date, "glommerax-fit");
+        }
         for (const std::string& line : nextStepLines(step, request->source)) {
             std::fprintf(stderr, "glommerax-fit: %s\n", line.c_str());
         }

@@ -448,6 +448,11 @@ std::vector<Diagnostic> checkProgram(const char* sourcePath, const CalendarDate&
     }
     ProgramReading reading(sourcePath);
     reading.read();
+    return checkReading(reading, date, fitNote);
+}
+
+std::vector<Diagnostic> checkReading(ProgramReading& reading, const CalendarDate& date,
+                                     FitNote fitNote) {
     return CheckSurvey(reading).report(date, fitNote);
 }
 

@@ -36,6 +36,8 @@ struct DayJudgement {
 class DayJudge {
 public:
     explicit DayJudge(const char* sourcePath);
+    // From a reading already read, which must outlive the judge.
+    explicit DayJudge(ProgramReading& reading);
 
     // False when not even a private folder to preprocess into could be made.
     bool canJudge() const { return reading.source.folderMade; }
@@ -48,9 +50,11 @@ public:
 
 private:
     bool loads(const DayRules& rules, std::string& messages) const;
+    void prepare(bool loadsUnderNoRules, const std::string& printed);
 
+    std::unique_ptr<ProgramReading> ownReading;
+    ProgramReading& reading;
     const char* sourcePath;
-    ProgramReading reading;
     std::unique_ptr<LoadModel> model;
     std::unique_ptr<CheckSurvey> survey;
     FitSession session;

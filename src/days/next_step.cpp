@@ -3,13 +3,17 @@
 #include <string_view>
 
 #include "days/day_judge.h"
+#include "driver/progress.h"
 
-NextStep nextStepFrom(DayJudge& judge, const CalendarDate& date) {
+NextStep nextStepFrom(DayJudge& judge, const CalendarDate& date, const char* program) {
     NextStep step;
     step.from = date;
     step.loadsOnNoDay = !judge.loadsOnSomeDay();
+    Progress progress(program, "days looked at for the nearest that take the program",
+                      kNextStepDays);
     for (int ahead = 0; ahead < kNextStepDays && !step.loadsOnNoDay; ++ahead) {
         if (step.loadsAsWritten && step.loadsOnceFitted) break;
+        progress.reached(ahead);
         CalendarDate day = addDays(date, ahead);
         DayMark mark = judge.judge(day).mark;
         if (mark == DayMark::Loads && !step.loadsAsWritten) {

@@ -23,7 +23,9 @@ struct NextStep {
     bool loadsOnNoDay = false;
 };
 
-NextStep nextStepFrom(DayJudge& judge, const CalendarDate& date);
+// `program` names the companion in the progress shown on a terminal.
+NextStep nextStepFrom(DayJudge& judge, const CalendarDate& date,
+                      const char* program = "glommerax-days");
 
 // The step in words, with the command that runs the program there: a line
 // for the day as written, then one for the day once fitted; for a program

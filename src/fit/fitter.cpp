@@ -570,8 +570,10 @@ std::string changeCounts(const FitResult& result) {
 }
 
 FitResult fitProgram(const char* sourcePath, const CalendarDate& date) {
+    ProgramReading reading(sourcePath);
+    reading.read();
     FitSession session;
-    FitResult result = fitProgramWith(session, sourcePath, date);
+    FitResult result = fitReadingWith(session, reading, date);
     if (result.fitted) return result;
     std::string nearest;
     int found = 0;
@@ -587,8 +589,9 @@ FitResult fitProgram(const char* sourcePath, const CalendarDate& date) {
     return result;
 }
 
-FitResult fitProgramWith(FitSession& session, const char* sourcePath, const CalendarDate& date) {
-    if (session.prepare(sourcePath)) return session.fitTo(date);
+FitResult fitReadingWith(FitSession& session, const ProgramReading& reading,
+                         const CalendarDate& date) {
+    if (session.prepare(reading)) return session.fitTo(date);
     FitResult result;
     result.loadsOnNoDay = true;
     result.refusal = "it does not load on any day: " + session.failure;

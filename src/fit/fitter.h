@@ -42,9 +42,11 @@ std::string changeCounts(const FitResult& result);
 FitResult fitProgram(const char* sourcePath, const CalendarDate& date);
 
 class FitSession;
-// The same without the nearest days, with a session that the caller keeps,
-// and may let go with the process rather than take apart.
-FitResult fitProgramWith(FitSession& session, const char* sourcePath, const CalendarDate& date);
+// The same without the nearest days, of a program read already, with a
+// session that the caller keeps, and may let go with the process rather
+// than take apart, as the reading.
+FitResult fitReadingWith(FitSession& session, const ProgramReading& reading,
+                         const CalendarDate& date);
 
 // One source, preprocessed and parsed once, fitted to as many days as asked.
 class FitSession {
