@@ -82,7 +82,8 @@ bool reportDays(const Request& request) {
     std::vector<MarkedDay> marked;
     long loadingDays = 0;
     long fittedDays = 0;
-    Progress progress("glommerax-days", "days judged", request.days);
+    // The grids are printed once every day is judged; the lines day by day.
+    Progress progress("glommerax-days", "days judged", request.days, !request.calendar);
     for (long day = 0; day < request.days; ++day) {
         progress.reached(day);
         CalendarDate date = addDays(request.from, static_cast<int>(day));

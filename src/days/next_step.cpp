@@ -10,7 +10,7 @@ NextStep nextStepFrom(DayJudge& judge, const CalendarDate& date, const char* pro
     step.from = date;
     step.loadsOnNoDay = !judge.loadsOnSomeDay();
     Progress progress(program, "days looked at for the nearest that take the program",
-                      kNextStepDays);
+                      kNextStepDays, false);
     for (int ahead = 0; ahead < kNextStepDays && !step.loadsOnNoDay; ++ahead) {
         if (step.loadsAsWritten && step.loadsOnceFitted) break;
         progress.reached(ahead);

@@ -30,13 +30,13 @@ void writeOutStandardOutput() {
 
 }  // namespace
 
-Progress::Terminal Progress::standardError() {
-    return Terminal{isatty(STDERR_FILENO) == 1, monotonicMilliseconds, writeToStandardError,
-                    writeOutStandardOutput};
+Progress::Terminal Progress::standardError(bool printsMeanwhile) {
+    bool shown = isatty(STDERR_FILENO) == 1 && !(printsMeanwhile && isatty(STDOUT_FILENO) == 1);
+    return Terminal{shown, monotonicMilliseconds, writeToStandardError, writeOutStandardOutput};
 }
 
-Progress::Progress(const char* name, const char* done, long count)
-    : Progress(name, done, count, standardError()) {}
+Progress::Progress(const char* name, const char* done, long count, bool printsMeanwhile)
+    : Progress(name, done, count, standardError(printsMeanwhile)) {}
 
 Progress::Progress(const char* name, const char* done, long count, const Terminal& where)
     : program(name), what(done), total(count), terminal(where) {

@@ -9,7 +9,10 @@
 // 120 of 365 days judged", and blanked out when the work is done, so that
 // what follows stands where the line stood. Standard output is written out
 // before each drawing: what was printed comes before the line, never after it.
-// Where standard error is no terminal, nothing at all.
+// Where standard error is no terminal, nothing at all; nor where the work
+// prints as it goes to standard output on a terminal, whose lines then show
+// how far it has come, and would land on the line when the output is
+// written out by blocks.
 class Progress {
 public:
     // Where the line goes, the time in milliseconds from any start, and
@@ -21,7 +24,7 @@ public:
         void (*writeOutOutput)();
     };
 
-    Progress(const char* program, const char* what, long total);
+    Progress(const char* program, const char* what, long total, bool printsMeanwhile);
     Progress(const char* program, const char* what, long total, const Terminal& terminal);
     ~Progress();
     Progress(const Progress&) = delete;
@@ -32,8 +35,8 @@ public:
     // All are: the line is blanked out now rather than when it goes.
     void done() { blankOut(); }
 
-    // Standard error as it is.
-    static Terminal standardError();
+    // Standard error as it is, for a work that prints meanwhile or not.
+    static Terminal standardError(bool printsMeanwhile);
 
 private:
     void blankOut();
