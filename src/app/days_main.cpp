@@ -33,8 +33,10 @@ const char kHelp[] =
     "as month grids instead. Nothing of the program runs, and nothing is written\n"
     "beside SOURCE: it is preprocessed in a private temporary folder.\n"
     "--rules prints the report that glommerax HELP prints on that date.\n"
-    "--run runs SOURCE as glommerax runs it on that date; --trace-errors also\n"
-    "writes each run-time message to standard error with its line, and\n"
+    "--run runs SOURCE as glommerax runs it on that date, and when it is rejected\n"
+    "names the nearest days of the next 366 on which it loads as written and once\n"
+    "fitted; --trace-errors also writes each run-time message to standard error\n"
+    "at its place, FILE:LINE:COLUMN, and\n"
     "--trace each instruction run, FILE:LINE: INSTRUCTION, with the cells and\n"
     "names it changed and where a jump goes on, for N instructions at most\n"
     "(10000 unless given), and then how many more ran.\n";
