@@ -5,6 +5,7 @@
 #include <strings.h>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -149,5 +150,7 @@ int main(int argc, char** argv) {
     }
     if (!preparePrivateFolders("glommerax-check")) return 2;
     runOnTheInterpretersStack(checkAll, &request);
-    return finishStandardOutput(request.status);
+    // What was read goes with the process, not taken apart.
+    std::fflush(stderr);
+    std::_Exit(finishStandardOutput(request.status));
 }

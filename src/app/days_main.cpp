@@ -160,7 +160,9 @@ int main(int argc, char** argv) {
         long traceLimit = request.trace ? request.traceLimit : -1;
         int status = runOnDay(request.source, request.runDate, request.traceErrors, traceLimit);
         if (status != 0) runOnTheInterpretersStack(tellTheNextStep, &request);
-        return finishStandardOutput(status);
+        // The reading of the next step goes with the process.
+        std::fflush(stderr);
+        std::_Exit(finishStandardOutput(status));
     }
     if (!request.help && !request.haveRules && !preparePrivateFolders("glommerax-days")) return 2;
     if (!request.help && !request.haveRules) {
