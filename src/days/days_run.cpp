@@ -1,5 +1,7 @@
 #include "days/days_run.h"
 
+#include <strings.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -12,6 +14,7 @@
 #include "interp/operand.h"
 #include "interp/run_error.h"
 #include "interp/run_observer.h"
+#include "lang/messages.h"
 #include "reading/source_column.h"
 #include "reading/source_map.h"
 #include "reading/written_place.h"
@@ -190,21 +193,21 @@ private:
     std::vector<Change> changes;
 };
 
+// Standard output is the interpreter's whatever happens; the status says
+// whether the program was rejected at load. HELP is no program: its report
+// is what the interpreter does with it.
 int runProcessOn(const char* sourcePath, const CalendarDate& date) {
     char name[] = "glommerax";
     char* arguments[] = {name, const_cast<char*>(sourcePath), nullptr};
-    return runProcess(2, arguments, date);
+    int status = runProcess(2, arguments, date);
+    bool isHelp = strcasecmp(sourcePath, messages::kHelpArgument) == 0;
+    return lastProgramLoaded() || isHelp ? status : 1;
 }
 
 }  // namespace
 
 int runOnDay(const char* sourcePath, const CalendarDate& date, bool traceErrors, long traceLimit) {
-    if (traceLimit < 0 && !traceErrors) {
-        int status = runProcessOn(sourcePath, date);
-        // Standard output is the interpreter's whatever happens; the status
-        // says whether the program was rejected at load.
-        return lastProgramLoaded() ? status : 1;
-    }
+    if (traceLimit < 0 && !traceErrors) return runProcessOn(sourcePath, date);
     // The console is not captured: the map only follows the files' lines.
     std::string notCaptured;
     SourceMap map(sourcePath, notCaptured);
@@ -225,5 +228,5 @@ int runOnDay(const char* sourcePath, const CalendarDate& date, bool traceErrors,
     interpreter.instructionPlaces = nullptr;
     interpreter.runObserver = nullptr;
     interpreter.runErrorObserver = nullptr;
-    return lastProgramLoaded() ? status : 1;
+    return status;
 }

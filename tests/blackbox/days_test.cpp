@@ -706,4 +706,16 @@ TEST(DaysRunStatus, IsOneWhenTheProgramIsRejectedAtLoad) {
               "glommerax-days: glommerax-check wrong.glx shows every problem of it\n");
 }
 
+// HELP is no program to reject: its report is what glommerax does with it.
+TEST(DaysRunStatus, IsZeroForTheReportOfHelp) {
+    TemporaryFolder work;
+    for (const char* help : {"HELP", "help"}) {
+        ProcessResult run = runDays({"--run", "2020-04-05", help}, work.path());
+        EXPECT_EQ(run.exitStatus, 0) << help;
+        EXPECT_EQ(run.standardOutput,
+                  runInterpreter({help}, "2020-04-05", work.path()).standardOutput);
+        EXPECT_EQ(run.standardError, "");
+    }
+}
+
 }  // namespace
