@@ -34,7 +34,8 @@ const std::string& CheckSurvey::errorOf(Day& day, uint32_t key) {
     return error;
 }
 
-// A place outside the text's lines is the source's first line.
+// A place outside the text's lines is the source's first line. A problem
+// is given the program's own line; a note stands beside one that has it.
 Diagnostic CheckSurvey::diagnosticAt(const Finding& finding, std::string message,
                                      Severity severity) const {
     Diagnostic diagnostic{sourcePath, 1, static_cast<int>(finding.column), severity,
@@ -42,6 +43,9 @@ Diagnostic CheckSurvey::diagnosticAt(const Finding& finding, std::string message
     if (finding.line < reading.map.lines.size()) {
         diagnostic.file = reading.map.lines[finding.line].file;
         diagnostic.line = reading.map.lines[finding.line].line;
+        if (severity != Severity::Note) {
+            diagnostic.programLine = reading.lines[finding.line].lineNumber;
+        }
     }
     return diagnostic;
 }

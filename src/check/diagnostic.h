@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,10 @@ struct Diagnostic {
     int column = 1;
     Severity severity = Severity::Error;
     std::string message;
+    // The program's own line, the one GOTO and the interpreter's messages
+    // count, which includes and LINE labels move; 0 where it goes unsaid.
+    // The reports say it after the message where it is not `line`.
+    int32_t programLine = 0;
 };
 
 const char* severityName(Severity severity);

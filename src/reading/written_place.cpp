@@ -3,13 +3,14 @@
 #include "reading/program_reading.h"
 #include "reading/source_column.h"
 
+std::string programLineNote(int32_t programLine, int line) {
+    if (programLine == line) return "";
+    return " (program line " + std::to_string(programLine) + ")";
+}
+
 std::string placedMessage(const WrittenPlace& place, const std::string& message) {
-    std::string text = place.file + ":" + std::to_string(place.line) + ":" +
-                       std::to_string(place.column) + ": " + message;
-    if (place.programLine != place.line) {
-        text += " (program line " + std::to_string(place.programLine) + ")";
-    }
-    return text;
+    return place.file + ":" + std::to_string(place.line) + ":" + std::to_string(place.column) +
+           ": " + message + programLineNote(place.programLine, place.line);
 }
 
 // A line the map does not know (none should be) stands in the source at

@@ -21,5 +21,9 @@ struct WrittenPlace {
 // program's line is not the file's.
 std::string placedMessage(const WrittenPlace& place, const std::string& message);
 
+// " (program line N)" where the program's line is not the file's line, else
+// nothing.
+std::string programLineNote(int32_t programLine, int line);
+
 // The place of an offset of the reading's preprocessed text.
 WrittenPlace writtenPlaceOf(const ProgramReading& reading, size_t offset);

@@ -60,7 +60,7 @@ const CheckCase kCases[] = {
       {"prog.glx", 2, 7, "error", "\"INTEGR\" does not fit here: did you mean INTEGER?"},
       {"prog.glx", 3, 20, "error", "\"writ\" does not fit here: did you mean WRITE?"},
       {"prog.glx", 4, 9, "error",
-       "no instruction begins with \"Stop\": keywords are upper case (STOP)"}}},
+       "no instruction begins with \"Stop\": keywords are upper case (STOP) (program line 9)"}}},
     {"Relations",
      "2020-04-05",
      {{"prog.glx", "IF CELL 1 == 2 THEN STOP\nIF CELL 1 >2 THEN WRITE INTEGER 1\n"}},
@@ -102,14 +102,14 @@ const CheckCase kCases[] = {
        "instructions of type GOSUB are not allowed on 2020-04-03; the day allows GOTO instead"},
       {"prog.glx", 3, 9, "error",
        "instructions of type IF-THEN are not allowed on 2020-04-03; of the conditionals and "
-       "loops the day allows IF-THEN-UNLESS"},
-      {"prog.glx", 3, 24, "warning", std::string("STOP") + kBodyStop},
+       "loops the day allows IF-THEN-UNLESS (program line 7)"},
+      {"prog.glx", 3, 24, "warning", std::string("STOP") + kBodyStop + " (program line 7)"},
       {"prog.glx", 5, 10, "error",
        "the name \"TOTAL\" breaks the rules of 2020-04-03: it must be at least 34 characters "
-       "long (it has 5); TOTAL is a macro: call it as TOTAL()"},
+       "long (it has 5); TOTAL is a macro: call it as TOTAL() (program line 9)"},
       {"prog.glx", 5, 10, "warning",
        "the name \"TOTAL\" is declared nowhere: it reads 0 and is no cell; TOTAL is a macro: "
-       "call it as TOTAL()"},
+       "call it as TOTAL() (program line 9)"},
       {"prog.glx", 1, 19, "note",
        "the nearest day it loads as written is 2020-07-20: glommerax-days --run 2020-07-20 "
        "prog.glx"},
@@ -194,14 +194,16 @@ const CheckCase kCases[] = {
        "##:BAD WRITE INTEGR\n##:SHOW WRITE INTEGER #0\n##<lib\\.glx.\n"
        "SHOW(1) junk\nBAD() 5\n##:M #1\nM(x)\nGOSUB 40\n##<missing\\.glx.\n"},
       {"lib.glx", "WRITE INTEGER 1\nWRITE INTEGR 2\n"}},
-     {{"lib.glx", 2, 7, "error", "\"INTEGR\" does not fit here: did you mean INTEGER?"},
-      {"prog.glx", 4, 9, "warning", "the text \"junk\" after the instruction is ignored"},
+     {{"lib.glx", 2, 7, "error",
+       "\"INTEGR\" does not fit here: did you mean INTEGER? (program line 4)"},
+      {"prog.glx", 4, 9, "warning",
+       "the text \"junk\" after the instruction is ignored (program line 6)"},
       {"prog.glx", 5, 1, "error",
        "\"INTEGR\" does not fit here: did you mean INTEGER? (the line reads \"WRITE INTEGR 5\" "
-       "once preprocessed)"},
+       "once preprocessed) (program line 7)"},
       {"prog.glx", 7, 1, "warning", "not enough arguments for macro #1: the call is dropped"},
       {"prog.glx", 8, 7, "warning",
-       "no instruction outside a body has line 40, so the GOSUB does nothing"},
+       "no instruction outside a body has line 40, so the GOSUB does nothing (program line 10)"},
       {"prog.glx", 9, 1, "error", "unable to open file missing.glx for reading"}}},
     {"PreprocessorDirective",
      "2024-08-02",

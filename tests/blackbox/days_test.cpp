@@ -358,6 +358,21 @@ TEST(DaysReasons, EndWithWhyNotEvenTheFitHelps) {
             kRefusal + "0 of 1 days load jump.glx, 0 more once fitted\n");
 }
 
+// A reason and the fit's refusal stand where the text was written, and say
+// the program's own line where a LINE label made it another.
+TEST(DaysReasons, NameTheProgramsOwnLineWhereItIsAnother) {
+    TemporaryFolder work;
+    work.write("prog.glx", "WRITE INTEGER 1\nLINE 40: GOTO 1\n");
+    ProcessResult all = runDays({"prog.glx", "1", "--from", "2024-08-02"}, work.path());
+    EXPECT_EQ(all.standardOutput,
+              "2024-08-02 Fri  rejected:\n"
+              "    prog.glx:2:10: instructions of type GOTO are not allowed on 2024-08-02; the day "
+              "allows GOSUB instead (program line 40)\n"
+              "    not even once fitted: prog.glx:2:10: GOTO is not allowed on 2024-08-02, and "
+              "nothing else does what it does (program line 40)\n"
+              "0 of 1 days load prog.glx, 0 more once fitted\n");
+}
+
 // Nothing is written beside the source. Where the interpreter itself could
 // not write its SOURCE,opp (the folder is not writable, or a file of that
 // name is not), each day is judged as where it could, and a warning says
