@@ -13,7 +13,6 @@
 #include "check/check_survey.h"
 #include "check/hints.h"
 #include "check/name_rules.h"
-#include "reading/source_column.h"
 #include "day/day_rules.h"
 #include "interp/instruction.h"
 #include "lang/char_class.h"
@@ -22,6 +21,7 @@
 #include "lang/messages.h"
 #include "lang/parsed_line.h"
 #include "reading/program_reading.h"
+#include "reading/source_column.h"
 
 namespace {
 
