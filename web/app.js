@@ -5,7 +5,7 @@
 import { daysFrom, nearestDays, readDays, showDays } from "./days.js";
 import { createEditor } from "./editor.js";
 import { createOutput } from "./output.js";
-import { describeFit, editorLineOf, plural } from "./program_lines.js";
+import { describeFit, plural } from "./program_lines.js";
 import { createTabs } from "./tabs.js";
 import { decodeAll, tools } from "./tools.js";
 import { createTraceReader, describeStep, firstFailure, kTraceLimit } from "./trace.js";
@@ -385,12 +385,11 @@ function setRunning(isRunning) {
     $("stop").disabled = !isRunning;
 }
 
-// The first run-time message that the traced run wrote, as FILE:LINE.
-function runTimeErrorPlace(stderr, main) {
-    const found = /^(.*): line (-?\d+): /m.exec(stderr);
-    if (!found) return null;
-    const line = editorLineOf(textOf(0), Number(found[2]));
-    return line !== null ? main + ":" + line : main + ", line " + found[2] + " as the interpreter counts";
+// The first run-time message that the traced run wrote, as FILE:LINE: the
+// run names the file and line the instruction was written on.
+function runTimeErrorPlace(stderr) {
+    const found = /^(.*?):(\d+):\d+: /m.exec(stderr);
+    return found ? found[1] + ":" + found[2] : null;
 }
 
 // Run, and Trace with a reader of the trace: the output, the input and
@@ -419,7 +418,7 @@ async function run(reader = null) {
     running = null;
     setRunning(false);
     runVerdictVersion = ranVersion;
-    const place = reader ? failurePlace(reader.trace) : runTimeErrorPlace(result.stderr, request.main);
+    const place = reader ? failurePlace(reader.trace) : runTimeErrorPlace(result.stderr);
     if (reader) openTrace(reader.finish(), false);
     if (checked.version === ranVersion && errorsOf(checked) > 0) setStatus(checkVerdict(checked));
     else if (place) setStatus("run-time error at " + place);

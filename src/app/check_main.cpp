@@ -3,8 +3,10 @@
 //
 //   glommerax-check SOURCE... [--for YYYY-MM-DD] [--no-warnings] [--format=json]
 //          [--color=auto|always|never]
+#include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,11 +15,16 @@
 
 #include "check/checker.h"
 #include "check/source_excerpt.h"
+#include "days/day_judge.h"
+#include "days/next_step.h"
+#include "days/source_files.h"
 #include "driver/companion.h"
 #include "driver/companion_output.h"
 #include "driver/options.h"
 #include "driver/private_folder.h"
 #include "driver/process.h"
+#include "lang/messages.h"
+#include "reading/program_reading.h"
 
 namespace {
 
@@ -30,8 +37,10 @@ const char kHelp[] =
     "(the local date unless --for gives one) and reports every problem as\n"
     "FILE:LINE:COLUMN: error|warning|note: text. On a terminal, or with\n"
     "--color=always, the source line and a caret follow, in colour unless NO_COLOR\n"
-    "is set. Status 0 when there is no error, 1 when there is one, 2 for wrong\n"
-    "arguments.\n";
+    "is set. A program that does not load on the day is given, in notes, the\n"
+    "nearest days of the next 366 on which it loads as written and once fitted,\n"
+    "with the commands for them. Status 0 when there is no error, 1 when there is\n"
+    "one, 2 for wrong arguments.\n";
 
 // How the text report shows each problem: on one line, as editors read it,
 // or with its source line and a caret under the column, as on a terminal.
@@ -104,11 +113,59 @@ std::string textReport(const std::vector<Diagnostic>& shown, ColourChoice choice
     return report;
 }
 
+// Where to go when the program does not load on the day: notes at its first
+// error, judged from the check's own reading. Nothing for a program that
+// loads on no day, whose errors are the step, nor the fit on the day itself,
+// which the check's own note offers.
+void addNextStep(ProgramReading& reading, const CalendarDate& date,
+                 std::vector<Diagnostic>& diagnostics) {
+    auto firstError = std::find_if(diagnostics.begin(), diagnostics.end(), [](const Diagnostic& d) {
+        return d.severity == Severity::Error;
+    });
+    if (firstError == diagnostics.end()) return;
+    NextStep step = nextStepFrom(*new DayJudge(reading), date, "glommerax-check");
+    if (step.loadsOnNoDay) return;
+    std::vector<std::string> lines = nextStepLines(step, reading.sourcePath.c_str());
+    // As written first, then once fitted.
+    if (step.loadsOnceFitted && isoDate(step.onceFitted) == isoDate(date)) lines.pop_back();
+    // A note stands beside the error, without its uses or program line.
+    Diagnostic note = *firstError;
+    note.severity = Severity::Note;
+    note.uses.clear();
+    note.programLine = 0;
+    for (std::string& line : lines) {
+        note.message = std::move(line);
+        diagnostics.push_back(note);
+    }
+}
+
+// HELP is never loaded: the check says so alone.
+std::vector<Diagnostic> checkSource(const char* source, const CalendarDate& date) {
+    if (strcasecmp(source, messages::kHelpArgument) == 0) return checkProgram(source, date);
+    // The reading and its judge go with the process: taking a long program
+    // apart would cost as much as a good part of reading it.
+    auto* reading = new ProgramReading(source);
+    reading->read();
+    std::vector<Diagnostic> diagnostics = checkReading(*reading, date);
+    addNextStep(*reading, date, diagnostics);
+    return diagnostics;
+}
+
+// The interpreter loads a program by writing SOURCE,opp beside it; the check
+// does not, so it can judge a program the interpreter could not load there.
+void warnOfTheSourceFolder(const char* source, std::vector<Diagnostic>& diagnostics) {
+    std::string warning = warningOnTheSourceFolder(source);
+    if (warning.empty()) return;
+    diagnostics.insert(diagnostics.begin(), Diagnostic{source, 1, 1, Severity::Warning, warning});
+}
+
 void checkAll(void* raw) {
     auto* request = static_cast<Request*>(raw);
     std::vector<Diagnostic> shown;
     for (const char* source : request->sources) {
-        for (const Diagnostic& diagnostic : checkProgram(source, request->date)) {
+        std::vector<Diagnostic> diagnostics = checkSource(source, request->date);
+        warnOfTheSourceFolder(source, diagnostics);
+        for (const Diagnostic& diagnostic : diagnostics) {
             if (diagnostic.severity == Severity::Error) request->status = 1;
             if (diagnostic.severity == Severity::Warning && !request->warnings) continue;
             shown.push_back(diagnostic);
@@ -138,5 +195,7 @@ int main(int argc, char** argv) {
     }
     if (!preparePrivateFolders("glommerax-check")) return 2;
     runOnTheInterpretersStack(checkAll, &request);
-    return finishStandardOutput(request.status);
+    // What was read goes with the process, not taken apart.
+    std::fflush(stderr);
+    std::_Exit(finishStandardOutput(request.status));
 }

@@ -16,12 +16,14 @@
 #include "days/days_arguments.h"
 #include "days/days_calendar.h"
 #include "days/days_run.h"
+#include "days/next_step.h"
 #include "days/source_files.h"
 #include "driver/companion.h"
 #include "driver/companion_output.h"
 #include "driver/options.h"
 #include "driver/private_folder.h"
 #include "driver/process.h"
+#include "driver/progress.h"
 
 namespace {
 
@@ -33,8 +35,10 @@ const char kHelp[] =
     "as month grids instead. Nothing of the program runs, and nothing is written\n"
     "beside SOURCE: it is preprocessed in a private temporary folder.\n"
     "--rules prints the report that glommerax HELP prints on that date.\n"
-    "--run runs SOURCE as glommerax runs it on that date; --trace-errors also\n"
-    "writes each run-time message to standard error with its line, and\n"
+    "--run runs SOURCE as glommerax runs it on that date, and when it is rejected\n"
+    "names the nearest days of the next 366 on which it loads as written and once\n"
+    "fitted; --trace-errors also writes each run-time message to standard error\n"
+    "at its place, FILE:LINE:COLUMN, and\n"
     "--trace each instruction run, FILE:LINE: INSTRUCTION, with the cells and\n"
     "names it changed and where a jump goes on, for N instructions at most\n"
     "(10000 unless given), and then how many more ran; --trace-format=json\n"
@@ -92,7 +96,10 @@ bool reportDays(const Request& request) {
     std::vector<MarkedDay> marked;
     long loadingDays = 0;
     long fittedDays = 0;
+    // The grids are printed once every day is judged; the lines day by day.
+    Progress progress("glommerax-days", "days judged", request.days, !request.calendar);
     for (long day = 0; day < request.days; ++day) {
+        progress.reached(day);
         CalendarDate date = addDays(request.from, static_cast<int>(day));
         DayJudgement judgement = judge.judge(date);
         if (request.calendar) {
@@ -103,6 +110,7 @@ bool reportDays(const Request& request) {
         if (judgement.mark == DayMark::Loads) ++loadingDays;
         if (judgement.mark == DayMark::LoadsOnceFitted) ++fittedDays;
     }
+    progress.done();
     if (request.calendar) {
         console::writeText(calendarOf(marked, standardOutputWantsColour()).c_str());
     }
@@ -130,6 +138,22 @@ void runRequest(void* raw) {
     console::flush();
 }
 
+// A program rejected at load on the day of --run is told, on standard
+// error, the days it loads on; standard output stays the interpreter's.
+// Where the interpreter cannot write beside it, no day helps: that is said.
+void tellTheNextStep(void* raw) {
+    const auto* request = static_cast<const Request*>(raw);
+    std::string warning = warningOnTheSourceFolder(request->source);
+    if (!warning.empty()) {
+        std::fprintf(stderr, "glommerax-days: warning: %s\n", warning.c_str());
+        return;
+    }
+    NextStep step = nextStepFrom(*new DayJudge(request->source), request->runDate);
+    for (const std::string& line : nextStepLines(step, request->source)) {
+        std::fprintf(stderr, "glommerax-days: %s\n", line.c_str());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -146,8 +170,12 @@ int main(int argc, char** argv) {
     }
     if (request.haveRun && !request.help) {
         long traceLimit = request.trace ? request.traceLimit : -1;
-        return finishStandardOutput(runOnDay(request.source, request.runDate, request.traceErrors,
-                                             traceLimit, request.traceFormat));
+        int status = runOnDay(request.source, request.runDate, request.traceErrors, traceLimit,
+                              request.traceFormat);
+        if (status != 0) runOnTheInterpretersStack(tellTheNextStep, &request);
+        // The reading of the next step goes with the process.
+        std::fflush(stderr);
+        std::_Exit(finishStandardOutput(status));
     }
     if (!request.help && !request.haveRules && !preparePrivateFolders("glommerax-days")) return 2;
     Work work{request};

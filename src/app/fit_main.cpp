@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "days/day_judge.h"
+#include "days/next_step.h"
 #include "driver/companion.h"
 #include "driver/companion_output.h"
 #include "driver/options.h"
 #include "driver/private_folder.h"
 #include "driver/process.h"
 #include "fit/fitter.h"
+#include "reading/program_reading.h"
 
 namespace {
 
@@ -24,7 +27,8 @@ const char kHelp[] =
     "get new names, and conditional and loop forms it does not allow are written\n"
     "in allowed forms that do the same. Every line keeps its number. A source\n"
     "that loads as written is printed unchanged. What cannot be fitted is refused\n"
-    "with the reason and the nearest days it can be fitted to.\n"
+    "with the reason, FILE:LINE:COLUMN first, and the nearest days of the next\n"
+    "366 on which it loads as written and once fitted, with the commands for them.\n"
     "Exit status: 0 printed a program, 1 refused, 2 usage error.\n";
 
 struct Request {
@@ -57,14 +61,28 @@ void runRequest(void* raw) {
     auto* request = static_cast<Request*>(raw);
     // The program read for the fit goes with the process: taking a long one
     // apart would cost as much as a good part of reading it.
+    auto* reading = new ProgramReading(request->source);
+    // A program that loads as written is printed as it was read.
+    reading->source.keepSource = true;
+    reading->read();
     auto* session = new FitSession;
-    FitResult result = fitProgramWith(*session, request->source, request->date);
+    FitResult result = fitReadingWith(*session, *reading, request->date);
     if (!result.fitted) {
-        std::fprintf(stderr, "glommerax-fit: %s: %s\n", request->source, result.refusal.c_str());
-        // A program that loads on no day has mistakes of its own to mend.
-        if (result.loadsOnNoDay) {
-            std::fprintf(stderr, "glommerax-fit: glommerax-check %s shows every problem of it\n",
-                         request->source);
+        if (result.refusalIsPlaced) {
+            std::fprintf(stderr, "glommerax-fit: %s\n", result.refusal.c_str());
+        } else {
+            std::fprintf(stderr, "glommerax-fit: %s: %s\n", request->source,
+                         result.refusal.c_str());
+        }
+        // A program that loads on no day has mistakes of its own to mend;
+        // any other is told the days it loads on.
+        NextStep step;
+        step.loadsOnNoDay = result.loadsOnNoDay;
+        if (!step.loadsOnNoDay) {
+            step = nextStepFrom(*new DayJudge(*reading), request->date, "glommerax-fit");
+        }
+        for (const std::string& line : nextStepLines(step, request->source)) {
+            std::fprintf(stderr, "glommerax-fit: %s\n", line.c_str());
         }
         request->status = 1;
         return;

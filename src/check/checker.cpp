@@ -14,7 +14,6 @@
 #include "check/check_survey.h"
 #include "check/hints.h"
 #include "check/name_rules.h"
-#include "check/source_column.h"
 #include "day/day_rules.h"
 #include "interp/instruction.h"
 #include "lang/char_class.h"
@@ -24,6 +23,7 @@
 #include "lang/parsed_line.h"
 #include "prep/preprocessor.h"
 #include "reading/program_reading.h"
+#include "reading/source_column.h"
 
 namespace {
 
@@ -589,6 +589,11 @@ std::vector<Diagnostic> checkProgram(const char* sourcePath, const CalendarDate&
     }
     ProgramReading reading(sourcePath);
     reading.read();
+    return checkReading(reading, date, fitNote);
+}
+
+std::vector<Diagnostic> checkReading(ProgramReading& reading, const CalendarDate& date,
+                                     FitNote fitNote) {
     return CheckSurvey(reading).report(date, fitNote);
 }
 

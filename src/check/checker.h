@@ -17,5 +17,11 @@ enum class FitNote { Asked, LeftOut };
 std::vector<Diagnostic> checkProgram(const char* sourcePath, const CalendarDate& date,
                                      FitNote fitNote = FitNote::Asked);
 
+// The same of a program read already, as the check reads it, which a caller
+// may go on judging from: no HELP is looked for.
+class ProgramReading;
+std::vector<Diagnostic> checkReading(ProgramReading& reading, const CalendarDate& date,
+                                     FitNote fitNote = FitNote::Asked);
+
 // Whether any of the diagnostics is an error.
 bool hasErrors(const std::vector<Diagnostic>& diagnostics);

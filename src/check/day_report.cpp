@@ -35,7 +35,8 @@ const std::string& CheckSurvey::errorOf(Day& day, uint32_t key) {
     return error;
 }
 
-// A place outside the text's lines is the source's first line.
+// A place outside the text's lines is the source's first line. A problem
+// is given the program's own line; a note stands beside one that has it.
 Diagnostic CheckSurvey::diagnosticAt(const Finding& finding, std::string message,
                                      Severity severity) const {
     Diagnostic diagnostic{sourcePath, 1, static_cast<int>(finding.column), severity,
@@ -45,6 +46,9 @@ Diagnostic CheckSurvey::diagnosticAt(const Finding& finding, std::string message
         diagnostic.file = written.file;
         diagnostic.line = written.line;
         diagnostic.sourceText = written.text;
+        if (severity != Severity::Note) {
+            diagnostic.programLine = reading.line(finding.line).lineNumber;
+        }
     }
     return diagnostic;
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/utf8.h"
+#include "reading/written_place.h"
 
 const char* severityName(Severity severity) {
     switch (severity) {
@@ -89,15 +90,21 @@ std::string shownOnTerminal(std::string_view text) {
     return out;
 }
 
+// The message as the reports give it.
+std::string messageShown(const Diagnostic& diagnostic) {
+    if (diagnostic.programLine == 0) return diagnostic.message;
+    return diagnostic.message + programLineNote(diagnostic.programLine, diagnostic.line);
+}
+
 std::string formatDiagnostic(const Diagnostic& diagnostic) {
     return shownOnTerminal(diagnostic.file) + ":" + std::to_string(diagnostic.line) + ":" +
            std::to_string(diagnostic.column) + ": " + severityName(diagnostic.severity) + ": " +
-           shownOnTerminal(diagnostic.message);
+           shownOnTerminal(messageShown(diagnostic));
 }
 
 std::string formatReason(const Diagnostic& diagnostic) {
     return shownOnTerminal(diagnostic.file + ":" + std::to_string(diagnostic.line) + ":" +
-                           std::to_string(diagnostic.column) + ": " + diagnostic.message);
+                           std::to_string(diagnostic.column) + ": " + messageShown(diagnostic));
 }
 
 std::string formatJson(const std::vector<Diagnostic>& diagnostics) {
@@ -107,7 +114,7 @@ std::string formatJson(const std::vector<Diagnostic>& diagnostics) {
         out += i == 0 ? "\n" : ",\n";
         out += "{\"file\": " + jsonString(d.file) + ", \"line\": " + std::to_string(d.line) +
                ", \"column\": " + std::to_string(d.column) + ", \"severity\": \"" +
-               severityName(d.severity) + "\", \"message\": " + jsonString(d.message) +
+               severityName(d.severity) + "\", \"message\": " + jsonString(messageShown(d)) +
                usesJson(d.uses) + "}";
     }
     return out + (diagnostics.empty() ? "]\n" : "\n]\n");

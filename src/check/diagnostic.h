@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,6 +37,10 @@ struct Diagnostic {
     // Of a name that breaks the day's rules, reported at its first use only:
     // every place it stands, the first included.
     std::vector<SourcePlace> uses;
+    // The program's own line, the one GOTO and the interpreter's messages
+    // count, which includes and LINE labels move; 0 where it goes unsaid.
+    // The reports say it after the message where it is not `line`.
+    int32_t programLine = 0;
 };
 
 const char* severityName(Severity severity);

@@ -18,14 +18,25 @@ std::string fittedHeadline(const DayJudgement& judgement) {
 
 }  // namespace
 
-DayJudge::DayJudge(const char* path) : sourcePath(path), reading(path) {
+DayJudge::DayJudge(const char* path)
+    : ownReading(std::make_unique<ProgramReading>(path)), reading(*ownReading), sourcePath(path) {
     // Before the lines are read, so that the two parses are never held at once.
     reading.preprocess();
     std::string printed;
     bool loads = reading.source.loads() && reading.parseWhole(DayRules::none(), printed);
     reading.parseLines();
+    prepare(loads, printed);
+}
+
+DayJudge::DayJudge(ProgramReading& read) : reading(read), sourcePath(read.sourcePath.c_str()) {
+    std::string printed;
+    bool loads = reading.source.loads() && reading.parseWhole(DayRules::none(), printed);
+    prepare(loads, printed);
+}
+
+void DayJudge::prepare(bool loadsUnderNoRules, const std::string& printed) {
     prepared = session.prepare(reading);
-    if (loads == reading.allLinesParse && printed == reading.loadMessages) {
+    if (loadsUnderNoRules == reading.allLinesParse && printed == reading.loadMessages) {
         model = std::make_unique<LoadModel>(reading);
     }
 }

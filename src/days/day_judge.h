@@ -36,11 +36,15 @@ struct DayJudgement {
 class DayJudge {
 public:
     explicit DayJudge(const char* sourcePath);
+    // From a reading already read, which must outlive the judge.
+    explicit DayJudge(ProgramReading& reading);
 
     // False when not even a private folder to preprocess into could be made.
     bool canJudge() const { return reading.source.folderMade; }
     // Why the source could not be read, as errno says; 0 when it could.
     int sourceError() const { return reading.source.sourceError; }
+    // False when the program loads on no day, whatever is fitted.
+    bool loadsOnSomeDay() const { return prepared; }
 
     DayJudgement judge(const CalendarDate& date);
     // Every reason the program does not load as written on the day.
@@ -48,9 +52,11 @@ public:
 
 private:
     bool loads(const DayRules& rules, std::string& messages) const;
+    void prepare(bool loadsUnderNoRules, const std::string& printed);
 
+    std::unique_ptr<ProgramReading> ownReading;
+    ProgramReading& reading;
     const char* sourcePath;
-    ProgramReading reading;
     std::unique_ptr<LoadModel> model;
     std::unique_ptr<CheckSurvey> survey;
     FitSession session;

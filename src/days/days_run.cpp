@@ -1,5 +1,8 @@
 #include "days/days_run.h"
 
+#include <strings.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,7 +16,10 @@
 #include "interp/operand.h"
 #include "interp/run_error.h"
 #include "interp/run_observer.h"
+#include "lang/messages.h"
+#include "reading/source_column.h"
 #include "reading/source_map.h"
+#include "reading/written_place.h"
 #include "state/interpreter.h"
 
 namespace {
@@ -25,17 +31,56 @@ void writeToStandardError(const std::string& text) {
     std::fputs(text.c_str(), stderr);
 }
 
-class ErrorTracer : public RunErrorObserver {
+// What the parser saw of a line as written: up to its carriage return and
+// its first two slashes, as the loader cuts the line made of it.
+std::string seenOf(const std::string& written) {
+    std::string seen = written.substr(0, written.find('\r'));
+    return seen.substr(0, seen.find("//"));
+}
+
+// Where an entry's instruction was written, FILE:LINE:COLUMN, with the line
+// the program counts it on.
+std::string writtenPlaceOfEntry(const char* sourcePath, const SourceMap& map,
+                                const InstructionPlaces& places, uint32_t position,
+                                int32_t programLine, const std::string& message) {
+    const InstructionPlaces::Place* place = places.placeOf(position);
+    if (place == nullptr) return std::string(sourcePath) + ": " + message;
+    WrittenPlace written{sourcePath, static_cast<int>(place->textLine) + 1,
+                         static_cast<int>(place->offset) + 1, programLine};
+    if (place->textLine < map.lineCount()) {
+        SourceLine line = map.line(place->textLine);
+        bool changed = false;
+        written.file = line.file;
+        written.line = line.line;
+        written.column = sourceColumn(seenOf(line.text), places.lineText(place->textLine),
+                                      place->offset, changed);
+    }
+    return placedMessage(written, message);
+}
+
+// Writes each run-time message to standard error at the place of the
+// instruction that printed it: the entry the run began last.
+class ErrorTracer : public RunObserver, public RunErrorObserver {
 public:
-    explicit ErrorTracer(const char* path) : sourcePath(path) {}
+    ErrorTracer(const char* path, const SourceMap& map, const InstructionPlaces& places)
+        : sourcePath(path), map(map), places(places) {}
+
+    void entryBegins(uint32_t position) override { current = position; }
+    void cellWritten(int32_t /*number*/) override {}
+    void nameBound(const Operand& /*name*/, const Operand& /*standsFor*/) override {}
+    void wentTo(uint32_t /*position*/) override {}
+    void runEnded() override {}
 
     void runError(const char* message, int32_t line) override {
-        writeToStandardError(std::string(sourcePath) + ": line " + std::to_string(line) + ": " +
-                             message + "\n");
+        writeToStandardError(writtenPlaceOfEntry(sourcePath, map, places, current, line, message) +
+                             "\n");
     }
 
 private:
     const char* sourcePath;
+    const SourceMap& map;
+    const InstructionPlaces& places;
+    uint32_t current = UINT32_MAX;
 };
 
 // What an operand stands for, as a name's binding is shown.
@@ -64,10 +109,11 @@ std::string describe(const Operand& operand) {
 // pass by pass.
 class RunTracer : public RunObserver, public RunErrorObserver {
 public:
-    RunTracer(TraceWriter& writer, long limit, RunErrorObserver* alsoTold)
+    RunTracer(TraceWriter& writer, long limit, ErrorTracer* alsoTold)
         : writer(writer), limit(limit), alsoTold(alsoTold) {}
 
     void entryBegins(uint32_t position) override {
+        if (alsoTold != nullptr) alsoTold->entryBegins(position);
         finishInstruction();
         showing = shown < limit;
         if (!showing) {
@@ -111,7 +157,7 @@ private:
 
     TraceWriter& writer;
     long limit;
-    RunErrorObserver* alsoTold;
+    ErrorTracer* alsoTold;
     bool showing = false;
     long shown = 0;
     long notShown = 0;
@@ -176,43 +222,45 @@ private:
     const TracedPlaces& places;
 };
 
+// Standard output is the interpreter's whatever happens; the status says
+// whether the program was rejected at load. HELP is no program: its report
+// is what the interpreter does with it.
 int runProcessOn(const char* sourcePath, const CalendarDate& date) {
     char name[] = "glommerax";
     char* arguments[] = {name, const_cast<char*>(sourcePath), nullptr};
-    return runProcess(2, arguments, date);
+    int status = runProcess(2, arguments, date);
+    bool isHelp = strcasecmp(sourcePath, messages::kHelpArgument) == 0;
+    return lastProgramLoaded() || isHelp ? status : 1;
 }
 
 }  // namespace
 
 int runOnDay(const char* sourcePath, const CalendarDate& date, bool traceErrors, long traceLimit,
              TraceFormat format) {
-    ErrorTracer errors(sourcePath);
-    RunErrorObserver* errorObserver = traceErrors ? &errors : nullptr;
-    if (traceLimit < 0) {
-        interpreter.runErrorObserver = errorObserver;
-        int status = runProcessOn(sourcePath, date);
-        interpreter.runErrorObserver = nullptr;
-        // Standard output is the interpreter's whatever happens; the status
-        // says whether the program was rejected at load.
-        return lastProgramLoaded() ? status : 1;
-    }
+    if (traceLimit < 0 && !traceErrors) return runProcessOn(sourcePath, date);
     // The console is not captured: the map only follows the files' lines.
     std::string notCaptured;
     SourceMap map(sourcePath, notCaptured);
     InstructionPlaces places;
+    ErrorTracer errors(sourcePath, map, places);
     TracedPlaces traced(sourcePath, map, places);
     TextTrace text(traced);
     JsonTrace json(traced, writeToStandardError);
     TraceWriter& writer = format == TraceFormat::Json ? static_cast<TraceWriter&>(json) : text;
-    RunTracer tracer(writer, traceLimit, errorObserver);
+    RunTracer tracer(writer, traceLimit, traceErrors ? &errors : nullptr);
     interpreter.preprocessObserver = &map;
     interpreter.instructionPlaces = &places;
-    interpreter.runObserver = &tracer;
-    interpreter.runErrorObserver = &tracer;
+    if (traceLimit >= 0) {
+        interpreter.runObserver = &tracer;
+        interpreter.runErrorObserver = &tracer;
+    } else {
+        interpreter.runObserver = &errors;
+        interpreter.runErrorObserver = &errors;
+    }
     int status = runProcessOn(sourcePath, date);
     interpreter.preprocessObserver = nullptr;
     interpreter.instructionPlaces = nullptr;
     interpreter.runObserver = nullptr;
     interpreter.runErrorObserver = nullptr;
-    return lastProgramLoaded() ? status : 1;
+    return status;
 }

@@ -2,8 +2,11 @@
 
 #include "lang/char_class.h"
 
-void InstructionPlaces::lineBegins(uint32_t line) {
+void InstructionPlaces::lineBegins(uint32_t line, const char* text) {
     textLine = line;
+    lineStart = text;
+    if (lineTexts.size() <= line) lineTexts.resize(line + 1);
+    lineTexts[line] = text;
     textsOfLine.clear();
 }
 
@@ -12,7 +15,8 @@ void InstructionPlaces::instructionRead(const Instruction* instruction, const ch
                                         const char* end) {
     while (start < end && char_class::isBlank(*start)) ++start;
     while (end > start && char_class::isBlank(end[-1])) --end;
-    textsOfLine[instruction] = std::string(start, end);
+    textsOfLine[instruction] =
+        Read{static_cast<uint32_t>(start - lineStart), std::string(start, end)};
 }
 
 void InstructionPlaces::entryMade(uint32_t position, const Instruction& instruction) {
@@ -20,8 +24,10 @@ void InstructionPlaces::entryMade(uint32_t position, const Instruction& instruct
         byPosition.resize(position + 1);
         placed.resize(position + 1);
     }
-    auto text = textsOfLine.find(&instruction);
-    byPosition[position] = Place{textLine, text != textsOfLine.end() ? text->second : ""};
+    auto read = textsOfLine.find(&instruction);
+    byPosition[position] = read != textsOfLine.end()
+                               ? Place{textLine, read->second.offset, read->second.text}
+                               : Place{textLine, 0, ""};
     placed[position] = true;
 }
 

@@ -81,7 +81,7 @@ namespace {
 
 // What a parse of the whole text does with each line besides parsing it.
 struct KeepRecords {
-    void lineBegins(uint32_t /*textLine*/) {}
+    void lineBegins(uint32_t /*textLine*/, const char* /*line*/) {}
     void lineParsed() {}
 };
 
@@ -90,7 +90,7 @@ struct KeepRecords {
 struct KeepNothing {
     Interpreter& interpreter;
 
-    void lineBegins(uint32_t /*textLine*/) {}
+    void lineBegins(uint32_t /*textLine*/, const char* /*line*/) {}
     void lineParsed() { interpreter.program.deleteAll(); }
 };
 
@@ -100,8 +100,8 @@ struct KeepCode {
     Interpreter& interpreter;
     InstructionPlaces* places;
 
-    void lineBegins(uint32_t textLine) {
-        if (places != nullptr) places->lineBegins(textLine);
+    void lineBegins(uint32_t textLine, const char* line) {
+        if (places != nullptr) places->lineBegins(textLine, line);
     }
     void lineParsed() {
         for (ListNode* node = interpreter.program.head; node != nullptr; node = node->next) {
@@ -157,7 +157,7 @@ bool parseLines(Interpreter& parser, char* text, Keep keep) {
         if (carriageReturn != nullptr) *carriageReturn = '\0';
         cutComment(lineStart, carriageReturn != nullptr ? carriageReturn : lineEnd);
         parser.lineNumber = static_cast<int32_t>(static_cast<uint32_t>(parser.lineNumber) + 1u);
-        keep.lineBegins(textLine);
+        keep.lineBegins(textLine, lineStart);
         if (!parseLineWithoutComment(parser, lineStart)) {
             parser.reportUnparsedLine(lineStart);
             return false;

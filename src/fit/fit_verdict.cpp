@@ -178,6 +178,7 @@ FitResult FitSession::verdictOn(const CalendarDate& date) {
     if (!chooseNames(day, result)) return result;
     if (!forms.refusal.empty()) {
         result.refusal = forms.refusal;
+        result.refusalIsPlaced = true;
         return result;
     }
     // A program that needs no change is read again whole by the fit.

@@ -25,6 +25,7 @@
 #include "prep/preprocessor.h"
 #include "reading/private_text.h"
 #include "reading/program_reading.h"
+#include "reading/written_place.h"
 #include "state/interpreter.h"
 
 namespace {
@@ -238,8 +239,7 @@ void FitSession::findExclusiveTypes() {
             bool exclusive = group == RuleGroup::Jumps || group == RuleGroup::Division;
             if (!exclusive || seen[each.type]) return;
             seen[each.type] = true;
-            exclusives.push_back(
-                {each.type, lineOf(reading->record->instructionSpan(&each).start)});
+            exclusives.push_back({each.type, reading->record->keywordStart(&each)});
         });
     }
 }
@@ -247,12 +247,22 @@ void FitSession::findExclusiveTypes() {
 bool FitSession::refuseExclusiveType(const std::string& day, FitResult& result) const {
     for (const Exclusive& first : exclusives) {
         if (interpreter.rules.allows(first.type)) continue;
-        result.refusal = "line " + std::to_string(first.line) + ": " +
-                         instructionTypeName(first.type) + " is not allowed on " + day +
-                         ", and nothing else does what it does";
+        refuseAt(first.place,
+                 std::string(instructionTypeName(first.type)) + " is not allowed on " + day +
+                     ", and nothing else does what it does",
+                 result);
         return true;
     }
     return false;
+}
+
+std::string FitSession::placed(size_t offset, const std::string& reason) const {
+    return placedMessage(writtenPlaceOf(*reading, offset), reason);
+}
+
+void FitSession::refuseAt(size_t offset, const std::string& reason, FitResult& result) const {
+    result.refusal = placed(offset, reason);
+    result.refusalIsPlaced = true;
 }
 
 // The whole line as the source spells it, without its line feed.
@@ -301,10 +311,11 @@ bool FitSession::chooseNames(const std::string& day, FitResult& result) {
         taken.insert(group.folded);
         if (name.empty()) {
             std::string why = whyNoNamePasses(interpreter.rules);
-            result.refusal = "line " + std::to_string(lineOf(group.firstPlace)) + ": the name \"" +
-                             first + "\" breaks the rules of " + day;
-            result.refusal += why.empty() ? ", and no other name free in the program meets them"
-                                          : ", and no name can meet them: " + why;
+            refuseAt(group.firstPlace,
+                     "the name \"" + first + "\" breaks the rules of " + day +
+                         (why.empty() ? ", and no other name free in the program meets them"
+                                      : ", and no name can meet them: " + why),
+                     result);
             chosen = false;
             break;
         }
@@ -374,7 +385,8 @@ bool FitSession::chooseWay(const Instruction& instruction, const std::vector<std
 }
 
 // The instruction that could not be put into an allowed form is the one
-// the rewriter names, or else the first of a type the day forbids.
+// the rewriter names, or else the first of a type the day forbids: the
+// refusal stands at its keyword.
 std::string FitSession::formRefusal(const Instruction& instruction, const Instruction* unfitted,
                                     const std::string& day) const {
     if (unfitted == nullptr) {
@@ -382,10 +394,10 @@ std::string FitSession::formRefusal(const Instruction& instruction, const Instru
             if (unfitted == nullptr && !interpreter.rules.allows(each.type)) unfitted = &each;
         });
     }
-    int32_t type = unfitted != nullptr ? unfitted->type : instruction.type;
-    return "line " + std::to_string(lineOf(reading->record->instructionSpan(&instruction).start)) +
-           ": " + instructionTypeName(type) + " is not allowed on " + day +
-           ", and no form allowed then does exactly what it does";
+    const Instruction& named = unfitted != nullptr ? *unfitted : instruction;
+    return placed(reading->record->keywordStart(&named),
+                  std::string(instructionTypeName(named.type)) + " is not allowed on " + day +
+                      ", and no form allowed then does exactly what it does");
 }
 
 // Each line is written the best way; with `checkEachLine`, each changed
@@ -443,6 +455,7 @@ bool FitSession::writeFitted(const std::string& day, bool checkEachLine, std::st
         }
         if (!found) {
             result.refusal = formRefusal(instruction, rewriter.unfitted, day);
+            result.refusalIsPlaced = true;
             return false;
         }
         result.rewrittenForms += forms;
@@ -464,9 +477,13 @@ bool FitSession::writeFitted(const std::string& day, bool checkEachLine, std::st
 bool FitSession::checkFitted(const std::string& fitted, const std::string& day, FitResult& result) {
     size_t cut = lineChangedByPreprocessing(fitted);
     if (cut != 0) {
-        auto line = std::count(fitted.begin(), fitted.begin() + static_cast<long>(cut), '\n') + 1;
-        result.refusal = "line " + std::to_string(line) +
-                         ": the fitted line would not pass the preprocessor unchanged";
+        // Every fitted line stands where its source line stood; the last,
+        // the fit's own comment, is put at the end of the source.
+        auto line = std::count(fitted.begin(), fitted.begin() + static_cast<long>(cut), '\n');
+        size_t place = static_cast<size_t>(line) < reading->lineCount()
+                           ? lineStart(static_cast<int>(line) + 1)
+                           : text().size();
+        refuseAt(place, "the fitted line would not pass the preprocessor unchanged", result);
         return false;
     }
     // A line the fit left as it was reads as it did: its names pass and its
@@ -484,9 +501,8 @@ bool FitSession::checkFitted(const std::string& fitted, const std::string& day, 
         }
     }
     if (wrong == nullptr) return true;
-    result.refusal = "line " +
-                     std::to_string(lineOf(reading->record->instructionSpan(wrong).start)) +
-                     ": the fitted line would not read as the source does on " + day;
+    refuseAt(reading->record->keywordStart(wrong),
+             "the fitted line would not read as the source does on " + day, result);
     return false;
 }
 
@@ -579,6 +595,7 @@ FitResult FitSession::fitTo(const CalendarDate& date) {
         fitted.clear();
         changed.clear();
         result.refusal.clear();
+        result.refusalIsPlaced = false;
         result.rewrittenForms = 0;
         if (!writeFitted(day, checkEachLine, fitted, result)) return result;
         if (!fitted.empty() && fitted.back() != '\n') fitted += '\n';
@@ -600,19 +617,12 @@ std::string changeCounts(const FitResult& result) {
 }
 
 FitResult fitProgram(const char* sourcePath, const CalendarDate& date) {
+    ProgramReading reading(sourcePath);
+    reading.source.keepSource = true;
+    reading.read();
     FitSession session;
-    return fitProgramWith(session, sourcePath, date);
-}
-
-FitResult fitProgramWith(FitSession& session, const char* sourcePath, const CalendarDate& date) {
-    FitResult result;
-    if (!session.prepare(sourcePath)) {
-        result.loadsOnNoDay = true;
-        result.refusal = "it does not load on any day: " + session.failure;
-    } else {
-        result = session.fitTo(date);
-        if (result.fitted) return result;
-    }
+    FitResult result = fitReadingWith(session, reading, date);
+    if (result.fitted) return result;
     std::string nearest;
     int found = 0;
     for (int ahead = 1; ahead <= kDaysAhead && found < kNearestDaysShown && !result.loadsOnNoDay;
@@ -624,5 +634,14 @@ FitResult fitProgramWith(FitSession& session, const char* sourcePath, const Cale
     }
     result.refusal += found == 0 ? "\nno day of the next 365 lets it be fitted"
                                  : "\nnearest days it can be fitted to: " + nearest;
+    return result;
+}
+
+FitResult fitReadingWith(FitSession& session, const ProgramReading& reading,
+                         const CalendarDate& date) {
+    if (session.prepare(reading)) return session.fitTo(date);
+    FitResult result;
+    result.loadsOnNoDay = true;
+    result.refusal = "it does not load on any day: " + session.failure;
     return result;
 }

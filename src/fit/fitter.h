@@ -23,8 +23,10 @@ struct FitResult {
     bool loadsAsWritten = false;
     // The program to print: the source, or its fitted text.
     std::string program;
-    // Why it could not be fitted, naming the line: empty when fitted.
+    // Why it could not be fitted: empty when fitted. Most refusals begin
+    // with the place they are about, FILE:LINE:COLUMN, and then say so.
     std::string refusal;
+    bool refusalIsPlaced = false;
     // The source loads on no day, whatever is renamed or rewritten.
     bool loadsOnNoDay = false;
     // Names given a new spelling, and conditional or loop forms rewritten.
@@ -40,9 +42,11 @@ std::string changeCounts(const FitResult& result);
 FitResult fitProgram(const char* sourcePath, const CalendarDate& date);
 
 class FitSession;
-// The same with a session that the caller keeps, and may let go with the
-// process rather than take apart.
-FitResult fitProgramWith(FitSession& session, const char* sourcePath, const CalendarDate& date);
+// The same without the nearest days, of a program read already, with a
+// session that the caller keeps, and may let go with the process rather
+// than take apart, as the reading.
+FitResult fitReadingWith(FitSession& session, const ProgramReading& reading,
+                         const CalendarDate& date);
 
 // One source, preprocessed and parsed once, fitted to as many days as asked.
 class FitSession {
@@ -98,6 +102,9 @@ private:
     void placeRenamings();
     std::string fittedComment(const std::string& day) const;
     bool refusePreprocessingOutput(FitResult& result) const;
+    // A reason at the place of an offset of the text, and the refusal so.
+    std::string placed(size_t offset, const std::string& reason) const;
+    void refuseAt(size_t offset, const std::string& reason, FitResult& result) const;
     std::string formRefusal(const Instruction& instruction, const Instruction* unfitted,
                             const std::string& day) const;
     bool readsBack(const Instruction& original, std::string line, ReadBack* seen = nullptr) const;
@@ -156,7 +163,7 @@ private:
     // The first GOTO, GOSUB, DIV and MOD, in the order of the program.
     struct Exclusive {
         int32_t type;
-        int line;
+        size_t place;
     };
     std::vector<Exclusive> exclusives;
     // Found for the first verdict: the shapes, the longest line, and

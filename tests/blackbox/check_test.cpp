@@ -110,7 +110,7 @@ const CheckCase kCases[] = {
       {"prog.glx", 2, 7, "error", "\"INTEGR\" does not fit here: did you mean INTEGER?"},
       {"prog.glx", 3, 20, "error", "\"writ\" does not fit here: did you mean WRITE?"},
       {"prog.glx", 4, 9, "error",
-       "no instruction begins with \"Stop\": keywords are upper case (STOP)"}}},
+       "no instruction begins with \"Stop\": keywords are upper case (STOP) (program line 9)"}}},
     {"Relations",
      "2020-04-05",
      {{"prog.glx", "IF CELL 1 == 2 THEN STOP\nIF CELL 1 >2 THEN WRITE INTEGER 1\n"}},
@@ -156,18 +156,24 @@ const CheckCase kCases[] = {
        "instructions of type GOSUB are not allowed on 2020-04-03; the day allows GOTO instead"},
       {"prog.glx", 3, 9, "error",
        "instructions of type IF-THEN are not allowed on 2020-04-03; of the conditionals and "
-       "loops the day allows IF-THEN-UNLESS"},
-      {"prog.glx", 3, 24, "warning", std::string("STOP") + kBodyStop},
+       "loops the day allows IF-THEN-UNLESS (program line 7)"},
+      {"prog.glx", 3, 24, "warning", std::string("STOP") + kBodyStop + " (program line 7)"},
       {"prog.glx",
        5,
        10,
        "error",
        "the name \"TOTAL\" breaks the rules of 2020-04-03: it must be at least 34 characters "
-       "long (it has 5); TOTAL is a macro: call it as TOTAL()",
+       "long (it has 5); TOTAL is a macro: call it as TOTAL() (program line 9)",
        {{"prog.glx", 5, 10}}},
       {"prog.glx", 5, 10, "warning",
        "the name \"TOTAL\" is declared nowhere: it reads 0 and is no cell; TOTAL is a macro: "
-       "call it as TOTAL()"}}},
+       "call it as TOTAL() (program line 9)"},
+      {"prog.glx", 1, 19, "note",
+       "the nearest day it loads as written is 2020-07-20: glommerax-days --run 2020-07-20 "
+       "prog.glx"},
+      {"prog.glx", 1, 19, "note",
+       "the nearest day it loads once fitted is 2020-04-08: glommerax-fit prog.glx --for "
+       "2020-04-08 > prog-2020-04-08.glx"}}},
     {"AFitCouldMendIt",
      "2001-01-27",
      {{"prog.glx",
@@ -195,7 +201,11 @@ const CheckCase kCases[] = {
        "DO-WHILE, DO-UNLESS"},
       {"prog.glx", 1, 19, "note",
        "glommerax-fit prog.glx --for 2001-01-27 rewrites the program so that it loads on "
-       "that day (2 names renamed, 1 form rewritten)"}}},
+       "that day (2 names renamed, 1 form rewritten)"},
+      // The fit on the day itself is the note above.
+      {"prog.glx", 1, 19, "note",
+       "the nearest day it loads as written is 2001-02-01: glommerax-days --run 2001-02-01 "
+       "prog.glx"}}},
     {"NoNameCanPass",
      "2026-12-22",
      {{"prog.glx", "DECLARE CELL 1 AS row\nADD 1 TO CELL 1\n"}},
@@ -210,7 +220,13 @@ const CheckCase kCases[] = {
       {"prog.glx", 1, 19, "note",
        "no name can pass on 2026-12-22: the counted character '1' (49) lies outside the range "
        "52 .. 87 and must be used 26 times modulo 48; a macro can stand in for a name "
-       "(##:TOTAL CELL 1, then TOTAL())"}}},
+       "(##:TOTAL CELL 1, then TOTAL())"},
+      {"prog.glx", 1, 19, "note",
+       "the nearest day it loads as written is 2026-12-28: glommerax-days --run 2026-12-28 "
+       "prog.glx"},
+      {"prog.glx", 1, 19, "note",
+       "the nearest day it loads once fitted is 2026-12-23: glommerax-fit prog.glx --for "
+       "2026-12-23 > prog-2026-12-23.glx"}}},
     {"SilentTraps",
      "2020-04-05",
      {{"prog.glx",
@@ -248,14 +264,16 @@ const CheckCase kCases[] = {
        "##:BAD WRITE INTEGR\n##:SHOW WRITE INTEGER #0\n##<lib\\.glx.\n"
        "SHOW(1) junk\nBAD() 5\n##:M #1\nM(x)\nGOSUB 40\n##<missing\\.glx.\n"},
       {"lib.glx", "WRITE INTEGER 1\nWRITE INTEGR 2\n"}},
-     {{"lib.glx", 2, 7, "error", "\"INTEGR\" does not fit here: did you mean INTEGER?"},
-      {"prog.glx", 4, 9, "warning", "the text \"junk\" after the instruction is ignored"},
+     {{"lib.glx", 2, 7, "error",
+       "\"INTEGR\" does not fit here: did you mean INTEGER? (program line 4)"},
+      {"prog.glx", 4, 9, "warning",
+       "the text \"junk\" after the instruction is ignored (program line 6)"},
       {"prog.glx", 5, 1, "error",
        "\"INTEGR\" does not fit here: did you mean INTEGER? (the line reads \"WRITE INTEGR 5\" "
-       "once preprocessed)"},
+       "once preprocessed) (program line 7)"},
       {"prog.glx", 7, 1, "warning", "not enough arguments for macro #1: the call is dropped"},
       {"prog.glx", 8, 7, "warning",
-       "no instruction outside a body has line 40, so the GOSUB does nothing"},
+       "no instruction outside a body has line 40, so the GOSUB does nothing (program line 10)"},
       {"prog.glx", 9, 1, "error", "unable to open file missing.glx for reading"},
       {"prog.glx", 9, 1, "note", kStopsHere}}},
     {"PreprocessorDirective",
@@ -272,7 +290,10 @@ const CheckCase kCases[] = {
       {"prog.glx", 1, 60, "warning", std::string("STOP") + kBodyStop},
       {"prog.glx", 1, 20, "note",
        "glommerax-fit prog.glx --for 2020-04-05 rewrites the program so that it loads on "
-       "that day (0 names renamed, 1 form rewritten)"}}},
+       "that day (0 names renamed, 1 form rewritten)"},
+      {"prog.glx", 1, 20, "note",
+       "the nearest day it loads as written is 2020-05-03: glommerax-days --run 2020-05-03 "
+       "prog.glx"}}},
     // The text quoted is what the parser saw: it ends at a comment or a
     // carriage return.
     {"IgnoredTextBeforeACommentOrACarriageReturn",
@@ -333,7 +354,10 @@ const CheckCase kCases[] = {
         {"prog.glx", 4, 10}}},
       {"prog.glx", 1, 19, "note",
        "glommerax-fit prog.glx --for 2020-04-04 rewrites the program so that it loads on that "
-       "day (1 name renamed, 0 forms rewritten)"}}},
+       "day (1 name renamed, 0 forms rewritten)"},
+      {"prog.glx", 1, 19, "note",
+       "the nearest day it loads as written is 2020-04-05: glommerax-days --run 2020-04-05 "
+       "prog.glx"}}},
     {"ANameUsedOnManyLines",
      "2020-04-04",
      {{"prog.glx", "DECLARE CELL 1 AS row\n" + repeated("ADD 1 TO row\n", 11)}},
@@ -344,7 +368,10 @@ const CheckCase kCases[] = {
        usesOnLines(12)},
       {"prog.glx", 1, 19, "note",
        "glommerax-fit prog.glx --for 2020-04-04 rewrites the program so that it loads on that "
-       "day (1 name renamed, 0 forms rewritten)"}}},
+       "day (1 name renamed, 0 forms rewritten)"},
+      {"prog.glx", 1, 19, "note",
+       "the nearest day it loads as written is 2020-04-05: glommerax-days --run 2020-04-05 "
+       "prog.glx"}}},
     // A file that is no program, included: its first failing line and its
     // first failing directive, each with the count of the others, and
     // nothing of its other lines.
@@ -479,6 +506,37 @@ TEST(CheckHelpFile, IsNeverLoaded) {
     EXPECT_EQ(runCheck({"./help", "--for", "2020-04-05"}, work).exitStatus, 0);
 }
 
+// The check preprocesses privately, so a folder the interpreter cannot write
+// its SOURCE,opp in changes no verdict; a warning says that it cannot load
+// the program there.
+TEST(CheckWhereTheInterpreterCannotWrite, WarnsAndKeepsItsVerdict) {
+    TemporaryFolder work;
+    std::filesystem::create_directory(work.file("sub"));
+    work.write("sub/prog.glx", "DECLARE CELL 1 AS row\nWRITE INTEGER row\n");
+    ProcessRun run;
+    run.executable = GLOMMERAX_CHECK_BINARY;
+    run.arguments = {"sub/prog.glx", "--for", "2020-04-05"};
+    run.workingDirectory = work.path();
+    run.environment = {{"TMPDIR", work.path()}};
+    ProcessResult writable = runProcessAndWait(run);
+    EXPECT_EQ(writable.exitStatus, 0);
+    EXPECT_EQ(writable.standardOutput, "");
+    namespace fs = std::filesystem;
+    fs::permissions(work.file("sub"), fs::perms::owner_read | fs::perms::owner_exec);
+    run.heldToPermissions = true;
+    ProcessResult held = runProcessAndWait(run);
+    run.arguments.push_back("--no-warnings");
+    ProcessResult quiet = runProcessAndWait(run);
+    fs::permissions(work.file("sub"), fs::perms::owner_all);
+    ASSERT_NE(held.exitStatus, 125) << "the capabilities that override permissions stayed";
+    EXPECT_EQ(held.exitStatus, 0);
+    EXPECT_EQ(held.standardOutput,
+              "sub/prog.glx:1:1: warning: glommerax cannot write prog.glx,opp in sub, so it "
+              "cannot load the program there\n");
+    EXPECT_EQ(quiet.exitStatus, 0);
+    EXPECT_EQ(quiet.standardOutput, "");
+}
+
 TEST(CheckOptions, NoWarningsKeepsErrorsAndNotes) {
     TemporaryFolder work;
     work.write("prog.glx",
@@ -494,7 +552,8 @@ TEST(CheckOptions, NoWarningsKeepsErrorsAndNotes) {
                   kLoops20200405 +
                   "\nprog.glx:1:20: note: glommerax-fit prog.glx --for 2020-04-05 rewrites "
                   "the program so that it loads on that day (0 names renamed, 1 form "
-                  "rewritten)\n");
+                  "rewritten)\nprog.glx:1:20: note: the nearest day it loads as written is "
+                  "2020-05-03: glommerax-days --run 2020-05-03 prog.glx\n");
     result = runCheck({"fine.glx", "--for", "2020-04-05"}, work);
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.standardOutput, "");

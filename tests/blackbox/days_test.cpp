@@ -373,7 +373,8 @@ TEST(DaysReasons, EndWithWhyNotEvenTheFitHelps) {
     TemporaryFolder work;
     work.write("jump.glx", "WRITE INTEGER 1\nGOTO 1\n");
     const std::string kRefusal =
-        "not even once fitted: line 2: GOTO is not allowed on 2024-08-02, and nothing else does "
+        "not even once fitted: jump.glx:2:1: GOTO is not allowed on 2024-08-02, and nothing else "
+        "does "
         "what it does\n";
     ProcessResult all = runDays({"jump.glx", "1", "--from", "2024-08-02"}, work.path());
     EXPECT_EQ(all.standardOutput,
@@ -388,6 +389,21 @@ TEST(DaysReasons, EndWithWhyNotEvenTheFitHelps) {
         first.standardOutput,
         "2024-08-02 Fri  rejected: ERROR, instructions of type GOTO are not allowed today.; " +
             kRefusal + "0 of 1 days load jump.glx, 0 more once fitted\n");
+}
+
+// A reason and the fit's refusal stand where the text was written, and say
+// the program's own line where a LINE label made it another.
+TEST(DaysReasons, NameTheProgramsOwnLineWhereItIsAnother) {
+    TemporaryFolder work;
+    work.write("prog.glx", "WRITE INTEGER 1\nLINE 40: GOTO 1\n");
+    ProcessResult all = runDays({"prog.glx", "1", "--from", "2024-08-02"}, work.path());
+    EXPECT_EQ(all.standardOutput,
+              "2024-08-02 Fri  rejected:\n"
+              "    prog.glx:2:10: instructions of type GOTO are not allowed on 2024-08-02; the day "
+              "allows GOSUB instead (program line 40)\n"
+              "    not even once fitted: prog.glx:2:10: GOTO is not allowed on 2024-08-02, and "
+              "nothing else does what it does (program line 40)\n"
+              "0 of 1 days load prog.glx, 0 more once fitted\n");
 }
 
 // Nothing is written beside the source. Where the interpreter itself could
@@ -426,6 +442,22 @@ TEST_P(DaysWhereTheInterpreterCannotWrite, AreJudgedAsWhereItCan) {
                   "glommerax-days: warning: glommerax cannot write prog.glx,opp in sub, so it "
                   "cannot load the program there\n");
     }
+}
+
+// --run loads as the interpreter does and is rejected there; no other day
+// would help, and the warning says why.
+TEST(DaysRunWhereTheInterpreterCannotWrite, SaysWhyItIsRejected) {
+    TemporaryFolder work;
+    fs::create_directory(work.file("sub"));
+    work.write("sub/prog.glx", "WRITE INTEGER 1\n");
+    fs::permissions(work.file("sub"), fs::perms::owner_read | fs::perms::owner_exec);
+    ProcessResult held = runDays({"--run", "2020-04-05", "sub/prog.glx"}, work.path(), true);
+    fs::permissions(work.file("sub"), fs::perms::owner_all);
+    ASSERT_NE(held.exitStatus, 125) << "the capabilities that override permissions stayed";
+    EXPECT_EQ(held.exitStatus, 1);
+    EXPECT_EQ(held.standardError,
+              "glommerax-days: warning: glommerax cannot write prog.glx,opp in sub, so it "
+              "cannot load the program there\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, DaysWhereTheInterpreterCannotWrite,
@@ -486,11 +518,11 @@ TEST(DaysRun, RunsTheProgramAsTheInterpreterDoesOnThatDay) {
         EXPECT_EQ(run.exitStatus, 0);
         EXPECT_EQ(run.standardOutput, interpreter.standardOutput);
         EXPECT_EQ(run.standardError,
-                  traced ? "prog.glx: line 21: HEY, MODULO ZERO IS A VERY BAD IDEA\n"
-                           "prog.glx: line 21: HEY, MODULO ZERO IS A VERY BAD IDEA\n"
-                           "prog.glx: line 21: HEY, MODULO ZERO IS A VERY BAD IDEA\n"
-                           "prog.glx: line 2: HEY, MODULO ZERO IS A VERY BAD IDEA\n"
-                           "prog.glx: line 4: ERROR, ARITHMETIC INSTRUCTION MUST "
+                  traced ? "prog.glx:7:1: HEY, MODULO ZERO IS A VERY BAD IDEA (program line 21)\n"
+                           "prog.glx:7:1: HEY, MODULO ZERO IS A VERY BAD IDEA (program line 21)\n"
+                           "prog.glx:7:1: HEY, MODULO ZERO IS A VERY BAD IDEA (program line 21)\n"
+                           "prog.glx:2:8: HEY, MODULO ZERO IS A VERY BAD IDEA\n"
+                           "prog.glx:4:1: ERROR, ARITHMETIC INSTRUCTION MUST "
                            "HAVE MEMORY TARGET, STUPID!\n"
                          : "");
     }
@@ -513,8 +545,24 @@ TEST(DaysRun, TracesMessagesInAJumpLoop) {
     ProcessResult run = runDays({"--run", "2020-04-05", "--trace-errors", "prog.glx"}, work.path());
     const std::string kMessage = "ERROR, ARITHMETIC INSTRUCTION MUST HAVE MEMORY TARGET, STUPID!";
     EXPECT_EQ(run.standardOutput, "." + repeated(kMessage, 4));
-    EXPECT_EQ(run.standardError, repeated("prog.glx: line 12: " + kMessage + "\n", 3) +
-                                     "prog.glx: line 14: " + kMessage + "\n");
+    EXPECT_EQ(run.standardError,
+              repeated("prog.glx:4:11: " + kMessage + " (program line 12)\n", 3) +
+                  "prog.glx:6:1: " + kMessage + " (program line 14)\n");
+}
+
+// A message is placed in the file its instruction was written in, at the
+// column it stands at there, before a macro expanded the line and whatever
+// the program counts the line as.
+TEST(DaysRun, TracesMessagesWhereTheirInstructionsWereWritten) {
+    TemporaryFolder work;
+    work.write("prog.glx", "##:ONE 1\nIF ONE() THEN DIV 0 BY CELL 2 // ONE()\n##<inc.\n");
+    work.write("inc", "WRITE CHAR 65\n  ADD 1 TO 5\n");
+    ProcessResult run = runDays({"--run", "2024-08-05", "--trace-errors", "prog.glx"}, work.path());
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.standardError,
+              "prog.glx:2:15: HEY, DIVISION BY ZERO IS A VERY BAD IDEA\n"
+              "inc:2:3: ERROR, ARITHMETIC INSTRUCTION MUST HAVE MEMORY TARGET, STUPID! (program "
+              "line 4)\n");
 }
 
 // --trace writes each instruction the run performs to standard error, with
@@ -632,11 +680,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "WRITE INTEGER 1\n",
                   "prog.glx:1: IF 1 THEN DIV 0 BY CELL 1\n"
                   "prog.glx:1: DIV 0 BY CELL 1\n"
-                  "prog.glx: line 1: HEY, DIVISION BY ZERO IS A VERY BAD IDEA\n"
+                  "prog.glx:1:11: HEY, DIVISION BY ZERO IS A VERY BAD IDEA\n"
                   "    fails: HEY, DIVISION BY ZERO IS A VERY BAD IDEA\n"
                   "prog.glx:2: LINE 7: ADD 1 TO 5\n"
-                  "prog.glx: line 7: ERROR, ARITHMETIC INSTRUCTION MUST HAVE MEMORY TARGET, "
-                  "STUPID!\n"
+                  "prog.glx:2:1: ERROR, ARITHMETIC INSTRUCTION MUST HAVE MEMORY TARGET, "
+                  "STUPID! (program line 7)\n"
                   "    fails: ERROR, ARITHMETIC INSTRUCTION MUST HAVE MEMORY TARGET, STUPID!\n"},
         // At most N instructions are shown; one line says how many more ran.
         TracedRun{"AtMostN",
@@ -743,6 +791,31 @@ namespace {
 
 // --run prints exactly what glommerax prints, and its status says whether
 // the program was rejected at load.
+// A program rejected on the day of --run is told the nearest days it loads
+// on, as written and once fitted, with the commands that run it there; the
+// days are looked for from the day of the run on.
+TEST(DaysRunStatus, ARejectedProgramIsToldTheNearestDaysItLoadsOn) {
+    TemporaryFolder work;
+    work.write("prog.glx", "##:ONE 1\nIF ONE() THEN DIV 0 BY CELL 2\n");
+    ProcessResult run = runDays({"--run", "2024-08-02", "prog.glx"}, work.path());
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.standardError,
+              "glommerax-days: the nearest day it loads as written is 2024-08-05: glommerax-days "
+              "--run 2024-08-05 prog.glx\n"
+              "glommerax-days: the nearest day it loads once fitted is 2024-08-03: glommerax-fit "
+              "prog.glx --for 2024-08-03 > prog-2024-08-03.glx\n");
+    ProcessResult there = runDays({"--run", "2024-08-05", "prog.glx"}, work.path());
+    EXPECT_EQ(there.exitStatus, 0);
+    EXPECT_EQ(there.standardError, "");
+    ProcessRun fit;
+    fit.executable = GLOMMERAX_FIT_BINARY;
+    fit.arguments = {"prog.glx", "--for", "2024-08-03"};
+    fit.workingDirectory = work.path();
+    fit.environment = {{"TMPDIR", work.path()}};
+    ProcessResult fitted = runProcessAndWait(fit);
+    EXPECT_EQ(fitted.exitStatus, 0) << fitted.standardError;
+}
+
 TEST(DaysRunStatus, IsOneWhenTheProgramIsRejectedAtLoad) {
     TemporaryFolder work;
     work.write("fine.glx", "WRITE CHAR 65\n");
@@ -755,7 +828,21 @@ TEST(DaysRunStatus, IsOneWhenTheProgramIsRejectedAtLoad) {
     EXPECT_EQ(wrong.standardOutput,
               "ERROR in line 2 : user lacks knowledge, probably\n>> \"write char 66\"UNABLE TO "
               "READ FILE wrong.glx");
-    EXPECT_EQ(wrong.standardError, "");
+    // A mistake of every day: the next step is to see them all.
+    EXPECT_EQ(wrong.standardError,
+              "glommerax-days: glommerax-check wrong.glx shows every problem of it\n");
+}
+
+// HELP is no program to reject: its report is what glommerax does with it.
+TEST(DaysRunStatus, IsZeroForTheReportOfHelp) {
+    TemporaryFolder work;
+    for (const char* help : {"HELP", "help"}) {
+        ProcessResult run = runDays({"--run", "2020-04-05", help}, work.path());
+        EXPECT_EQ(run.exitStatus, 0) << help;
+        EXPECT_EQ(run.standardOutput,
+                  runInterpreter({help}, "2020-04-05", work.path()).standardOutput);
+        EXPECT_EQ(run.standardError, "");
+    }
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST_P(FittedExamples, PrintWhatTheOriginalPrintsOnEveryDayTheyAreFittedTo) {
         ASSERT_FALSE(fit.timedOut);
         if (fit.exitStatus == 1) {
             EXPECT_EQ(fit.standardOutput, "") << date;
-            EXPECT_EQ(fit.standardError.rfind(std::string("glommerax-fit: ") + c.example + ": ", 0),
+            EXPECT_EQ(fit.standardError.rfind(std::string("glommerax-fit: ") + c.example + ":", 0),
                       0u)
                 << fit.standardError;
             continue;
@@ -189,13 +189,13 @@ TEST(FitRefusal, PrintsNothingAndEndsWithStatusOne) {
     ProcessResult fit = runFit({"jump.glx", "--for", "2027-01-01"}, work.path());
     EXPECT_EQ(fit.exitStatus, 1);
     EXPECT_EQ(fit.standardOutput, "");
-    EXPECT_EQ(
-        fit.standardError.rfind("glommerax-fit: jump.glx: line 1: GOSUB is not allowed on "
-                                "2027-01-01, and nothing else does what it does\nnearest days "
-                                "it can be fitted to: ",
-                                0),
-        0u)
-        << fit.standardError;
+    // The place, the reason, and where to go next.
+    EXPECT_EQ(fit.standardError,
+              "glommerax-fit: jump.glx:1:1: GOSUB is not allowed on 2027-01-01, and nothing else "
+              "does what it does\n"
+              "glommerax-fit: the nearest day it loads as written is 2027-01-03: glommerax-days "
+              "--run 2027-01-03 jump.glx\n"
+              "glommerax-fit: it loads once fitted on none of the 366 days from 2027-01-01\n");
 }
 
 // For each day glommerax-days says "loads once fitted" exactly when the fit
@@ -227,7 +227,7 @@ TEST(DaysKnowTheFitter, AndAgreeWithItDayByDay) {
             EXPECT_EQ(verdict.rfind("loads once fitted (" + said + "), ", 0), 0u) << lines[day];
         }
         if (verdict.rfind("rejected: ", 0) == 0) {
-            EXPECT_NE(verdict.find("; not even once fitted: line "), std::string::npos)
+            EXPECT_NE(verdict.find("; not even once fitted: loops.glx:"), std::string::npos)
                 << lines[day];
         }
     }

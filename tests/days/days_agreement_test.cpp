@@ -3,7 +3,7 @@
 // checked again on every day. Both must say the same of every day, byte for
 // byte, in the long form and in the short; and the fit's verdicts, which
 // glommerax-days and the nearest days of glommerax-fit take, must be what
-// the fit itself answers.
+// the fit itself answers, and so must the next step of a rejected day.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "days/day_judge.h"
+#include "days/next_step.h"
 #include "days/reference_days.h"
 #include "fit/fitter.h"
 #include "support/temporary_folder.h"
@@ -157,6 +158,38 @@ TEST_P(DaysAgree, OnTheNearestDaysOfARefusal) {
                              : "nearest days it can be fitted to: " + nearest)
             << isoDate(date);
         return;
+    }
+}
+
+// The next step of a rejected day: the nearest days, from that day on, that
+// load as written and that load once fitted, as the day-by-day way finds them;
+// for the first few rejected days of a year, and from one judge.
+TEST_P(DaysAgree, OnTheNextStepOfARejectedDay) {
+    ProgramInFolder inFolder(GetParam().text);
+    FitSession fits;
+    bool prepared = fits.prepare("prog.glx");
+    DayJudge judge("prog.glx");
+    int rejectedDays = 0;
+    for (int day = 0; day < 366 && rejectedDays < 4; ++day) {
+        CalendarDate date = addDays(firstDay(), day);
+        if (checkProgramOn("prog.glx", date).loads) continue;
+        NextStep step = nextStepFrom(judge, date);
+        EXPECT_EQ(step.loadsOnNoDay, !prepared);
+        std::string asWritten;
+        std::string onceFitted;
+        for (int ahead = 0; ahead < kNextStepDays && prepared; ++ahead) {
+            CalendarDate later = addDays(date, ahead);
+            bool loads = checkProgramOn("prog.glx", later).loads;
+            if (loads && asWritten.empty()) asWritten = isoDate(later);
+            if (!loads && onceFitted.empty() && fits.fitTo(later).fitted) {
+                onceFitted = isoDate(later);
+            }
+            if (!asWritten.empty() && !onceFitted.empty()) break;
+        }
+        EXPECT_EQ(step.loadsAsWritten ? isoDate(step.asWritten) : "", asWritten) << isoDate(date);
+        EXPECT_EQ(step.loadsOnceFitted ? isoDate(step.onceFitted) : "", onceFitted)
+            << isoDate(date);
+        ++rejectedDays;
     }
 }
 

@@ -155,7 +155,7 @@ TEST_F(FitNames, RulesThatNoNameMeetsAreTheReason) {
         EXPECT_FALSE(result.fitted);
         useRulesOf(day.yearsSince1900 + 1900, day.month, day.dayOfMonth);
         std::string expected =
-            "line 1: the name \"row\" breaks the rules of " + isoDate(day) +
+            path + ":1:11: the name \"row\" breaks the rules of " + isoDate(day) +
             ", and no name can meet them: " + whyNoNamePasses(interpreter.rules) +
             "\nnearest days it can be fitted to: ";
         EXPECT_EQ(result.refusal.substr(0, expected.size()), expected) << result.refusal;
@@ -184,7 +184,9 @@ TEST_F(FitNames, TooManyNamesForTheNamesADayAllows) {
     EXPECT_NE(result.refusal.find(", and no other name free in the program meets them"),
               std::string::npos)
         << result.refusal;
-    EXPECT_EQ(result.refusal.rfind("line ", 0), 0u) << result.refusal;
+    // At the name's first place.
+    EXPECT_EQ(result.refusal.rfind(work.file("many.glx") + ":41:11: the name \"name40\" ", 0), 0u)
+        << result.refusal;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Every refusal: nothing is fitted, the reason names the line, and the
-// nearest days that can take the program follow.
+// Every refusal: nothing is fitted, the reason begins with the place it is
+// about, and the nearest days that can take the program follow.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -23,7 +23,8 @@ struct RefusalCase {
     const char* name;
     std::string source;
     std::function<bool()> day;
-    // The reason with %s for the date, before the nearest days.
+    // The reason after the source's name, LINE:COLUMN: first, with %s for
+    // the date, before the nearest days.
     const char* reason;
 };
 
@@ -32,7 +33,7 @@ protected:
     void TearDown() override { resetInterpreterState(); }
 };
 
-TEST_P(FitRefusals, NameTheLineAndTheNearestDaysThatTakeIt) {
+TEST_P(FitRefusals, NameThePlaceAndTheNearestDaysThatTakeIt) {
     const RefusalCase& row = GetParam();
     TemporaryFolder work;
     work.write("refused.glx", row.source);
@@ -43,7 +44,7 @@ TEST_P(FitRefusals, NameTheLineAndTheNearestDaysThatTakeIt) {
     EXPECT_EQ(result.program, "");
     char reason[512];
     std::snprintf(reason, sizeof reason, row.reason, isoDate(day).c_str());
-    std::string expected = std::string(reason) + kNearest;
+    std::string expected = path + ":" + reason + kNearest;
     ASSERT_EQ(result.refusal.substr(0, expected.size()), expected) << result.refusal;
     // The days named are the first three after it that take the program.
     std::string named = result.refusal.substr(expected.size());
@@ -62,23 +63,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{"GotoOnAGosubDay", "COPY 1 TO CELL 1\nGOTO 5\n",
                     [] { return interpreter.rules.allowed[kGosub] != 0; },
-                    "line 2: GOTO is not allowed on %s, and nothing else does what it does"},
+                    "2:1: GOTO is not allowed on %s, and nothing else does what it does"},
         RefusalCase{"GosubOnAGotoDay", "GOSUB 5\n",
                     [] { return interpreter.rules.allowed[kGoto] != 0; },
-                    "line 1: GOSUB is not allowed on %s, and nothing else does what it does"},
+                    "1:1: GOSUB is not allowed on %s, and nothing else does what it does"},
         RefusalCase{"DivOnAModDay", "\n\nDIV 2 BY CELL 1\n",
                     [] { return interpreter.rules.allowed[kMod] != 0; },
-                    "line 3: DIV is not allowed on %s, and nothing else does what it does"},
+                    "3:1: DIV is not allowed on %s, and nothing else does what it does"},
         RefusalCase{"ModInABodyOnADivDay", "IF 1 THEN MOD 2 BY CELL 1\n",
                     [] {
                         return interpreter.rules.allowed[kDiv] != 0 &&
                                interpreter.rules.allowed[kIfThen] != 0;
                     },
-                    "line 1: MOD is not allowed on %s, and nothing else does what it does"},
+                    "1:11: MOD is not allowed on %s, and nothing else does what it does"},
         RefusalCase{"AFormWithoutAnEquivalent",
                     "IF CELL 1 THEN WRITE INTEGER 1 ELSE WRITE INTEGER 2\n",
                     [] { return interpreter.rules.allowed[kIfThenElse] == 0; },
-                    "line 1: IF-THEN-ELSE is not allowed on %s, and no form allowed then does "
+                    "1:1: IF-THEN-ELSE is not allowed on %s, and no form allowed then does "
                     "exactly what it does"},
         RefusalCase{"ALoopWithoutAnEquivalent", "DO READ INTEGER CELL 1 WHILE CELL 1\n",
                     [] {
@@ -86,12 +87,12 @@ INSTANTIATE_TEST_SUITE_P(
                                interpreter.rules.allowed[kDoUntil] == 0 &&
                                interpreter.rules.allowed[kRepeatUntil] == 0;
                     },
-                    "line 1: DO-WHILE is not allowed on %s, and no form allowed then does "
+                    "1:1: DO-WHILE is not allowed on %s, and no form allowed then does "
                     "exactly what it does"},
-        RefusalCase{
-            "NoNamePasses", "COPY 1 TO x\n", [] { return interpreter.rules.maxNameLength == 0; },
-            "line 1: the name \"x\" breaks the rules of %s, and no name can meet them: names "
-            "must be less than 0 characters long, and every name has one at least"},
+        RefusalCase{"NoNamePasses", "COPY 1 TO x\n",
+                    [] { return interpreter.rules.maxNameLength == 0; },
+                    "1:11: the name \"x\" breaks the rules of %s, and no name can meet them: names "
+                    "must be less than 0 characters long, and every name has one at least"},
         // A new name longer than the old would make the line too long for
         // the preprocessor, which would cut it in two.
         RefusalCase{
@@ -100,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                 return interpreter.rules.minNameLength >= 10 &&
                        interpreter.rules.lowNameChar == 0 && interpreter.rules.countedChar == 0;
             },
-            "line 1: the fitted line would not pass the preprocessor unchanged"}),
+            "1:1: the fitted line would not pass the preprocessor unchanged"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct LoadFailureCase {

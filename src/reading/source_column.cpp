@@ -1,4 +1,4 @@
-#include "check/source_column.h"
+#include "reading/source_column.h"
 
 int sourceColumn(const std::string& written, const std::string& made, size_t offset,
                  bool& changed) {
