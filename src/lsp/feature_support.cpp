@@ -32,23 +32,6 @@ json diagnostic(const FeatureContext& context, const DocumentDiagnostic& found) 
     return shown;
 }
 
-bool documentLineOf(const Analysis& analysis, size_t preprocessedLine, size_t& line) {
-    if (preprocessedLine >= analysis.mappedLines) return false;
-    line = preprocessedLine;
-    return true;
-}
-
-bool lineNumbered(const Analysis& analysis, int32_t number, size_t& preprocessedLine) {
-    for (size_t index = 0; index < analysis.lines.size(); ++index) {
-        const ReadLine& line = analysis.lines[index];
-        if (line.hasInstruction && line.number == number) {
-            preprocessedLine = index;
-            return true;
-        }
-    }
-    return false;
-}
-
 // A call is the macro's name followed at once by its parenthesis; names
 // need no boundary before them, and the first definition of a name counts.
 const MacroDefinition* macroCalledAt(const Analysis& analysis, std::string_view line, size_t byte,
@@ -65,10 +48,6 @@ const MacroDefinition* macroCalledAt(const Analysis& analysis, std::string_view 
         }
     }
     return nullptr;
-}
-
-const ReadLine* readLineOf(const Analysis& analysis, size_t line) {
-    return line < analysis.mappedLines ? &analysis.lines[line] : nullptr;
 }
 
 std::string isoDay(const Analysis& analysis) { return isoDate(analysis.date); }

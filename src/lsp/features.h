@@ -32,19 +32,9 @@ namespace feature_support {
 json range(const TextDocument& text, size_t line, size_t start, size_t end);
 json diagnostic(const FeatureContext& context, const DocumentDiagnostic& found);
 
-// The document line a preprocessed line stands for, or false where
-// includes have moved the lines apart.
-bool documentLineOf(const Analysis& analysis, size_t preprocessedLine, size_t& line);
-
-// The first line whose top-level instruction has the number, as GOTO finds it.
-bool lineNumbered(const Analysis& analysis, int32_t number, size_t& preprocessedLine);
-
 // The macro whose call covers the byte, when there is one.
 const MacroDefinition* macroCalledAt(const Analysis& analysis, std::string_view line, size_t byte,
                                      size_t& callStart);
-
-// The read line of a document line, or none.
-const ReadLine* readLineOf(const Analysis& analysis, size_t line);
 
 std::string isoDay(const Analysis& analysis);
 

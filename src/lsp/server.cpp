@@ -318,19 +318,17 @@ bool Server::positionOf(const json& params, TextPosition& position) const {
 json Server::answerFor(const std::string& method, OpenDocument& document, const json& params,
                        bool& valid) {
     Analysis& analysis = analysed(document);
-    FeatureContext context{
-        document.uri,
-        document.text,
-        analysis,
-        [this, &document]() -> const DocumentFit& {
-            if (!document.fit) {
-                document.fit = fitDocument({uri::fileName(document.uri), uri::pathOf(document.uri),
-                                            document.text.text(), dayInForce, includeFolder});
-            }
-            return *document.fit;
-        },
-        snippets,
-        disabledActions};
+    FeatureContext context{document.uri,
+                           document.text,
+                           analysis,
+                           [this, &document]() -> const DocumentFit& {
+                               if (!document.fit) {
+                                   document.fit = fitDocument(sourceOf(document));
+                               }
+                               return *document.fit;
+                           },
+                           snippets,
+                           disabledActions};
     if (method == "textDocument/documentSymbol") return documentSymbols(context);
     if (method == "textDocument/codeAction") return codeActions(context, params);
     TextPosition position;
@@ -363,12 +361,20 @@ Analysis& Server::analysed(OpenDocument& document) {
     return *document.analysis;
 }
 
-void Server::analyse(OpenDocument& document, bool withFitNote) {
+DocumentSource Server::sourceOf(const OpenDocument& document) const {
     std::string shownPath = uri::pathOf(document.uri);
     std::string fileName = uri::fileName(document.uri);
-    document.analysis =
-        analyseDocument({fileName, shownPath.empty() ? fileName : shownPath, document.text.text(),
-                         dayInForce, includeFolder, withFitNote});
+    return {fileName, shownPath.empty() ? fileName : shownPath, document.text, dayInForce,
+            includeFolder};
+}
+
+// The note on the fit is added to the analysis the typing left.
+void Server::analyse(OpenDocument& document, bool withFitNote) {
+    if (withFitNote && document.analysis) {
+        document.analysis->judge(dayInForce, FitNote::Asked, document.text);
+    } else {
+        document.analysis = analyseDocument(sourceOf(document));
+    }
     document.dueMs = -1;
     bool anError = false;
     for (const DocumentDiagnostic& found : document.analysis->diagnostics) {

@@ -85,6 +85,7 @@ private:
     CalendarDate currentDate() const;
     void followTheDay();
     void scheduleAll(int64_t dueMs);
+    DocumentSource sourceOf(const OpenDocument& document) const;
     Analysis& analysed(OpenDocument& document);
     void analyse(OpenDocument& document, bool withFitNote);
     void publish(OpenDocument& document, bool evenIfSame);
