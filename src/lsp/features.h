@@ -19,7 +19,8 @@ struct FeatureContext {
     bool disabledActions = false;
 };
 
-json publishedDiagnostics(const FeatureContext& context);
+// The diagnostics as the text of a JSON array.
+std::string publishedDiagnostics(const FeatureContext& context);
 json hover(const FeatureContext& context, const TextPosition& position);
 json completion(const FeatureContext& context, const TextPosition& position);
 json codeActions(const FeatureContext& context, const json& params);
@@ -30,6 +31,7 @@ json documentSymbols(const FeatureContext& context);
 namespace feature_support {
 
 json range(const TextDocument& text, size_t line, size_t start, size_t end);
+std::string diagnosticText(const FeatureContext& context, const DocumentDiagnostic& found);
 json diagnostic(const FeatureContext& context, const DocumentDiagnostic& found);
 
 // The macro whose call covers the byte, when there is one.

@@ -373,6 +373,7 @@ void Server::analyse(OpenDocument& document, bool withFitNote) {
     if (withFitNote && document.analysis) {
         document.analysis->judge(dayInForce, FitNote::Asked, document.text);
     } else {
+        if (document.analysis) retired.push_back(std::move(*document.analysis));
         document.analysis = analyseDocument(sourceOf(document));
     }
     document.dueMs = -1;
@@ -390,7 +391,7 @@ void Server::analyse(OpenDocument& document, bool withFitNote) {
 void Server::publish(OpenDocument& document, bool evenIfSame) {
     FeatureContext context{document.uri, document.text, *document.analysis,
                            nullptr,      snippets,      disabledActions};
-    std::string diagnostics = json_access::textOf(publishedDiagnostics(context));
+    std::string diagnostics = publishedDiagnostics(context);
     if (!evenIfSame && diagnostics == document.published) return;
     outgoing.push_back(
         R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":)" +
@@ -401,6 +402,7 @@ void Server::publish(OpenDocument& document, bool evenIfSame) {
 
 // Midnight first, so that the checks it makes due run in the same turn.
 int64_t Server::runDueWork() {
+    letGoOfOldAnalyses();
     if (!fixedDate && clock.wallMs() >= midnightMs) {
         CalendarDate before = dayInForce;
         followTheDay();
