@@ -424,7 +424,6 @@ ReadLine Analysis::readMadeLine(size_t made) const {
     const ProgramReading::Line& line = reading->lines[made];
     read.number = line.lineNumber;
     if (line.built == nullptr) return read;
-    read.hasInstruction = true;
     read.number = line.built->line;
     LineWalk walk(*reading, made, read);
     walk.walk(*line.built);

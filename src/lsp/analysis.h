@@ -83,7 +83,6 @@ struct ReadName {
 struct ReadLine {
     // The line number GOTO and GOSUB look for.
     int32_t number = 0;
-    bool hasInstruction = false;
     // Where its LINE label stands, when it has one.
     bool labelled = false;
     size_t labelStart = 0;
