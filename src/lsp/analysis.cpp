@@ -316,7 +316,6 @@ void Analysis::mapLines(size_t documentLineCount) {
 void Analysis::judge(const CalendarDate& day, FitNote fitNote, const TextDocument& text) {
     date = day;
     if (survey != nullptr) {
-        if (text.lineCount() > kFitNoteLineLimit) fitNote = FitNote::LeftOut;
         diagnostics.clear();
         for (const Diagnostic& found : survey->report(day, fitNote)) place(found, text);
     }
@@ -380,7 +379,7 @@ MadeFrom Analysis::madeFrom(size_t made) const {
     if (documentLineOf(made, line)) {
         from.inDocument = true;
         from.line = line;
-    } else if (made < reading->map.lines.size()) {
+    } else if (made < madeLineCount() && made < reading->map.lines.size()) {
         const SourceLine& source = reading->map.lines[made];
         from.fullPath = fullPathOf(source.file);
         from.line = static_cast<size_t>(std::max(source.line, 1) - 1);

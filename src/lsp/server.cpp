@@ -318,17 +318,11 @@ bool Server::positionOf(const json& params, TextPosition& position) const {
 json Server::answerFor(const std::string& method, OpenDocument& document, const json& params,
                        bool& valid) {
     Analysis& analysis = analysed(document);
-    FeatureContext context{document.uri,
-                           document.text,
-                           analysis,
-                           [this, &document]() -> const DocumentFit& {
-                               if (!document.fit) {
-                                   document.fit = fitDocument(sourceOf(document));
-                               }
-                               return *document.fit;
-                           },
-                           snippets,
-                           disabledActions};
+    auto fit = [this, &document]() -> const DocumentFit& {
+        if (!document.fit) document.fit = fitDocument(sourceOf(document));
+        return *document.fit;
+    };
+    FeatureContext context{document.uri, document.text, analysis, fit, snippets, disabledActions};
     if (method == "textDocument/documentSymbol") return documentSymbols(context);
     if (method == "textDocument/codeAction") return codeActions(context, params);
     TextPosition position;
