@@ -109,25 +109,34 @@ size_t offendingEnd(std::string_view line, size_t start) {
     return end;
 }
 
+// The line as it stands in its file, without its carriage return.
+std::string writtenLine(const ProgramReading& reading, size_t index, const std::string& made) {
+    if (index >= reading.map.lines.size()) return made;
+    const std::string& written = reading.map.lines[index].text;
+    return written.substr(0, written.size() - (!written.empty() && written.back() == '\r'));
+}
+
 // What the reading recorded of one line's instructions, operands and names,
-// as offsets in the line. Failed alternatives reported names too: a name
-// operand stands at the first name read from where the operand starts.
+// as offsets in the line it was made from. Failed alternatives reported
+// names too: a name operand stands at the first name read from where the
+// operand starts.
 class LineWalk {
 public:
-    LineWalk(const ProgramReading& reading, size_t made, ReadLine& into)
+    LineWalk(const ProgramReading& reading, size_t index, ReadLine& into)
         : reading(reading),
           record(*reading.record),
           text(reading.source.text.data()),
-          lineStart(reading.lines[made].start),
-          firstName(reading.lines[made].firstName),
-          namesEnd(reading.nameReportsEnd(made)),
+          lineStart(reading.lines[index].start),
+          firstName(reading.lines[index].firstName),
+          namesEnd(reading.nameReportsEnd(index)),
+          made(reading.source.text.substr(lineStart, reading.lines[index].seen)),
+          written(writtenLine(reading, index, made)),
           line(into) {}
 
     void walk(const Instruction& instruction) {
         const Form& form = formOf(instruction.type);
-        line.instructions.push_back({instruction.type,
-                                     record.keywordStart(&instruction) - lineStart,
-                                     record.instructionSpan(&instruction).end - lineStart});
+        line.instructions.push_back({instruction.type, at(record.keywordStart(&instruction)),
+                                     at(record.instructionSpan(&instruction).end)});
         if (form.isControl()) {
             condition(instruction.condition());
             for (const Instruction* body : instruction.bodies()) {
@@ -157,11 +166,19 @@ public:
         size_t to = keyword;
         while (to > from && char_class::isBlank(text[to - 1])) --to;
         line.labelled = true;
-        line.labelStart = from - lineStart;
-        line.labelEnd = to - lineStart;
+        line.labelStart = at(from);
+        line.labelEnd = at(to);
     }
 
 private:
+    // An offset of the text in the line as written: text that the
+    // preprocessing left alone at either end of the line is where it was.
+    size_t at(size_t offset) const {
+        if (made == written) return offset - lineStart;
+        bool changed = false;
+        return static_cast<size_t>(sourceColumn(written, made, offset - lineStart, changed) - 1);
+    }
+
     void condition(const Operand& operand) {
         if (operand.count != 2) {
             name(operand);
@@ -183,8 +200,7 @@ private:
         if (!startOf(instruction.target(), start)) return;
         size_t end = start;
         while (char_class::isDigit(text[end])) ++end;
-        line.jumps.push_back(
-            {instruction.type, instruction.target().value, start - lineStart, end - lineStart});
+        line.jumps.push_back({instruction.type, instruction.target().value, at(start), at(end)});
     }
 
     void name(const Operand& operand) {
@@ -195,7 +211,7 @@ private:
         for (size_t report = firstName; report < namesEnd; ++report) {
             const Span& span = record.names[report];
             if (span.start < start) continue;
-            line.names.push_back({spelled, span.start - lineStart, span.end - lineStart, false});
+            line.names.push_back({spelled, at(span.start), at(span.end), false});
             return;
         }
     }
@@ -208,7 +224,7 @@ private:
         for (size_t report = namesEnd; report > firstName; --report) {
             if (reading.spellingOf(report - 1) != spelled) continue;
             const Span& span = record.names[report - 1];
-            line.names.push_back({spelled, span.start - lineStart, span.end - lineStart, true});
+            line.names.push_back({spelled, at(span.start), at(span.end), true});
             return;
         }
     }
@@ -219,6 +235,8 @@ private:
     size_t lineStart;
     size_t firstName;
     size_t namesEnd;
+    std::string made;
+    std::string written;
     ReadLine& line;
 };
 
@@ -406,17 +424,6 @@ bool Analysis::readLineOf(size_t line, ReadLine& read) const {
     return true;
 }
 
-// Offsets in text that the preprocessing left alone at either end of the
-// line are those of the line as written.
-size_t Analysis::offsetInSource(size_t made, size_t offset) const {
-    if (made >= reading->map.lines.size()) return offset;
-    const std::string& written = reading->map.lines[made].text;
-    std::string_view line = madeLine(made);
-    if (line.size() == written.size() && line == written) return offset;
-    bool changed = false;
-    return static_cast<size_t>(sourceColumn(written, std::string(line), offset, changed) - 1);
-}
-
 ReadLine Analysis::readMadeLine(size_t made) const {
     ReadLine read;
     if (made >= madeLineCount()) return read;
@@ -427,20 +434,6 @@ ReadLine Analysis::readMadeLine(size_t made) const {
     LineWalk walk(*reading, made, read);
     walk.walk(*line.built);
     walk.label(*line.built);
-    for (ReadInstruction& instruction : read.instructions) {
-        instruction.start = offsetInSource(made, instruction.start);
-        instruction.end = offsetInSource(made, instruction.end);
-    }
-    for (ReadJump& jump : read.jumps) {
-        jump.start = offsetInSource(made, jump.start);
-        jump.end = offsetInSource(made, jump.end);
-    }
-    for (ReadName& name : read.names) {
-        name.start = offsetInSource(made, name.start);
-        name.end = offsetInSource(made, name.end);
-    }
-    read.labelStart = offsetInSource(made, read.labelStart);
-    read.labelEnd = offsetInSource(made, read.labelEnd);
     return read;
 }
 

@@ -160,7 +160,6 @@ private:
     void mapLines(size_t documentLineCount);
     void place(const Diagnostic& found, const TextDocument& text);
     size_t includingLineOf(const std::string& file) const;
-    size_t offsetInSource(size_t made, size_t offset) const;
     std::string fullPathOf(const std::string& path) const;
 
     std::string copyPath;
