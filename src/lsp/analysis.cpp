@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "check/check_survey.h"
 #include "check/source_column.h"
 #include "driver/private_folder.h"
 #include "driver/process.h"
@@ -20,7 +19,6 @@
 #include "lang/instruction_type.h"
 #include "prep/include_path.h"
 #include "prep/preprocessor.h"
-#include "reading/program_reading.h"
 #include "state/interpreter.h"
 
 namespace {
@@ -266,11 +264,6 @@ void findDirectives(const TextDocument& text, std::vector<MacroDefinition>& macr
 }
 
 }  // namespace
-
-Analysis::Analysis() = default;
-Analysis::~Analysis() = default;
-Analysis::Analysis(Analysis&&) noexcept = default;
-Analysis& Analysis::operator=(Analysis&&) noexcept = default;
 
 Analysis analyseDocument(const DocumentSource& source) {
     Analysis analysis;

@@ -8,14 +8,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "check/check_survey.h"
 #include "check/checker.h"
 #include "check/diagnostic.h"
 #include "day/calendar_date.h"
 #include "day/day_rules.h"
 #include "lsp/text_document.h"
-
-class CheckSurvey;
-class ProgramReading;
+#include "reading/program_reading.h"
 
 // What the server knows of one document on one day. Everything the server
 // learns from the language's own code is learnt here, from the program's
@@ -119,11 +118,6 @@ struct MadeFrom {
 
 class Analysis {
 public:
-    Analysis();
-    ~Analysis();
-    Analysis(Analysis&&) noexcept;
-    Analysis& operator=(Analysis&&) noexcept;
-
     // The check's report on the date, with or without its note on the fit,
     // placed in the text that was read.
     void judge(const CalendarDate& day, FitNote fitNote, const TextDocument& text);
