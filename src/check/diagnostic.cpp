@@ -29,9 +29,8 @@ void appendEscape(std::string& out, const char* format, unsigned value) {
     out += escape;
 }
 
-}  // namespace
-
-// A report in JSON is valid JSON whatever bytes the program held.
+// Valid UTF-8 stands as it is; each byte that is no UTF-8 becomes U+FFFD, so
+// the document is valid JSON whatever bytes the program held.
 std::string jsonString(std::string_view text) {
     std::string out = "\"";
     for (size_t at = 0; at < text.size();) {
@@ -50,6 +49,8 @@ std::string jsonString(std::string_view text) {
     }
     return out + "\"";
 }
+
+}  // namespace
 
 std::string shownOnTerminal(std::string_view text) {
     std::string out;

@@ -31,10 +31,6 @@ std::string formatDiagnostic(const Diagnostic& diagnostic);
 // above: how glommerax-days gives the reasons of a rejection.
 std::string formatReason(const Diagnostic& diagnostic);
 
-// A text as a JSON string, quoted: valid UTF-8 stays as it is, each byte
-// that is no UTF-8 becomes U+FFFD.
-std::string jsonString(std::string_view text);
-
 // One JSON object per problem, in an array, each object on a line of its own.
 // Texts keep valid UTF-8 as it is; each byte that is no UTF-8 becomes U+FFFD.
 std::string formatJson(const std::vector<Diagnostic>& diagnostics);

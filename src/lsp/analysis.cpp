@@ -107,28 +107,22 @@ size_t offendingEnd(std::string_view line, size_t start) {
     return end;
 }
 
-// The line as it stands in its file, without its carriage return.
-std::string writtenLine(const ProgramReading& reading, size_t index, const std::string& made) {
-    if (index >= reading.map.lines.size()) return made;
-    const std::string& written = reading.map.lines[index].text;
-    return written.substr(0, written.size() - (!written.empty() && written.back() == '\r'));
-}
-
 // What the reading recorded of one line's instructions, operands and names,
 // as offsets in the line it was made from. Failed alternatives reported
 // names too: a name operand stands at the first name read from where the
 // operand starts.
 class LineWalk {
 public:
-    LineWalk(const ProgramReading& reading, size_t index, ReadLine& into)
+    LineWalk(const ProgramReading& reading, const ProgramReading::Line& read, size_t index,
+             std::string_view written, ReadLine& into)
         : reading(reading),
           record(*reading.record),
           text(reading.source.text.data()),
-          lineStart(reading.lines[index].start),
-          firstName(reading.lines[index].firstName),
+          lineStart(read.start),
+          firstName(read.firstName),
           namesEnd(reading.nameReportsEnd(index)),
-          made(reading.source.text.substr(lineStart, reading.lines[index].seen)),
-          written(writtenLine(reading, index, made)),
+          made(reading.source.text.substr(lineStart, read.seen)),
+          written(written),
           line(into) {}
 
     void walk(const Instruction& instruction) {
@@ -308,16 +302,16 @@ std::string Analysis::fullPathOf(const std::string& path) const {
 // An included file's lines are followed by the line that included it: each
 // file is taken to the document line after its first lines.
 void Analysis::mapLines(size_t documentLineCount) {
-    const std::vector<SourceLine>& map = reading->map.lines;
-    documentLines.assign(map.size(), 0);
+    documentLines.assign(mappedLineCount(), 0);
     madeLines.assign(documentLineCount, 0);
     uint32_t includedAt = 0;
-    for (size_t made = map.size(); made-- > 0;) {
-        if (map[made].file != copyPath) {
-            if (includedAt != 0) includingLines[map[made].file] = includedAt - 1;
+    for (size_t made = mappedLineCount(); made-- > 0;) {
+        const SourceLine& source = mappedLine(made);
+        if (source.file != copyPath) {
+            if (includedAt != 0) includingLines[source.file] = includedAt - 1;
             continue;
         }
-        auto line = static_cast<size_t>(std::max(map[made].line, 1) - 1);
+        auto line = static_cast<size_t>(std::max(source.line, 1) - 1);
         includedAt = static_cast<uint32_t>(line + 1);
         documentLines[made] = static_cast<uint32_t>(line + 1);
         if (line < madeLines.size()) madeLines[line] = static_cast<uint32_t>(made + 1);
@@ -376,11 +370,20 @@ size_t Analysis::includingLineOf(const std::string& file) const {
     return includes.empty() ? 0 : includes.front().line;
 }
 
+// The reading's lines and the source map's are looked at here alone.
+const ProgramReading::Line& Analysis::readingLine(size_t made) const {
+    return reading->lines[made];
+}
+
+size_t Analysis::mappedLineCount() const { return reading->map.lines.size(); }
+
+const SourceLine& Analysis::mappedLine(size_t made) const { return reading->map.lines[made]; }
+
 size_t Analysis::madeLineCount() const { return reading != nullptr ? reading->lines.size() : 0; }
 
 std::string_view Analysis::madeLine(size_t made) const {
     if (made >= madeLineCount()) return {};
-    const ProgramReading::Line& line = reading->lines[made];
+    const ProgramReading::Line& line = readingLine(made);
     return std::string_view(reading->source.text).substr(line.start, line.seen);
 }
 
@@ -390,8 +393,8 @@ MadeFrom Analysis::madeFrom(size_t made) const {
     if (documentLineOf(made, line)) {
         from.inDocument = true;
         from.line = line;
-    } else if (made < madeLineCount() && made < reading->map.lines.size()) {
-        const SourceLine& source = reading->map.lines[made];
+    } else if (made < madeLineCount() && made < mappedLineCount()) {
+        const SourceLine& source = mappedLine(made);
         from.fullPath = fullPathOf(source.file);
         from.line = static_cast<size_t>(std::max(source.line, 1) - 1);
     }
@@ -420,11 +423,15 @@ bool Analysis::readLineOf(size_t line, ReadLine& read) const {
 ReadLine Analysis::readMadeLine(size_t made) const {
     ReadLine read;
     if (made >= madeLineCount()) return read;
-    const ProgramReading::Line& line = reading->lines[made];
+    const ProgramReading::Line& line = readingLine(made);
     read.number = line.lineNumber;
     if (line.built == nullptr) return read;
     read.number = line.built->line;
-    LineWalk walk(*reading, made, read);
+    // The line as it stands in its file, without its carriage return.
+    std::string_view written = madeLine(made);
+    if (made < mappedLineCount()) written = mappedLine(made).text;
+    if (!written.empty() && written.back() == '\r') written.remove_suffix(1);
+    LineWalk walk(*reading, line, made, written, read);
     walk.walk(*line.built);
     walk.label(*line.built);
     return read;
@@ -432,12 +439,12 @@ ReadLine Analysis::readMadeLine(size_t made) const {
 
 bool Analysis::mayDeclare(size_t made) const {
     return made < madeLineCount() &&
-           (reading->lines[made].typesRead & (1u << static_cast<uint32_t>(kDeclaration))) != 0;
+           (readingLine(made).typesRead & (1u << static_cast<uint32_t>(kDeclaration))) != 0;
 }
 
 bool Analysis::lineNumbered(int32_t number, size_t& made) const {
     for (size_t index = 0; index < madeLineCount(); ++index) {
-        const Instruction* built = reading->lines[index].built;
+        const Instruction* built = readingLine(index).built;
         if (built != nullptr && built->line == number) {
             made = index;
             return true;

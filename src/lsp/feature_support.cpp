@@ -33,14 +33,14 @@ std::string diagnosticText(const FeatureContext& context, const DocumentDiagnost
                                                          : 3;
     TextPosition from = context.text.positionOf(found.line, found.start);
     TextPosition to = context.text.positionOf(found.line, std::max(found.start, found.end));
-    std::string text = "{\"range\":" + rangeText(from, to) +
-                       ",\"severity\":" + std::to_string(severity) +
-                       ",\"source\":\"glommerax\",\"message\":" + jsonString(found.message);
+    std::string text =
+        "{\"range\":" + rangeText(from, to) + ",\"severity\":" + std::to_string(severity) +
+        ",\"source\":\"glommerax\",\"message\":" + json_access::textOf(found.message);
     if (!found.relatedPath.empty()) {
         TextPosition at{std::max(found.relatedLine - 1, 0), std::max(found.relatedColumn - 1, 0)};
         text += ",\"relatedInformation\":[{\"location\":{\"uri\":" +
-                jsonString(uri::ofPath(found.relatedPath)) + ",\"range\":" + rangeText(at, at) +
-                "},\"message\":\"the problem is here\"}]";
+                json_access::textOf(uri::ofPath(found.relatedPath)) +
+                ",\"range\":" + rangeText(at, at) + "},\"message\":\"the problem is here\"}]";
     }
     return text + "}";
 }
