@@ -428,9 +428,8 @@ ReadLine Analysis::readMadeLine(size_t made) const {
     if (line.built == nullptr) return read;
     read.number = line.built->line;
     // The line as it stands in its file, without its carriage return.
-    std::string_view written = madeLine(made);
-    if (made < mappedLineCount()) written = mappedLine(made).text;
-    if (!written.empty() && written.back() == '\r') written.remove_suffix(1);
+    std::string written(made < mappedLineCount() ? mappedLine(made).text : madeLine(made));
+    if (!written.empty() && written.back() == '\r') written.pop_back();
     LineWalk walk(*reading, line, made, written, read);
     walk.walk(*line.built);
     walk.label(*line.built);
