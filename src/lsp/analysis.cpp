@@ -1,7 +1,6 @@
 #include "lsp/analysis.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,15 +35,11 @@ public:
         folder = makePrivateFolder(fileName.c_str(), why);
         if (folder.empty()) return;
         path = folder + "/" + fileName;
-        int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
-        if (descriptor < 0) return;
-        size_t written = 0;
-        while (written < text.size()) {
-            ssize_t now = ::write(descriptor, text.data() + written, text.size() - written);
-            if (now <= 0) break;
-            written += static_cast<size_t>(now);
-        }
-        made = ::close(descriptor) == 0 && written == text.size();
+        // Made anew, never through a link that stands there.
+        std::FILE* file = std::fopen(path.c_str(), "wbx");
+        if (file == nullptr) return;
+        bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+        made = std::fclose(file) == 0 && written;
     }
     ~ScratchCopy() {
         if (!folder.empty()) removePrivateFolder(folder);
