@@ -1,29 +1,23 @@
 #include "lsp/analysis.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unordered_map>
 
-#include "check/checker.h"
-#include "core/console.h"
+#include "check/source_column.h"
 #include "driver/private_folder.h"
 #include "driver/process.h"
-#include "driver/program_text.h"
 #include "fit/fitter.h"
 #include "interp/instruction.h"
 #include "lang/char_class.h"
 #include "lang/instruction_type.h"
-#include "parser/parse_observer.h"
 #include "prep/include_path.h"
 #include "prep/preprocessor.h"
-#include "reading/private_text.h"
 #include "state/interpreter.h"
 
 namespace {
@@ -32,7 +26,7 @@ constexpr char kMacroDirective[] = "##:";
 constexpr char kIncludeDirective[] = "##<";
 
 // The text of an editor's document in a private folder of its own, under the
-// document's file name, for as long as the check needs it; the folder goes
+// document's file name, for as long as the reading needs it; the folder goes
 // with the file, also when a signal ends the server.
 class ScratchCopy {
 public:
@@ -41,15 +35,11 @@ public:
         folder = makePrivateFolder(fileName.c_str(), why);
         if (folder.empty()) return;
         path = folder + "/" + fileName;
-        int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
-        if (descriptor < 0) return;
-        size_t written = 0;
-        while (written < text.size()) {
-            ssize_t now = ::write(descriptor, text.data() + written, text.size() - written);
-            if (now <= 0) break;
-            written += static_cast<size_t>(now);
-        }
-        made = ::close(descriptor) == 0 && written == text.size();
+        // Made anew, never through a link that stands there.
+        std::FILE* file = std::fopen(path.c_str(), "wbx");
+        if (file == nullptr) return;
+        bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+        made = std::fclose(file) == 0 && written;
     }
     ~ScratchCopy() {
         if (!folder.empty()) removePrivateFolder(folder);
@@ -88,24 +78,6 @@ private:
     int saved = -1;
 };
 
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (;;) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(start));
-            return lines;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-}
-
-std::string withoutCarriageReturn(const std::string& line) {
-    return line.substr(0, line.find('\r'));
-}
-
 void replaceAll(std::string& text, const std::string& from, const std::string& to) {
     if (from.empty()) return;
     for (size_t at = text.find(from); at != std::string::npos;
@@ -114,216 +86,9 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
     }
 }
 
-// Learns from the parse of one line where its instructions, operands and
-// names stand. Failed alternatives report too; only what the final parse
-// holds is taken from here afterwards.
-class ReadingObserver : public ParseObserver {
-public:
-    void beginLine(const char* text) {
-        line = text;
-        nameStarts.clear();
-        keywords.clear();
-        extents.clear();
-        operands.clear();
-    }
-    void nameRead(const char* start, const char* end) override {
-        nameStarts.emplace_back(offset(start), offset(end));
-    }
-    void instructionBuilt(const Instruction& instruction, const char* start) override {
-        while (char_class::isBlank(*start)) ++start;
-        keywords[&instruction] = offset(start);
-    }
-    void operandStarts(const Operand& operand, const char* start) override {
-        while (char_class::isBlank(*start)) ++start;
-        operands[&operand] = offset(start);
-    }
-    void instructionRead(const Instruction* instruction, const char* start,
-                         const char* end) override {
-        extents[instruction] = {offset(start), offset(end)};
-    }
-
-    size_t offset(const char* at) const { return static_cast<size_t>(at - line); }
-
-    const char* line = nullptr;
-    std::vector<std::pair<size_t, size_t>> nameStarts;
-    std::unordered_map<const Instruction*, size_t> keywords;
-    std::unordered_map<const Instruction*, std::pair<size_t, size_t>> extents;
-    std::unordered_map<const Operand*, size_t> operands;
-};
-
-class LineReader {
-public:
-    explicit LineReader(ReadLine& into, const ReadingObserver& seen) : line(into), observer(seen) {}
-
-    void walk(const Instruction& instruction) {
-        ReadInstruction read;
-        read.type = instruction.type;
-        auto keyword = observer.keywords.find(&instruction);
-        auto extent = observer.extents.find(&instruction);
-        read.start = keyword != observer.keywords.end() ? keyword->second : 0;
-        read.end = extent != observer.extents.end() ? extent->second.second : read.start;
-        line.instructions.push_back(read);
-        int32_t type = instruction.type;
-        if (formOf(type).isControl()) {
-            condition(instruction.first);
-            if (const Instruction* body = Instruction::bodyOf(instruction.second)) walk(*body);
-            if (type == kIfThenElse) {
-                if (const Instruction* otherwise = Instruction::bodyOf(instruction.third)) {
-                    walk(*otherwise);
-                }
-            } else if (formOf(type).hasSecondCondition()) {
-                condition(instruction.third);
-            }
-            return;
-        }
-        if ((type == kGoto || type == kGosub) && instruction.second.kind == kLiteral) {
-            jump(instruction);
-        }
-        name(instruction.first);
-        if (type == kDeclaration) {
-            declaredName(instruction.second);
-        } else {
-            name(instruction.second);
-        }
-    }
-
-private:
-    void condition(const Operand& operand) {
-        if (operand.count != 2) {
-            name(operand);
-            return;
-        }
-        for (ListNode* side = operand.head; side != nullptr; side = side->next) {
-            name(*static_cast<const Operand*>(side));
-        }
-    }
-
-    void jump(const Instruction& instruction) {
-        auto start = observer.operands.find(&instruction.second);
-        if (start == observer.operands.end()) return;
-        ReadJump read;
-        read.type = instruction.type;
-        read.target = instruction.second.value;
-        read.start = start->second;
-        read.end = read.start;
-        while (char_class::isDigit(observer.line[read.end])) ++read.end;
-        line.jumps.push_back(read);
-    }
-
-    // A name operand stands at the first name read from where it starts.
-    void name(const Operand& operand) {
-        if (operand.kind != kName && operand.kind != kNameIndirect) return;
-        const char* text = operand.text.text();
-        auto start = observer.operands.find(&operand);
-        if (text == nullptr || start == observer.operands.end()) return;
-        for (const auto& [from, to] : observer.nameStarts) {
-            if (from < start->second) continue;
-            line.names.push_back({text, from, to, false});
-            return;
-        }
-    }
-
-    // The name a DECLARE gives is read last on its line, with no operand
-    // of its own.
-    void declaredName(const Operand& operand) {
-        const char* text = operand.text.text();
-        if (text == nullptr) return;
-        for (auto read = observer.nameStarts.rbegin(); read != observer.nameStarts.rend(); ++read) {
-            std::string_view spelled(observer.line + read->first, read->second - read->first);
-            if (spelled != text) continue;
-            line.names.push_back({text, read->first, read->second, true});
-            return;
-        }
-    }
-
-    ReadLine& line;
-    const ReadingObserver& observer;
-};
-
-// Each line is parsed as the loader parses it, but under no rules, so that
-// the reading goes as far as the grammar lets it on any day.
-std::vector<ReadLine> readLines(const std::vector<std::string>& preprocessed) {
-    std::vector<ReadLine> lines(preprocessed.size());
-    ReadingObserver observer;
-    RulesInForce anything(DayRules::none());
-    std::string messages;
-    console::Capture quiet(messages);
-    interpreter.program.deleteAll();
-    interpreter.observer = &observer;
-    interpreter.lineNumber = 0;
-    for (size_t index = 0; index < preprocessed.size(); ++index) {
-        std::string buffer = withoutCarriageReturn(preprocessed[index]);
-        interpreter.lineNumber =
-            static_cast<int32_t>(static_cast<uint32_t>(interpreter.lineNumber) + 1u);
-        observer.beginLine(buffer.c_str());
-        ReadLine& line = lines[index];
-        line.parsed = interpreter.parseLine(buffer.data());
-        line.number = interpreter.lineNumber;
-        auto* made = static_cast<const Instruction*>(interpreter.program.head);
-        if (made != nullptr) {
-            line.hasInstruction = true;
-            line.number = made->line;
-            LineReader(line, observer).walk(*made);
-            auto extent = observer.extents.find(made);
-            size_t keyword = line.instructions.front().start;
-            if (extent != observer.extents.end()) {
-                size_t label = extent->second.first;
-                while (char_class::isBlank(buffer[label])) ++label;
-                if (label < keyword) {
-                    line.labelled = true;
-                    line.labelStart = label;
-                    line.labelEnd = keyword;
-                    while (line.labelEnd > label &&
-                           char_class::isBlank(buffer[line.labelEnd - 1])) {
-                        --line.labelEnd;
-                    }
-                }
-            }
-        }
-        interpreter.program.deleteAll();
-        messages.clear();
-    }
-    interpreter.observer = nullptr;
-    return lines;
-}
-
-void findDirectives(const std::vector<std::string>& lines, const std::string& includeFolder,
-                    Analysis& analysis) {
-    Preprocessor translator;
-    for (size_t index = 0; index < lines.size(); ++index) {
-        std::string line = withoutCarriageReturn(lines[index]);
-        for (size_t at = line.find(kMacroDirective); at != std::string::npos;
-             at = line.find(kMacroDirective, at + 3)) {
-            size_t nameStart = at + 3;
-            size_t nameEnd = nameStart;
-            while (nameEnd < line.size() && !char_class::isBlank(line[nameEnd])) ++nameEnd;
-            if (nameEnd == line.size()) continue;
-            analysis.macros.push_back({line.substr(nameStart, nameEnd - nameStart),
-                                       line.substr(nameEnd + 1), index, nameStart, nameEnd});
-        }
-        size_t include = line.find(kIncludeDirective);
-        if (include == std::string::npos) continue;
-        const char* translated = translator.translateIncludePath(line.c_str() + include + 3);
-        if (translated == nullptr) continue;
-        std::string path = translated;
-        std::vector<char> hostPath(path.begin(), path.end());
-        hostPath.push_back('\0');
-        useHostSeparators(hostPath.data());
-        path = hostPath.data();
-        std::string fullPath = path;
-        if (!path.empty() && path[0] != '/') {
-            char* here = getcwd(nullptr, 0);
-            std::string base = includeFolder.empty() && here != nullptr ? here : includeFolder;
-            std::free(here);
-            fullPath = base + "/" + path;
-        }
-        analysis.includes.push_back({index, include, line.size(), path, fullPath});
-    }
-}
-
 // Where the offending text that starts at a column ends: a name or a keyword,
 // a string, or else a run of other bytes.
-size_t offendingEnd(const std::string& line, size_t start) {
+size_t offendingEnd(std::string_view line, size_t start) {
     if (start >= line.size()) return start;
     size_t end = start;
     if (char_class::isIdentifierChar(line[end])) {
@@ -337,91 +102,354 @@ size_t offendingEnd(const std::string& line, size_t start) {
     return end;
 }
 
-void placeDiagnostics(const std::vector<Diagnostic>& found, const std::string& copyPath,
-                      const DocumentSource& source, const std::vector<std::string>& lines,
-                      Analysis& analysis) {
-    for (const Diagnostic& diagnostic : found) {
-        DocumentDiagnostic placed;
-        placed.severity = diagnostic.severity;
-        placed.message = diagnostic.message;
-        replaceAll(placed.message, copyPath, source.shownPath);
-        if (diagnostic.file == copyPath) {
-            placed.line =
-                std::min(static_cast<size_t>(std::max(diagnostic.line, 1) - 1), lines.size() - 1);
-            std::string line = withoutCarriageReturn(lines[placed.line]);
-            placed.start =
-                std::min(static_cast<size_t>(std::max(diagnostic.column, 1) - 1), line.size());
-            placed.end = offendingEnd(line, placed.start);
-        } else {
-            // An included file's problem belongs to that file; here it is
-            // shown at the line that includes it.
-            const IncludeLine* include = nullptr;
-            for (const IncludeLine& candidate : analysis.includes) {
-                if (candidate.path == diagnostic.file) include = &candidate;
-                if (include != nullptr) break;
+// What the reading recorded of one line's instructions, operands and names,
+// as offsets in the line it was made from. Failed alternatives reported
+// names too: a name operand stands at the first name read from where the
+// operand starts.
+class LineWalk {
+public:
+    LineWalk(const ProgramReading& reading, const ProgramReading::Line& read, size_t index,
+             std::string_view written, ReadLine& into)
+        : reading(reading),
+          record(*reading.record),
+          text(reading.source.text.data()),
+          lineStart(read.start),
+          firstName(read.firstName),
+          namesEnd(reading.nameReportsEnd(index)),
+          made(reading.source.text.substr(lineStart, read.seen)),
+          written(written),
+          line(into) {}
+
+    void walk(const Instruction& instruction) {
+        const Form& form = formOf(instruction.type);
+        line.instructions.push_back({instruction.type, at(record.keywordStart(&instruction)),
+                                     at(record.instructionSpan(&instruction).end)});
+        if (form.isControl()) {
+            condition(instruction.condition());
+            for (const Instruction* body : instruction.bodies()) {
+                if (body != nullptr) walk(*body);
             }
-            if (include == nullptr && !analysis.includes.empty()) include = &analysis.includes[0];
-            if (include != nullptr) {
-                placed.line = include->line;
-                placed.start = include->start;
-                placed.end = include->end;
-            }
-            placed.relatedPath = diagnostic.file;
-            for (const IncludeLine& candidate : analysis.includes) {
-                if (candidate.path == diagnostic.file) placed.relatedPath = candidate.fullPath;
-            }
-            placed.relatedLine = diagnostic.line;
-            placed.relatedColumn = diagnostic.column;
-            placed.message = "in the included " + diagnostic.file + ":" +
-                             std::to_string(diagnostic.line) + ":" +
-                             std::to_string(diagnostic.column) + ": " + placed.message;
+            if (form.hasSecondCondition()) condition(instruction.secondCondition());
+            return;
         }
-        analysis.diagnostics.push_back(placed);
+        if (form.family == Family::Jump && instruction.target().kind == kLiteral) {
+            jump(instruction);
+        }
+        name(instruction.source());
+        if (form.family == Family::Declaration) {
+            declaredName(instruction.declaredName());
+        } else {
+            name(instruction.target());
+        }
+    }
+
+    // A label stands between where the instruction's text starts and its
+    // keyword.
+    void label(const Instruction& instruction) {
+        size_t from = record.instructionSpan(&instruction).start;
+        size_t keyword = record.keywordStart(&instruction);
+        while (from < keyword && char_class::isBlank(text[from])) ++from;
+        if (from >= keyword) return;
+        size_t to = keyword;
+        while (to > from && char_class::isBlank(text[to - 1])) --to;
+        line.labelled = true;
+        line.labelStart = at(from);
+        line.labelEnd = at(to);
+    }
+
+private:
+    // An offset of the text in the line as written: text that the
+    // preprocessing left alone at either end of the line is where it was.
+    size_t at(size_t offset) const {
+        if (made == written) return offset - lineStart;
+        bool changed = false;
+        return static_cast<size_t>(sourceColumn(written, made, offset - lineStart, changed) - 1);
+    }
+
+    void condition(const Operand& operand) {
+        if (operand.count != 2) {
+            name(operand);
+            return;
+        }
+        for (ListNode* side = operand.head; side != nullptr; side = side->next) {
+            name(*static_cast<const Operand*>(side));
+        }
+    }
+
+    bool startOf(const Operand& operand, size_t& start) const {
+        if (!record.operandStart(&operand, start)) return false;
+        while (char_class::isBlank(text[start])) ++start;
+        return true;
+    }
+
+    void jump(const Instruction& instruction) {
+        size_t start = 0;
+        if (!startOf(instruction.target(), start)) return;
+        size_t end = start;
+        while (char_class::isDigit(text[end])) ++end;
+        line.jumps.push_back({instruction.type, instruction.target().value, at(start), at(end)});
+    }
+
+    void name(const Operand& operand) {
+        if (operand.kind != kName && operand.kind != kNameIndirect) return;
+        const char* spelled = operand.text.text();
+        size_t start = 0;
+        if (spelled == nullptr || !startOf(operand, start)) return;
+        for (size_t report = firstName; report < namesEnd; ++report) {
+            const Span& span = record.names[report];
+            if (span.start < start) continue;
+            line.names.push_back({spelled, at(span.start), at(span.end), false});
+            return;
+        }
+    }
+
+    // The name a DECLARE gives is read last on its line, with no operand
+    // of its own.
+    void declaredName(const Operand& operand) {
+        const char* spelled = operand.text.text();
+        if (spelled == nullptr) return;
+        for (size_t report = namesEnd; report > firstName; --report) {
+            if (reading.spellingOf(report - 1) != spelled) continue;
+            const Span& span = record.names[report - 1];
+            line.names.push_back({spelled, at(span.start), at(span.end), true});
+            return;
+        }
+    }
+
+    const ProgramReading& reading;
+    const ParseRecord& record;
+    const char* text;
+    size_t lineStart;
+    size_t firstName;
+    size_t namesEnd;
+    std::string made;
+    std::string written;
+    ReadLine& line;
+};
+
+void findDirectives(const TextDocument& text, std::vector<MacroDefinition>& macros,
+                    std::vector<IncludeLine>& includes) {
+    Preprocessor translator;
+    for (size_t index = 0; index < text.lineCount(); ++index) {
+        std::string_view line = text.line(index);
+        for (size_t at = line.find(kMacroDirective); at != std::string::npos;
+             at = line.find(kMacroDirective, at + 3)) {
+            size_t nameStart = at + 3;
+            size_t nameEnd = nameStart;
+            while (nameEnd < line.size() && !char_class::isBlank(line[nameEnd])) ++nameEnd;
+            if (nameEnd == line.size()) continue;
+            macros.push_back({std::string(line.substr(nameStart, nameEnd - nameStart)),
+                              std::string(line.substr(nameEnd + 1)), index, nameStart, nameEnd});
+        }
+        size_t include = line.find(kIncludeDirective);
+        if (include == std::string::npos) continue;
+        std::string pathText(line.substr(include + 3));
+        const char* translated = translator.translateIncludePath(pathText.c_str());
+        if (translated == nullptr) continue;
+        std::string path = translated;
+        useHostSeparators(path.data());
+        includes.push_back({index, include, line.size(), path, ""});
     }
 }
 
 }  // namespace
 
-std::vector<std::string> documentLines(const std::string& text) { return splitLines(text); }
-
 Analysis analyseDocument(const DocumentSource& source) {
     Analysis analysis;
-    analysis.date = source.date;
-    std::vector<std::string> lines = splitLines(source.text);
-    ScratchCopy copy(source.fileName, source.text);
+    analysis.shownPath = source.shownPath;
+    analysis.includeFolder = source.includeFolder;
+    findDirectives(source.text, analysis.macros, analysis.includes);
+    ScratchCopy copy(source.fileName, source.text.text());
+    if (!copy.made) {
+        DocumentDiagnostic failure;
+        failure.message = "glommerax-lsp cannot write a private copy of the document to check: " +
+                          std::string(std::strerror(errno));
+        analysis.diagnostics.push_back(failure);
+        analysis.judge(source.date, FitNote::LeftOut, source.text);
+        return analysis;
+    }
+    analysis.copyPath = copy.path;
+    analysis.reading = std::make_unique<ProgramReading>(copy.path.c_str());
     {
         WorkingFolder includes(source.includeFolder);
-        findDirectives(lines, source.includeFolder, analysis);
-        if (!copy.made) {
-            DocumentDiagnostic failure;
-            failure.message =
-                "glommerax-lsp cannot write a private copy of the document to check: " +
-                std::string(std::strerror(errno));
-            analysis.diagnostics.push_back(failure);
-        } else {
-            FitNote note = source.withFitNote && lines.size() <= kFitNoteLineLimit
-                               ? FitNote::Asked
-                               : FitNote::LeftOut;
-            placeDiagnostics(checkProgram(copy.path.c_str(), source.date, note), copy.path, source,
-                             lines, analysis);
-            PrivateText preprocessed;
-            preprocessPrivately(copy.path.c_str(), nullptr, preprocessed);
-            analysis.preprocessed = splitLines(preprocessed.text);
+        for (IncludeLine& include : analysis.includes) {
+            include.fullPath = analysis.fullPathOf(include.path);
+        }
+        analysis.reading->read();
+    }
+    analysis.survey = std::make_unique<CheckSurvey>(*analysis.reading);
+    analysis.mapLines(source.text.lineCount());
+    analysis.judge(source.date, FitNote::LeftOut, source.text);
+    return analysis;
+}
+
+// A relative path is found from the working folder, the include folder
+// while the document is read.
+std::string Analysis::fullPathOf(const std::string& path) const {
+    if (path.empty() || path[0] == '/') return path;
+    if (!includeFolder.empty()) return includeFolder + "/" + path;
+    char* here = getcwd(nullptr, 0);
+    std::string base = here != nullptr ? here : ".";
+    std::free(here);
+    return base + "/" + path;
+}
+
+// An included file's lines are followed by the line that included it: each
+// file is taken to the document line after its first lines.
+void Analysis::mapLines(size_t documentLineCount) {
+    documentLines.assign(mappedLineCount(), 0);
+    madeLines.assign(documentLineCount, 0);
+    uint32_t includedAt = 0;
+    for (size_t made = mappedLineCount(); made-- > 0;) {
+        const SourceLine& source = mappedLine(made);
+        if (source.file != copyPath) {
+            if (includedAt != 0) includingLines[source.file] = includedAt - 1;
+            continue;
+        }
+        auto line = static_cast<size_t>(std::max(source.line, 1) - 1);
+        includedAt = static_cast<uint32_t>(line + 1);
+        documentLines[made] = static_cast<uint32_t>(line + 1);
+        if (line < madeLines.size()) madeLines[line] = static_cast<uint32_t>(made + 1);
+    }
+}
+
+void Analysis::judge(const CalendarDate& day, FitNote fitNote, const TextDocument& text) {
+    date = day;
+    if (survey != nullptr) {
+        diagnostics.clear();
+        for (const Diagnostic& found : survey->report(day, fitNote)) place(found, text);
+    }
+    startUp(day);
+    rules = interpreter.rules;
+}
+
+void Analysis::place(const Diagnostic& found, const TextDocument& text) {
+    DocumentDiagnostic placed;
+    placed.severity = found.severity;
+    placed.message = found.message;
+    replaceAll(placed.message, copyPath, shownPath);
+    if (found.file == copyPath) {
+        placed.line =
+            std::min(static_cast<size_t>(std::max(found.line, 1) - 1), text.lineCount() - 1);
+        std::string_view line = text.line(placed.line);
+        placed.start = std::min(static_cast<size_t>(std::max(found.column, 1) - 1), line.size());
+        placed.end = offendingEnd(line, placed.start);
+        diagnostics.push_back(std::move(placed));
+        return;
+    }
+    // An included file's problem belongs to that file; here it is shown at
+    // the line that brought it in.
+    placed.line = includingLineOf(found.file);
+    placed.end = text.line(placed.line).size();
+    for (const IncludeLine& include : includes) {
+        if (include.line != placed.line) continue;
+        placed.start = include.start;
+        placed.end = include.end;
+    }
+    placed.relatedPath = fullPathOf(found.file);
+    placed.relatedLine = found.line;
+    placed.relatedColumn = found.column;
+    placed.message = "in the included " + found.file + ":" + std::to_string(found.line) + ":" +
+                     std::to_string(found.column) + ": " + placed.message;
+    diagnostics.push_back(std::move(placed));
+}
+
+// A file whose lines never came out (the preprocessing stopped in it) is
+// found among the include lines by its path.
+size_t Analysis::includingLineOf(const std::string& file) const {
+    auto including = includingLines.find(file);
+    if (including != includingLines.end()) return including->second;
+    for (const IncludeLine& include : includes) {
+        if (include.path == file) return include.line;
+    }
+    return includes.empty() ? 0 : includes.front().line;
+}
+
+// The reading's lines and the source map's are looked at here alone.
+const ProgramReading::Line& Analysis::readingLine(size_t made) const {
+    return reading->lines[made];
+}
+
+size_t Analysis::mappedLineCount() const { return reading->map.lines.size(); }
+
+const SourceLine& Analysis::mappedLine(size_t made) const { return reading->map.lines[made]; }
+
+size_t Analysis::madeLineCount() const { return reading != nullptr ? reading->lines.size() : 0; }
+
+std::string_view Analysis::madeLine(size_t made) const {
+    if (made >= madeLineCount()) return {};
+    const ProgramReading::Line& line = readingLine(made);
+    return std::string_view(reading->source.text).substr(line.start, line.seen);
+}
+
+MadeFrom Analysis::madeFrom(size_t made) const {
+    MadeFrom from;
+    size_t line = 0;
+    if (documentLineOf(made, line)) {
+        from.inDocument = true;
+        from.line = line;
+    } else if (made < madeLineCount() && made < mappedLineCount()) {
+        const SourceLine& source = mappedLine(made);
+        from.fullPath = fullPathOf(source.file);
+        from.line = static_cast<size_t>(std::max(source.line, 1) - 1);
+    }
+    return from;
+}
+
+bool Analysis::documentLineOf(size_t made, size_t& line) const {
+    if (made >= documentLines.size() || documentLines[made] == 0) return false;
+    line = documentLines[made] - 1;
+    return true;
+}
+
+bool Analysis::madeLineOf(size_t line, size_t& made) const {
+    if (line >= madeLines.size() || madeLines[line] == 0) return false;
+    made = madeLines[line] - 1;
+    return true;
+}
+
+bool Analysis::readLineOf(size_t line, ReadLine& read) const {
+    size_t made = 0;
+    if (!madeLineOf(line, made)) return false;
+    read = readMadeLine(made);
+    return true;
+}
+
+ReadLine Analysis::readMadeLine(size_t made) const {
+    ReadLine read;
+    if (made >= madeLineCount()) return read;
+    const ProgramReading::Line& line = readingLine(made);
+    read.number = line.lineNumber;
+    if (line.built == nullptr) return read;
+    read.number = line.built->line;
+    // The line as it stands in its file, without its carriage return.
+    std::string written(made < mappedLineCount() ? mappedLine(made).text : madeLine(made));
+    if (!written.empty() && written.back() == '\r') written.pop_back();
+    LineWalk walk(*reading, line, made, written, read);
+    walk.walk(*line.built);
+    walk.label(*line.built);
+    return read;
+}
+
+bool Analysis::mayDeclare(size_t made) const {
+    return made < madeLineCount() &&
+           (readingLine(made).typesRead & (1u << static_cast<uint32_t>(kDeclaration))) != 0;
+}
+
+bool Analysis::lineNumbered(int32_t number, size_t& made) const {
+    for (size_t index = 0; index < madeLineCount(); ++index) {
+        const Instruction* built = readingLine(index).built;
+        if (built != nullptr && built->line == number) {
+            made = index;
+            return true;
         }
     }
-    startUp(source.date);
-    analysis.rules = interpreter.rules;
-    analysis.lines = readLines(analysis.preprocessed);
-    analysis.mappedLines = std::min(lines.size(), analysis.preprocessed.size());
-    if (!analysis.includes.empty()) {
-        analysis.mappedLines = std::min(analysis.mappedLines, analysis.includes.front().line);
-    }
-    return analysis;
+    return false;
 }
 
 DocumentFit fitDocument(const DocumentSource& source) {
     DocumentFit fit;
-    ScratchCopy copy(source.fileName, source.text);
+    ScratchCopy copy(source.fileName, source.text.text());
     if (!copy.made) {
         fit.refusal = "glommerax-lsp cannot write a private copy of the document to fit";
         return fit;
@@ -445,6 +473,9 @@ DocumentFit fitDocument(const DocumentSource& source) {
         fit.closingComment = program.substr(cut);
         program.resize(cut);
     }
-    fit.lines = splitLines(program);
+    TextDocument lines(std::move(program));
+    for (size_t index = 0; index < lines.lineCount(); ++index) {
+        fit.lines.emplace_back(lines.line(index));
+    }
     return fit;
 }

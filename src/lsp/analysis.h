@@ -2,17 +2,25 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "check/check_survey.h"
+#include "check/checker.h"
 #include "check/diagnostic.h"
 #include "day/calendar_date.h"
 #include "day/day_rules.h"
+#include "lsp/text_document.h"
+#include "reading/program_reading.h"
 
 // What the server knows of one document on one day. Everything the server
-// learns from the language's own code is learnt here: the check's
-// diagnostics, the preprocessed text, a reading of each of its lines, the
-// fit. The other parts of the server only look at the result.
+// learns from the language's own code is learnt here, from the program's
+// one reading and the check's survey of it: the check's diagnostics, the
+// preprocessed lines with the file and line each was made from, what each
+// line read as, the fit. The other parts of the server only look at it.
 
 // A document from an editor: its text as the editor holds it, which the
 // disk need not hold.
@@ -21,14 +29,11 @@ struct DocumentSource {
     // name it; and how messages name the document (its path, when it has one).
     std::string fileName;
     std::string shownPath;
-    std::string text;
+    const TextDocument& text;
     CalendarDate date;
     // Includes are taken from this folder, as glommerax takes them from its
     // working folder; empty for the server's own working folder.
     std::string includeFolder;
-    // Whether the check's note on the fit is asked for: it fits the whole
-    // program once more, so it is left out while the document changes.
-    bool withFitNote = false;
 };
 
 // Above this many lines the note on the fit is never asked for; the code
@@ -72,12 +77,11 @@ struct ReadName {
     bool declared = false;
 };
 
-// A preprocessed line as the loader reads it, under no rules.
+// A preprocessed line as the loader read it, under no rules, with offsets
+// in the line of the file it was made from.
 struct ReadLine {
     // The line number GOTO and GOSUB look for.
     int32_t number = 0;
-    bool parsed = true;
-    bool hasInstruction = false;
     // Where its LINE label stands, when it has one.
     bool labelled = false;
     size_t labelStart = 0;
@@ -104,24 +108,73 @@ struct IncludeLine {
     std::string fullPath;
 };
 
-struct Analysis {
+// Where a preprocessed line was written: a line of the document, or of an
+// included file (its full path), counted from 0.
+struct MadeFrom {
+    bool inDocument = false;
+    std::string fullPath;
+    size_t line = 0;
+};
+
+class Analysis {
+public:
+    // The check's report on the date, with or without its note on the fit,
+    // placed in the text that was read.
+    void judge(const CalendarDate& day, FitNote fitNote, const TextDocument& text);
+
+    size_t madeLineCount() const;
+    // A preprocessed line without its line feed and carriage return.
+    std::string_view madeLine(size_t made) const;
+    MadeFrom madeFrom(size_t made) const;
+    // The document line a preprocessed line was made from, and the
+    // preprocessed line a document line gave (an include line gives its own
+    // after the included lines); false where there is none.
+    bool documentLineOf(size_t made, size_t& line) const;
+    bool madeLineOf(size_t line, size_t& made) const;
+    // What a document line read as, or false where it gave no line.
+    bool readLineOf(size_t line, ReadLine& read) const;
+    // What a preprocessed line read as, offsets in the line it was made from.
+    ReadLine readMadeLine(size_t made) const;
+    // Whether the line may declare a name, cheaply: a line that does not
+    // need not be read for its names.
+    bool mayDeclare(size_t made) const;
+    // The first line whose top-level instruction has the number, as GOTO
+    // finds it.
+    bool lineNumbered(int32_t number, size_t& made) const;
+
     CalendarDate date;
     DayRules rules;
     std::vector<DocumentDiagnostic> diagnostics;
-    // The preprocessed text by line, and its reading.
-    std::vector<std::string> preprocessed;
-    std::vector<ReadLine> lines;
-    // Document line i is preprocessed line i for i below this: up to the
-    // first include, each source line gives one line.
-    size_t mappedLines = 0;
     std::vector<MacroDefinition> macros;
     std::vector<IncludeLine> includes;
+
+private:
+    friend Analysis analyseDocument(const DocumentSource& source);
+
+    const ProgramReading::Line& readingLine(size_t made) const;
+    size_t mappedLineCount() const;
+    const SourceLine& mappedLine(size_t made) const;
+    void mapLines(size_t documentLineCount);
+    void place(const Diagnostic& found, const TextDocument& text);
+    size_t includingLineOf(const std::string& file) const;
+    std::string fullPathOf(const std::string& path) const;
+
+    std::string copyPath;
+    std::string shownPath;
+    std::string includeFolder;
+    std::unique_ptr<ProgramReading> reading;
+    std::unique_ptr<CheckSurvey> survey;
+    // By preprocessed line, the document line plus one, or 0 for a line of
+    // an included file; by document line, the preprocessed line plus one.
+    std::vector<uint32_t> documentLines;
+    std::vector<uint32_t> madeLines;
+    // Each included file by the document line that first brought it in.
+    std::unordered_map<std::string, size_t> includingLines;
 };
 
+// Reads and checks the document without the note on the fit, which fits the
+// whole program once more: `judge` adds it when the typing has paused.
 Analysis analyseDocument(const DocumentSource& source);
-
-// The text of a line of the document, without its line feed.
-std::vector<std::string> documentLines(const std::string& text);
 
 struct DocumentFit {
     bool fitted = false;

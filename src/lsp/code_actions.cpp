@@ -104,22 +104,17 @@ json textEdit(const TextDocument& text, size_t line, size_t start, size_t end,
     return {{"range", range(text, line, start, end)}, {"newText", newText}};
 }
 
-std::string withoutCarriageReturn(const std::string& line) {
-    return line.size() > 0 && line.back() == '\r' ? line.substr(0, line.size() - 1) : line;
-}
-
 // Line by line where every changed line stands in the document as the
 // preprocessor left it; else the whole fitted text, macros and includes
 // expanded, with the fit's comment saying so.
 json fitEdits(const FeatureContext& context, const DocumentFit& fit) {
     const Analysis& analysis = context.analysis;
     json edits = json::array();
-    bool lineByLine = analysis.includes.empty() &&
-                      fit.lines.size() == analysis.preprocessed.size() &&
-                      analysis.mappedLines == context.text.lineCount();
+    bool lineByLine = analysis.includes.empty() && fit.lines.size() == analysis.madeLineCount() &&
+                      fit.lines.size() == context.text.lineCount();
     for (size_t index = 0; lineByLine && index < fit.lines.size(); ++index) {
-        std::string fitted = withoutCarriageReturn(fit.lines[index]);
-        std::string before = withoutCarriageReturn(analysis.preprocessed[index]);
+        const std::string& fitted = fit.lines[index];
+        std::string_view before = analysis.madeLine(index);
         if (fitted == before) continue;
         std::string_view written = context.text.line(index);
         if (written != before) {

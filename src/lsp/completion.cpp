@@ -52,10 +52,10 @@ private:
     bool startsAnInstruction() const {
         size_t at = lead.find_first_not_of(" \t");
         if (at == std::string::npos) return true;
-        const ReadLine* read = readLineOf(analysis, lineIndex);
-        return read != nullptr && read->labelled &&
-               lead.find_first_not_of(" \t", read->labelEnd) == std::string::npos &&
-               lead.size() >= read->labelEnd;
+        ReadLine read;
+        return analysis.readLineOf(lineIndex, read) && read.labelled &&
+               lead.find_first_not_of(" \t", read.labelEnd) == std::string::npos &&
+               lead.size() >= read.labelEnd;
     }
 
     bool afterJump() const {
@@ -116,8 +116,9 @@ private:
 
     void names() {
         std::set<std::string> seen;
-        for (const ReadLine& line : analysis.lines) {
-            for (const ReadName& name : line.names) {
+        for (size_t made = 0; made < analysis.madeLineCount(); ++made) {
+            if (!analysis.mayDeclare(made)) continue;
+            for (const ReadName& name : analysis.readMadeLine(made).names) {
                 if (!name.declared || !seen.insert(letter_case::upperCase(name.text)).second)
                     continue;
                 bool passes = analysis.rules.passes(name.text.c_str());
@@ -150,14 +151,12 @@ private:
     }
 
     void labels() {
-        for (size_t index = 0; index < analysis.lines.size(); ++index) {
-            const ReadLine& line = analysis.lines[index];
+        for (size_t made = 0; made < analysis.madeLineCount(); ++made) {
+            ReadLine line = analysis.readMadeLine(made);
             if (!line.labelled) continue;
-            std::string text =
-                analysis.preprocessed[index].substr(0, analysis.preprocessed[index].find('\r'));
             items.push_back({{"label", std::to_string(line.number)},
                              {"kind", kConstantItem},
-                             {"detail", text}});
+                             {"detail", std::string(analysis.madeLine(made))}});
         }
     }
 

@@ -12,41 +12,41 @@ json range(const TextDocument& text, size_t line, size_t start, size_t end) {
             {"end", {{"line", to.line}, {"character", to.character}}}};
 }
 
-json diagnostic(const FeatureContext& context, const DocumentDiagnostic& found) {
+namespace {
+
+std::string positionText(const TextPosition& at) {
+    return "{\"line\":" + std::to_string(at.line) +
+           ",\"character\":" + std::to_string(at.character) + "}";
+}
+
+std::string rangeText(const TextPosition& from, const TextPosition& to) {
+    return "{\"start\":" + positionText(from) + ",\"end\":" + positionText(to) + "}";
+}
+
+}  // namespace
+
+// Written as text at once: a long program's diagnostics run into thousands,
+// and a JSON value for each costs more than the check that found them.
+std::string diagnosticText(const FeatureContext& context, const DocumentDiagnostic& found) {
     int severity = found.severity == Severity::Error     ? 1
                    : found.severity == Severity::Warning ? 2
                                                          : 3;
-    json shown = {{"range", range(context.text, found.line, found.start, found.end)},
-                  {"severity", severity},
-                  {"source", "glommerax"},
-                  {"message", found.message}};
+    TextPosition from = context.text.positionOf(found.line, found.start);
+    TextPosition to = context.text.positionOf(found.line, std::max(found.start, found.end));
+    std::string text =
+        "{\"range\":" + rangeText(from, to) + ",\"severity\":" + std::to_string(severity) +
+        ",\"source\":\"glommerax\",\"message\":" + json_access::textOf(found.message);
     if (!found.relatedPath.empty()) {
-        int64_t line = std::max(found.relatedLine - 1, 0);
-        int64_t column = std::max(found.relatedColumn - 1, 0);
-        json at = {{"line", line}, {"character", column}};
-        std::string path = found.relatedPath;
-        shown["relatedInformation"] = json::array(
-            {{{"location", {{"uri", uri::ofPath(path)}, {"range", {{"start", at}, {"end", at}}}}},
-              {"message", "the problem is here"}}});
+        TextPosition at{std::max(found.relatedLine - 1, 0), std::max(found.relatedColumn - 1, 0)};
+        text += ",\"relatedInformation\":[{\"location\":{\"uri\":" +
+                json_access::textOf(uri::ofPath(found.relatedPath)) +
+                ",\"range\":" + rangeText(at, at) + "},\"message\":\"the problem is here\"}]";
     }
-    return shown;
+    return text + "}";
 }
 
-bool documentLineOf(const Analysis& analysis, size_t preprocessedLine, size_t& line) {
-    if (preprocessedLine >= analysis.mappedLines) return false;
-    line = preprocessedLine;
-    return true;
-}
-
-bool lineNumbered(const Analysis& analysis, int32_t number, size_t& preprocessedLine) {
-    for (size_t index = 0; index < analysis.lines.size(); ++index) {
-        const ReadLine& line = analysis.lines[index];
-        if (line.hasInstruction && line.number == number) {
-            preprocessedLine = index;
-            return true;
-        }
-    }
-    return false;
+json diagnostic(const FeatureContext& context, const DocumentDiagnostic& found) {
+    return json::parse(diagnosticText(context, found), nullptr, false);
 }
 
 // A call is the macro's name followed at once by its parenthesis; names
@@ -67,18 +67,15 @@ const MacroDefinition* macroCalledAt(const Analysis& analysis, std::string_view 
     return nullptr;
 }
 
-const ReadLine* readLineOf(const Analysis& analysis, size_t line) {
-    return line < analysis.mappedLines ? &analysis.lines[line] : nullptr;
-}
-
 std::string isoDay(const Analysis& analysis) { return isoDate(analysis.date); }
 
 }  // namespace feature_support
 
-json publishedDiagnostics(const FeatureContext& context) {
-    json shown = json::array();
+std::string publishedDiagnostics(const FeatureContext& context) {
+    std::string shown = "[";
     for (const DocumentDiagnostic& found : context.analysis.diagnostics) {
-        shown.push_back(feature_support::diagnostic(context, found));
+        if (shown.size() > 1) shown += ',';
+        shown += feature_support::diagnosticText(context, found);
     }
-    return shown;
+    return shown + "]";
 }

@@ -19,7 +19,8 @@ struct FeatureContext {
     bool disabledActions = false;
 };
 
-json publishedDiagnostics(const FeatureContext& context);
+// The diagnostics as the text of a JSON array.
+std::string publishedDiagnostics(const FeatureContext& context);
 json hover(const FeatureContext& context, const TextPosition& position);
 json completion(const FeatureContext& context, const TextPosition& position);
 json codeActions(const FeatureContext& context, const json& params);
@@ -30,21 +31,12 @@ json documentSymbols(const FeatureContext& context);
 namespace feature_support {
 
 json range(const TextDocument& text, size_t line, size_t start, size_t end);
+std::string diagnosticText(const FeatureContext& context, const DocumentDiagnostic& found);
 json diagnostic(const FeatureContext& context, const DocumentDiagnostic& found);
-
-// The document line a preprocessed line stands for, or false where
-// includes have moved the lines apart.
-bool documentLineOf(const Analysis& analysis, size_t preprocessedLine, size_t& line);
-
-// The first line whose top-level instruction has the number, as GOTO finds it.
-bool lineNumbered(const Analysis& analysis, int32_t number, size_t& preprocessedLine);
 
 // The macro whose call covers the byte, when there is one.
 const MacroDefinition* macroCalledAt(const Analysis& analysis, std::string_view line, size_t byte,
                                      size_t& callStart);
-
-// The read line of a document line, or none.
-const ReadLine* readLineOf(const Analysis& analysis, size_t line);
 
 std::string isoDay(const Analysis& analysis);
 

@@ -41,8 +41,9 @@ public:
     json answer() {
         if (lineIndex >= context.text.lineCount()) return nullptr;
         problems();
-        if (const ReadLine* read = readLineOf(analysis, lineIndex)) {
-            if (!jumpTarget(*read) && !macroCall() && !label(*read) && !name(*read)) keyword(*read);
+        ReadLine read;
+        if (analysis.readLineOf(lineIndex, read)) {
+            if (!jumpTarget(read) && !macroCall() && !label(read) && !name(read)) keyword(read);
         } else {
             macroCall();
         }
@@ -75,18 +76,15 @@ private:
             showing(jump.start, jump.end);
             std::string verb = jump.type == kGoto ? "GOTO" : "GOSUB";
             size_t target = 0;
-            if (!lineNumbered(analysis, jump.target, target)) {
+            if (!analysis.lineNumbered(jump.target, target)) {
                 parts.push_back("No instruction outside a body has line " +
                                 std::to_string(jump.target) + ".");
                 return true;
             }
-            size_t documentLine = 0;
-            std::string where = documentLineOf(analysis, target, documentLine)
-                                    ? "line " + std::to_string(documentLine + 1)
-                                    : "line " + std::to_string(target + 1) +
-                                          " of the preprocessed program (after an include)";
-            std::string next = code(
-                analysis.preprocessed[target].substr(0, analysis.preprocessed[target].find('\r')));
+            MadeFrom from = analysis.madeFrom(target);
+            std::string where = "line " + std::to_string(from.line + 1) +
+                                (from.inDocument ? "" : " of " + code(from.fullPath));
+            std::string next = code(analysis.madeLine(target));
             if (jump.type == kGoto) {
                 parts.push_back(verb + " " + std::to_string(jump.target) + " goes on at " + where +
                                 ", which runs next: " + next);
@@ -107,10 +105,9 @@ private:
         showing(callStart, callStart + macro->name.size());
         std::string text = "Macro " + code(macro->name) + ", defined on line " +
                            std::to_string(macro->line + 1) + " as " + code(macro->body) + ".";
-        if (lineIndex < analysis.mappedLines) {
-            const std::string& made = analysis.preprocessed[lineIndex];
-            text +=
-                " Once preprocessed the line reads " + code(made.substr(0, made.find('\r'))) + ".";
+        size_t made = 0;
+        if (analysis.madeLineOf(lineIndex, made)) {
+            text += " Once preprocessed the line reads " + code(analysis.madeLine(made)) + ".";
         }
         parts.push_back(text);
         return true;
@@ -178,14 +175,15 @@ private:
             parts.push_back("The fit cannot mend the program for that day: " + fit.refusal);
             return;
         }
-        if (fit.loadsAsWritten || lineIndex >= analysis.mappedLines ||
-            lineIndex >= fit.lines.size()) {
+        size_t made = 0;
+        if (fit.loadsAsWritten || !analysis.madeLineOf(lineIndex, made) ||
+            made >= fit.lines.size()) {
             return;
         }
-        const std::string& fitted = fit.lines[lineIndex];
-        if (fitted == analysis.preprocessed[lineIndex]) return;
+        const std::string& fitted = fit.lines[made];
+        if (fitted == analysis.madeLine(made)) return;
         parts.push_back("Written in the forms the day allows, as \"Fit this program\" writes it: " +
-                        code(fitted.substr(0, fitted.find('\r'))));
+                        code(fitted));
     }
 
     void include() {

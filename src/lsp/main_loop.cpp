@@ -77,6 +77,7 @@ void serve(void* raw) {
     for (;;) {
         int wait = static_cast<int>(server.runDueWork());
         if (!sendAll(session->output, server)) return;
+        server.letGoOfOldAnalyses();
         pollfd ready{session->input, POLLIN, 0};
         int polled = ::poll(&ready, 1, wait);
         if (polled < 0 && errno != EINTR) return;

@@ -28,6 +28,22 @@ json symbol(const FeatureContext& context, const std::string& name, int kind,
             {"selectionRange", range}};
 }
 
+// From the label or the keyword to the end of the line, in the document or
+// in the included file the line was made from.
+json lineLocation(const FeatureContext& context, size_t made) {
+    const Analysis& analysis = context.analysis;
+    ReadLine reached = analysis.readMadeLine(made);
+    size_t start = reached.labelled ? reached.labelStart : reached.instructions.front().start;
+    MadeFrom from = analysis.madeFrom(made);
+    if (from.inDocument) {
+        return location(context.uri,
+                        range(context.text, from.line, start, context.text.line(from.line).size()));
+    }
+    // The file is not open: its characters are taken to be its bytes.
+    json at = {{"line", from.line}, {"character", start}};
+    return location(uri::ofPath(from.fullPath), {{"start", at}, {"end", at}});
+}
+
 }  // namespace
 
 // A literal GOTO or GOSUB target to its line, a macro call to its
@@ -37,20 +53,13 @@ json definition(const FeatureContext& context, const TextPosition& position) {
     auto lineIndex = static_cast<size_t>(std::max<int64_t>(position.line, 0));
     std::string_view line = context.text.line(lineIndex);
     size_t byte = byteOffsetOfUnits(line, position.character);
-    if (const ReadLine* read = readLineOf(analysis, lineIndex)) {
-        for (const ReadJump& jump : read->jumps) {
+    ReadLine read;
+    if (analysis.readLineOf(lineIndex, read)) {
+        for (const ReadJump& jump : read.jumps) {
             if (byte < jump.start || byte > jump.end) continue;
             size_t target = 0;
-            size_t documentLine = 0;
-            if (!lineNumbered(analysis, jump.target, target) ||
-                !documentLineOf(analysis, target, documentLine)) {
-                return nullptr;
-            }
-            const ReadLine& reached = analysis.lines[target];
-            size_t start =
-                reached.labelled ? reached.labelStart : reached.instructions.front().start;
-            return location(context.uri, range(context.text, documentLine, start,
-                                               context.text.line(documentLine).size()));
+            if (!analysis.lineNumbered(jump.target, target)) return nullptr;
+            return lineLocation(context, target);
         }
     }
     size_t callStart = 0;
@@ -70,8 +79,10 @@ json documentSymbols(const FeatureContext& context) {
     const Analysis& analysis = context.analysis;
     json symbols = json::array();
     std::set<std::string> names;
-    for (size_t index = 0; index < analysis.mappedLines; ++index) {
-        const ReadLine& read = analysis.lines[index];
+    for (size_t made = 0; made < analysis.madeLineCount(); ++made) {
+        size_t index = 0;
+        if (!analysis.documentLineOf(made, index)) continue;
+        ReadLine read = analysis.readMadeLine(made);
         if (read.labelled) {
             symbols.push_back(symbol(context, "LINE " + std::to_string(read.number),
                                      kConstantSymbol, "label", index, read.labelStart,

@@ -318,19 +318,11 @@ bool Server::positionOf(const json& params, TextPosition& position) const {
 json Server::answerFor(const std::string& method, OpenDocument& document, const json& params,
                        bool& valid) {
     Analysis& analysis = analysed(document);
-    FeatureContext context{
-        document.uri,
-        document.text,
-        analysis,
-        [this, &document]() -> const DocumentFit& {
-            if (!document.fit) {
-                document.fit = fitDocument({uri::fileName(document.uri), uri::pathOf(document.uri),
-                                            document.text.text(), dayInForce, includeFolder});
-            }
-            return *document.fit;
-        },
-        snippets,
-        disabledActions};
+    auto fit = [this, &document]() -> const DocumentFit& {
+        if (!document.fit) document.fit = fitDocument(sourceOf(document));
+        return *document.fit;
+    };
+    FeatureContext context{document.uri, document.text, analysis, fit, snippets, disabledActions};
     if (method == "textDocument/documentSymbol") return documentSymbols(context);
     if (method == "textDocument/codeAction") return codeActions(context, params);
     TextPosition position;
@@ -363,12 +355,21 @@ Analysis& Server::analysed(OpenDocument& document) {
     return *document.analysis;
 }
 
-void Server::analyse(OpenDocument& document, bool withFitNote) {
+DocumentSource Server::sourceOf(const OpenDocument& document) const {
     std::string shownPath = uri::pathOf(document.uri);
     std::string fileName = uri::fileName(document.uri);
-    document.analysis =
-        analyseDocument({fileName, shownPath.empty() ? fileName : shownPath, document.text.text(),
-                         dayInForce, includeFolder, withFitNote});
+    return {fileName, shownPath.empty() ? fileName : shownPath, document.text, dayInForce,
+            includeFolder};
+}
+
+// The note on the fit is added to the analysis the typing left.
+void Server::analyse(OpenDocument& document, bool withFitNote) {
+    if (withFitNote && document.analysis) {
+        document.analysis->judge(dayInForce, FitNote::Asked, document.text);
+    } else {
+        if (document.analysis) retired.push_back(std::move(*document.analysis));
+        document.analysis = analyseDocument(sourceOf(document));
+    }
     document.dueMs = -1;
     bool anError = false;
     for (const DocumentDiagnostic& found : document.analysis->diagnostics) {
@@ -384,7 +385,7 @@ void Server::analyse(OpenDocument& document, bool withFitNote) {
 void Server::publish(OpenDocument& document, bool evenIfSame) {
     FeatureContext context{document.uri, document.text, *document.analysis,
                            nullptr,      snippets,      disabledActions};
-    std::string diagnostics = json_access::textOf(publishedDiagnostics(context));
+    std::string diagnostics = publishedDiagnostics(context);
     if (!evenIfSame && diagnostics == document.published) return;
     outgoing.push_back(
         R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":)" +
@@ -395,6 +396,7 @@ void Server::publish(OpenDocument& document, bool evenIfSame) {
 
 // Midnight first, so that the checks it makes due run in the same turn.
 int64_t Server::runDueWork() {
+    letGoOfOldAnalyses();
     if (!fixedDate && clock.wallMs() >= midnightMs) {
         CalendarDate before = dayInForce;
         followTheDay();

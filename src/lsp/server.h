@@ -42,6 +42,10 @@ public:
     // until the next, or -1 when nothing waits.
     int64_t runDueWork();
 
+    // Takes apart the analyses that newer ones replaced: a long program's
+    // takes milliseconds, which the loop spends once their diagnostics are sent.
+    void letGoOfOldAnalyses() { retired.clear(); }
+
     bool exited() const { return hasExited; }
     int exitStatus() const { return shutDown ? 0 : 1; }
 
@@ -85,6 +89,7 @@ private:
     CalendarDate currentDate() const;
     void followTheDay();
     void scheduleAll(int64_t dueMs);
+    DocumentSource sourceOf(const OpenDocument& document) const;
     Analysis& analysed(OpenDocument& document);
     void analyse(OpenDocument& document, bool withFitNote);
     void publish(OpenDocument& document, bool evenIfSame);
@@ -112,4 +117,5 @@ private:
     std::string workspaceFolder;
     std::string includeFolder;
     std::map<std::string, OpenDocument> documents;
+    std::vector<Analysis> retired;
 };

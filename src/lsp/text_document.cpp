@@ -2,44 +2,34 @@
 
 #include <algorithm>
 
+#include "core/utf8.h"
+
 namespace {
 
-// The length of the UTF-8 sequence that starts with the byte and the UTF-16
-// units it stands for: four bytes make a surrogate pair.
-struct Character {
-    size_t bytes;
-    int64_t units;
-};
-
-Character characterAt(std::string_view text, size_t at) {
-    auto lead = static_cast<unsigned char>(text[at]);
-    size_t bytes = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    if (at + bytes > text.size()) return {1, 1};
-    for (size_t i = 1; i < bytes; ++i) {
-        if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return {1, 1};
-    }
-    return {bytes, bytes == 4 ? 2 : 1};
+// The bytes of the character at `at`, moving past them, and the UTF-16
+// units it takes: two for a surrogate pair, one for a byte that starts no
+// character, as its replacement character would.
+int64_t unitsOfNext(std::string_view text, size_t& at) {
+    uint32_t codePoint = 0;
+    return utf8::next(text, at, codePoint) && codePoint > 0xFFFF ? 2 : 1;
 }
 
 }  // namespace
 
 int64_t utf16Length(std::string_view text) {
     int64_t units = 0;
-    for (size_t at = 0; at < text.size();) {
-        Character character = characterAt(text, at);
-        units += character.units;
-        at += character.bytes;
-    }
+    for (size_t at = 0; at < text.size();) units += unitsOfNext(text, at);
     return units;
 }
 
 size_t byteOffsetOfUnits(std::string_view text, int64_t units) {
     size_t at = 0;
     while (at < text.size() && units > 0) {
-        Character character = characterAt(text, at);
-        if (character.units > units) break;
-        units -= character.units;
-        at += character.bytes;
+        size_t next = at;
+        int64_t taken = unitsOfNext(text, next);
+        if (taken > units) break;
+        units -= taken;
+        at = next;
     }
     return at;
 }

@@ -61,6 +61,8 @@ ParseRecord::ParseRecord(const char* base, size_t expected) : base(base) {
     instructions.reserve(expected + expected / 2);
     keywords.reserve(expected + expected / 2);
     conditions.reserve(expected);
+    // An instruction has up to three operands, and a condition two.
+    operands.reserve(3 * expected);
 }
 
 void ParseRecord::beginLine(const char* start) {

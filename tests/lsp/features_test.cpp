@@ -9,6 +9,7 @@
 #include "lang/instruction_type.h"
 #include "lsp/lsp_session.h"
 #include "lsp/text_document.h"
+#include "lsp/uri.h"
 #include "lsp/written_forms.h"
 #include "state/interpreter.h"
 #include "support/temporary_folder.h"
@@ -24,9 +25,11 @@ json at(int64_t line, int64_t character) {
 // A session on a day with a document open.
 class Features : public ::testing::Test {
 protected:
-    void openOn(const char* date, const std::string& text) {
+    void openOn(const char* date, const std::string& text, const std::string& includeFolder = "") {
+        json options = {{"date", date}};
+        if (!includeFolder.empty()) options["includeFolder"] = includeFolder;
         session.start(
-            {{"date", date}},
+            options,
             {{"textDocument",
               {{"completion", {{"completionItem", {{"snippetSupport", true}}}}},
                {"codeAction",
@@ -64,6 +67,15 @@ TEST_F(Features, HoverTellsWhetherTheDayAllowsAKeywordsType) {
     // ELSE belongs to the IF around it, which this day does not allow.
     std::string otherwise = hoverText(1, 17);
     EXPECT_TRUE(has(otherwise, "**IF-THEN-ELSE** is not allowed on 2020-04-05")) << otherwise;
+}
+
+// The call is longer once expanded: what follows it stands further on in
+// the line as read than in the line as written.
+TEST_F(Features, HoverFindsAKeywordAfterAMacroCall) {
+    openOn("2020-04-05", "##:C CELL 1\nIF C() > 0 THEN GOSUB 20\nLINE 20: STOP\n");
+    std::string gosub = hoverText(1, 17);
+    EXPECT_TRUE(has(gosub, "**GOSUB** is not allowed on 2020-04-05")) << gosub;
+    EXPECT_TRUE(has(hoverText(1, 23), "GOSUB 20 runs the subroutine from line 3"));
 }
 
 TEST_F(Features, HoverShowsTheFittedLineOfAFormTheDayForbids) {
@@ -229,6 +241,34 @@ TEST_F(Features, DefinitionGoesToTheTargetLineAndTheMacro) {
     json macro = session.request("textDocument/definition", at(2, 1))["result"];
     EXPECT_EQ(macro["range"]["start"], position(0, 3));
     EXPECT_EQ(macro["range"]["end"], position(0, 8));
+}
+
+// The lines after an include are found through the file and line each
+// preprocessed line was made from, in the document or in the included file.
+TEST_F(Features, HoverAndDefinitionFindTheirLinesAfterAnInclude) {
+    TemporaryFolder folder;
+    folder.write("lib", "STOP\nLINE 70: WRITE CHAR 33\n");
+    openOn("2020-04-05", "STOP\n##<lib\nLINE 30: WRITE CHAR 42\nGOTO 30\nGOTO 70\nDECLARE 1 AS n\n",
+           folder.path());
+    EXPECT_EQ(hoverText(3, 6),
+              "GOTO 30 goes on at line 3, which runs next: `LINE 30: WRITE CHAR 42`");
+    json target = session.request("textDocument/definition", at(3, 6))["result"];
+    EXPECT_EQ(target["uri"], kUri);
+    EXPECT_EQ(target["range"]["start"], position(2, 0));
+    std::string library = folder.file("lib");
+    EXPECT_EQ(hoverText(4, 6), "GOTO 70 goes on at line 2 of `" + library +
+                                   "`, which runs next: `LINE 70: WRITE CHAR 33`");
+    json included = session.request("textDocument/definition", at(4, 6))["result"];
+    EXPECT_EQ(included["uri"], uri::ofPath(library));
+    EXPECT_EQ(included["range"]["start"], position(1, 0));
+    EXPECT_TRUE(has(hoverText(5, 1), "**DECLARATION** is allowed on 2020-04-05"));
+    json symbols = session.request("textDocument/documentSymbol",
+                                   {{"textDocument", documentId(kUri)}})["result"];
+    ASSERT_EQ(symbols.size(), 2u) << symbols.dump();
+    EXPECT_EQ(symbols[0]["name"], "LINE 30");
+    EXPECT_EQ(symbols[0]["selectionRange"]["start"], position(2, 0));
+    EXPECT_EQ(symbols[1]["name"], "n");
+    EXPECT_EQ(symbols[1]["selectionRange"]["start"], position(5, 13));
 }
 
 TEST_F(Features, SymbolsAreLabelsNamesAndMacros) {
