@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "check/source_column.h"
+#include "reading/source_column.h"
 #include "driver/private_folder.h"
 #include "driver/process.h"
 #include "fit/fitter.h"
@@ -366,15 +366,13 @@ size_t Analysis::includingLineOf(const std::string& file) const {
 }
 
 // The reading's lines and the source map's are looked at here alone.
-const ProgramReading::Line& Analysis::readingLine(size_t made) const {
-    return reading->lines[made];
-}
+ProgramReading::Line Analysis::readingLine(size_t made) const { return reading->line(made); }
 
-size_t Analysis::mappedLineCount() const { return reading->map.lines.size(); }
+size_t Analysis::mappedLineCount() const { return reading->map.lineCount(); }
 
-const SourceLine& Analysis::mappedLine(size_t made) const { return reading->map.lines[made]; }
+SourceLine Analysis::mappedLine(size_t made) const { return reading->map.line(made); }
 
-size_t Analysis::madeLineCount() const { return reading != nullptr ? reading->lines.size() : 0; }
+size_t Analysis::madeLineCount() const { return reading != nullptr ? reading->lineCount() : 0; }
 
 std::string_view Analysis::madeLine(size_t made) const {
     if (made >= madeLineCount()) return {};

@@ -151,9 +151,9 @@ public:
 private:
     friend Analysis analyseDocument(const DocumentSource& source);
 
-    const ProgramReading::Line& readingLine(size_t made) const;
+    ProgramReading::Line readingLine(size_t made) const;
     size_t mappedLineCount() const;
-    const SourceLine& mappedLine(size_t made) const;
+    SourceLine mappedLine(size_t made) const;
     void mapLines(size_t documentLineCount);
     void place(const Diagnostic& found, const TextDocument& text);
     size_t includingLineOf(const std::string& file) const;
