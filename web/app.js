@@ -62,6 +62,7 @@ function showTabs() {
 }
 
 function selectFile(index) {
+    withdrawUndo();
     files[current].state = editor.view.state;
     current = index;
     editor.show(files[index].state);
@@ -161,18 +162,22 @@ function keepSoon() {
     keepTimer = setTimeout(() => keep(workspace()), kKeepDelay);
 }
 
-function open(saved) {
+// A workspace opened from its states keeps each file's undo history.
+function open(saved, states = null) {
     files.length = 0;
-    for (const file of saved.files) files.push({ name: file.name, state: editor.newState(file.text) });
+    saved.files.forEach((file, index) =>
+        files.push({ name: file.name, state: states ? states[index] : editor.newState(file.text) })
+    );
     current = saved.current;
     editor.show(files[current].state);
     showTabs();
     $("stdin").value = saved.stdin;
     $("environment").value = saved.environment;
-    if (saved.date) $("date").value = saved.date;
+    if (saved.date !== null) $("date").value = saved.date;
 }
 
 function workspaceChanged() {
+    withdrawUndo();
     ++version;
     closeTrace();
     keepSoon();
@@ -395,6 +400,7 @@ function runTimeErrorPlace(stderr) {
 // Run, and Trace with a reader of the trace: the output, the input and
 // the verdict are the same.
 async function run(reader = null) {
+    withdrawUndo();
     if (running) return;
     if (!chosenDate()) {
         setStatus("choose a day first");
@@ -431,6 +437,7 @@ const ms = (result) => result.ms.toFixed(1) + " ms";
 const trace = () => run(createTraceReader());
 
 function stop() {
+    withdrawUndo();
     if (!running) return;
     const { reader } = running;
     running = null;
@@ -521,7 +528,8 @@ async function offerFitting() {
 // ---- The shipped examples, each with the day it is shown on and its
 // sample input, and with the files that it includes in tabs of their own.
 // The first tab keeps its name: the example's text replaces its own as one
-// step that Undo takes back.
+// step that Undo takes back, and the offer beside the status takes back
+// the whole opening.
 let examples = [];
 
 async function loadExamples() {
@@ -547,27 +555,82 @@ function includedNames(text) {
     return [...text.matchAll(/^##<\s*(\S+)/gm)].map(([, path]) => path.replace(/\.$/, "").replace(/\\\./g, "."));
 }
 
-async function loadExample(name) {
+// Every file of an example is fetched before any of it is shown, so that
+// opening it is one step.
+async function fetchExample(name) {
     const text = await fetchText("examples/" + name);
-    if (text === null) return;
-    const example = examples.find((entry) => entry.name === name) || {};
+    if (text === null) return null;
+    const included = [];
+    for (const includedName of includedNames(text)) {
+        const includedText = await fetchText("examples/" + includedName);
+        if (includedText !== null) included.push({ name: includedName, text: includedText });
+    }
+    return { ...examples.find((entry) => entry.name === name), name, text, included };
+}
+
+// Opened from the menu, an example can be taken back whole (see
+// offerUndo); the one the page starts with replaces nothing.
+async function loadExample(name, undoable = true) {
+    const example = await fetchExample(name);
+    if (!example) return;
+    closeTrace();
+    const before = undoable ? snapshot() : null;
     if (current !== 0) selectFile(0);
-    changeFile(0, editor.replacing(stateOf(0), text, "input.example"));
-    for (const included of includedNames(text)) {
-        const includedText = await fetchText("examples/" + included);
-        if (includedText === null) continue;
-        const index = files.findIndex((file) => file.name === included);
-        if (index >= 0) changeFile(index, editor.replacing(stateOf(index), includedText, "input.example"));
-        else files.push({ name: included, state: editor.newState(includedText) });
+    changeFile(0, editor.replacing(stateOf(0), example.text, "input.example"));
+    for (const included of example.included) {
+        const index = files.findIndex((file) => file.name === included.name);
+        if (index >= 0) changeFile(index, editor.replacing(stateOf(index), included.text, "input.example"));
+        else files.push({ name: included.name, state: editor.newState(included.text) });
     }
     showTabs();
     $("stdin").value = example.stdin ?? "";
     $("environment").value = example.environment ?? "";
     $("examples").value = name;
     workspaceChanged();
-    setStatus("opened " + name + "; Undo takes it back");
-    // The day stays unless the example is rejected on it.
-    if (example.date && errorsOf(await checkNow()) > 0) chooseDate(example.date);
+    setStatus("opened " + name);
+    if (before) offerUndo(before, name);
+    // The day stays unless the example is rejected on it; its own day is
+    // still part of opening it.
+    if (!example.date || errorsOf(await checkNow()) === 0) return;
+    const standing = before && undoOffer === before;
+    chooseDate(example.date);
+    if (standing) offerUndo(before, name);
+}
+
+// ---- Opening an example replaces more than the first tab's text: the
+// input, the environment, maybe the day, and the tabs of its includes. The
+// workspace as it was, with each file's editor state and so its undo
+// history, is kept, and a button beside the status brings it back until
+// the next edit or action.
+let undoOffer = null;
+
+function snapshot() {
+    return { saved: workspace(), states: files.map((file, index) => stateOf(index)) };
+}
+
+function offerUndo(before, name) {
+    undoOffer = before;
+    const button = $("undo-open");
+    button.textContent = "Undo opening " + name;
+    button.title = "The files, tabs, input, environment and day as they were before " + name + " was opened";
+    button.hidden = false;
+}
+
+function withdrawUndo() {
+    undoOffer = null;
+    $("undo-open").hidden = true;
+}
+
+function takeBackOpening() {
+    const before = undoOffer;
+    if (!before) return;
+    open(before.saved, before.states);
+    // The menu names no example then, so that each can be chosen again.
+    $("examples").value = "";
+    workspaceChanged();
+    if (chosenDate()) refreshHelp();
+    setStatus("the workspace is back as it was");
+    editor.view.focus();
 }
 
 function newProgram() {
@@ -606,7 +669,10 @@ $("run").addEventListener("click", () => run());
 $("trace").addEventListener("click", trace);
 $("stop").addEventListener("click", stop);
 $("date").addEventListener("change", dateChanged);
-$("stdin").addEventListener("input", keepSoon);
+$("stdin").addEventListener("input", () => {
+    withdrawUndo();
+    keepSoon();
+});
 $("environment").addEventListener("input", workspaceChanged);
 $("share").addEventListener("click", share);
 $("new").addEventListener("click", newProgram);
@@ -614,6 +680,15 @@ $("undo").addEventListener("click", () => {
     editor.undo();
     editor.view.focus();
 });
+$("undo-open").addEventListener("click", takeBackOpening);
+// Any other control used is an action after which the offer is withdrawn.
+document.addEventListener(
+    "click",
+    (event) => {
+        if (event.target.closest("button, a") && !event.target.closest("#undo-open")) withdrawUndo();
+    },
+    true
+);
 $("add-file").addEventListener("click", askNewFile);
 $("rename-file").addEventListener("click", () => renameFile(current));
 window.addEventListener("pagehide", () => keep(workspace()));
@@ -660,7 +735,7 @@ function start() {
     offerFitting();
     refreshHelp();
     loadExamples().then(() => {
-        if (!saved) return loadExample("hello.glx");
+        if (!saved) return loadExample("hello.glx", false);
         workspaceChanged();
     });
 }

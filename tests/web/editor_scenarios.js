@@ -113,6 +113,20 @@ function editorScenarios(h) {
         return page.$eval("#date", (element) => element.value);
     }
 
+    const workspaceShown = (page) => page.evaluate(() => JSON.stringify(window.glommeraxPlayground.workspace()));
+    const offerShown = (page) => page.$eval("#undo-open", (button) => !button.hidden);
+
+    // Picks an example from the menu and waits for the offer to take it
+    // back, and for the day the example chooses when one is given.
+    async function openExample(page, name, date = null) {
+        await page.select("#examples", name);
+        await page.waitForFunction(
+            (date) => !document.getElementById("undo-open").hidden && (!date || document.getElementById("date").value === date),
+            { timeout: 20000 },
+            date
+        );
+    }
+
     return {
         async "typing-200-lines-keeps-caret-text-and-numbers-in-step"(browser, base) {
             const page = await openPage(browser, base);
@@ -317,6 +331,8 @@ function editorScenarios(h) {
         async "the-phone-width-fits-with-44-pixel-targets"(browser, base) {
             const page = await openPage(browser, base, "", kPhone);
             await setDate(page, "2024-01-01");
+            await openExample(page, "include.glx", "2024-01-01");
+            await checkPhoneLayout(page, check);
             await setEditorText(page, kMistakeAfterLabel);
             await waitForProblems(page);
             await typeInEditor(page, "COPY " + "1234567890".repeat(12) + " TO CELL 1");
@@ -405,6 +421,8 @@ function editorScenarios(h) {
             await page.click("#run");
             await waitForStatus(page, /^rejected/);
             const failures = [];
+            await openExample(page, "include.glx", "2024-01-01");
+            await measureBothThemes("an example opened, ", null);
             async function measureBothThemes(what, screenshot) {
                 for (const scheme of ["light", "dark"]) {
                     await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: scheme }]);
@@ -460,6 +478,58 @@ function editorScenarios(h) {
             await clickListed(page, ".close-tab");
             equalOrExplain(JSON.stringify(asked), '["prompt","confirm"]', "the dialogs shown");
             equalOrExplain(await page.$$eval("#tabs [role=tab]", (tabs) => tabs.length), 2, "the tabs after a refused close");
+            return page;
+        },
+
+        async "the-offer-after-an-example-brings-back-input-environment-day-and-tabs"(browser, base) {
+            const page = await openPage(browser, base);
+            const startText = await editorText(page);
+            await setDate(page, "2024-01-01");
+            await setEditorText(page, "READ CHAR CELL 1\nWRITE CHAR CELL 1\n");
+            page.on("dialog", (dialog) => dialog.accept("mine.glx"));
+            await page.click("#add-file");
+            await page.waitForFunction(() => document.querySelectorAll("#tabs [role=tab]").length === 2);
+            await typeInEditor(page, "STOP // mine");
+            await page.type("#stdin", "typed input");
+            await page.type("#environment", "LOUD=1");
+            const mine = await workspaceShown(page);
+            check(!(await offerShown(page)), "an undo offer stands before any example was opened");
+            // recursion.glx is rejected on 2024-01-01: it brings its day and
+            // its input, and chooses the first tab.
+            await openExample(page, "recursion.glx", "2024-08-02");
+            equalOrExplain(await page.$eval("#stdin", (element) => element.value), "stressed\n", "the input of the example");
+            await page.click("#undo-open");
+            equalOrExplain(await workspaceShown(page), mine, "the workspace after the offer of recursion.glx");
+            equalOrExplain(await page.$eval("#examples", (menu) => menu.value), "", "the menu after the offer");
+            check(!(await offerShown(page)), "the offer stands after it was taken");
+            // include.glx adds a tab for the file it includes; the offer is
+            // reached with the keyboard from the menu.
+            await openExample(page, "include.glx", "2024-01-01");
+            const names = await page.$$eval("#tabs [role=tab]", (tabs) => tabs.map((tab) => tab.textContent));
+            equalOrExplain(JSON.stringify(names), '["prog.glx","mine.glx","lib.glx"]', "the tabs of include.glx");
+            await page.focus("#examples");
+            const offerFocused = () => page.evaluate(() => document.activeElement.id === "undo-open");
+            for (let presses = 0; presses < 12 && !(await offerFocused()); ++presses) await page.keyboard.press("Tab");
+            check(await offerFocused(), "Tab from the menu does not reach the offer");
+            await page.keyboard.press("Enter");
+            equalOrExplain(await workspaceShown(page), mine, "the workspace after the offer of include.glx taken by the keyboard");
+            // Each file's own state came back, and with it its undo history:
+            // the first tab's last change is the next that Undo takes back.
+            await page.click("#tabs [data-index='0']");
+            await page.click("#undo");
+            equalOrExplain(await editorText(page), startText, "the first tab after the offer and Undo");
+            // The next edit or action withdraws the offer.
+            const actions = [
+                ["hello.glx", "typing in the input", () => page.type("#stdin", "!")],
+                ["loops.glx", "typing in the program", () => typeInEditor(page, "X")],
+                ["macros.glx", "Run", () => page.click("#run")],
+                ["echo.glx", "another tab", () => page.click("#tabs [data-index='1']")],
+            ];
+            for (const [example, action, act] of actions) {
+                await openExample(page, example);
+                await act();
+                check(!(await offerShown(page)), "the offer of " + example + " stands after " + action);
+            }
             return page;
         },
 
