@@ -17,6 +17,7 @@
 #include "interp/run_error.h"
 #include "interp/run_observer.h"
 #include "lang/messages.h"
+#include "lang/parsed_line.h"
 #include "reading/source_column.h"
 #include "reading/source_map.h"
 #include "reading/written_place.h"
@@ -34,8 +35,7 @@ void writeToStandardError(const std::string& text) {
 // What the parser saw of a line as written: up to its carriage return and
 // its first two slashes, as the loader cuts the line made of it.
 std::string seenOf(const std::string& written) {
-    std::string seen = written.substr(0, written.find('\r'));
-    return seen.substr(0, seen.find("//"));
+    return written.substr(0, parsedLength(written.c_str()));
 }
 
 // Where an entry's instruction was written, FILE:LINE:COLUMN, with the line

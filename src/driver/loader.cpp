@@ -12,6 +12,7 @@
 #include "interp/code.h"
 #include "interp/instruction.h"
 #include "lang/messages.h"
+#include "lang/parsed_line.h"
 #include "prep/preprocessor.h"
 #include "state/interpreter.h"
 
@@ -111,19 +112,6 @@ struct KeepCode {
     }
 };
 
-// Two slashes start a comment, which ends the line; they are looked for
-// without regard to string literals. `end` is where the line's text ends.
-void cutComment(char* line, char* end) {
-    for (char* slash = line;; ++slash) {
-        slash = static_cast<char*>(std::memchr(slash, '/', static_cast<size_t>(end - slash)));
-        if (slash == nullptr) return;
-        if (slash[1] == '/') {
-            *slash = '\0';
-            return;
-        }
-    }
-}
-
 // A line whose comment is cut off already.
 bool parseLineWithoutComment(Interpreter& parser, char* line) {
     parser.cursor = line;
@@ -152,10 +140,7 @@ bool parseLines(Interpreter& parser, char* text, Keep keep) {
         char* lineEnd = strchrnul(lineStart, '\n');
         bool lastLine = *lineEnd == '\0';
         *lineEnd = '\0';
-        char* carriageReturn = static_cast<char*>(
-            std::memchr(lineStart, '\r', static_cast<size_t>(lineEnd - lineStart)));
-        if (carriageReturn != nullptr) *carriageReturn = '\0';
-        cutComment(lineStart, carriageReturn != nullptr ? carriageReturn : lineEnd);
+        lineStart[parsedLength(lineStart)] = '\0';
         parser.lineNumber = static_cast<int32_t>(static_cast<uint32_t>(parser.lineNumber) + 1u);
         keep.lineBegins(textLine, lineStart);
         if (!parseLineWithoutComment(parser, lineStart)) {
@@ -215,6 +200,6 @@ void Interpreter::reportUnparsedLine(const char* line) const {
 }
 
 bool Interpreter::parseLine(char* line) {
-    cutComment(line, line + std::strlen(line));
+    line[parsedLength(line)] = '\0';
     return parseLineWithoutComment(*this, line);
 }
