@@ -50,10 +50,11 @@ _glommerax_with_options() {
         option=${COMP_WORDS[COMP_CWORD - 2]} value=$cur
     fi
     # And "--format json", the value as a word of its own.
-    [[ ($prev == --format || $prev == --color) && $cur != = ]] && option=$prev value=$cur
+    [[ ($prev == --format || $prev == --color || $prev == --trace-format) && $cur != = ]] &&
+        option=$prev value=$cur
     local values=
     case $option in
-        --format) values='json text' ;;
+        --format | --trace-format) values='json text' ;;
         --color) values='auto always never' ;;
     esac
     if [[ -n $values && $options == *"$option="* ]]; then
@@ -68,7 +69,7 @@ _glommerax_with_options() {
 }
 
 _glommerax_days() {
-    _glommerax_with_options '--from --rules --help --version --calendar --first --run --trace-errors' '--from --rules --run'
+    _glommerax_with_options '--from --rules --help --version --calendar --first --run --trace-errors --trace --trace-format=json --trace-format=text' '--from --rules --run'
 }
 
 _glommerax_fit() {

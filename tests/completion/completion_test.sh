@@ -20,7 +20,9 @@ glommerax w|with space.glx
 glommerax n|notes.txt
 glommerax only-text/|only-text/a.txt
 glommerax prog.glx |
-glommerax-days --|--calendar;--first;--from;--help;--rules;--run;--trace-errors;--version
+glommerax-days --|--calendar;--first;--from;--help;--rules;--run;--trace;--trace-errors;--trace-format=json;--trace-format=text;--version
+glommerax-days --trace-format=|json;text
+glommerax-days --trace-format j|json
 glommerax-days --r|--rules;--run
 glommerax-days --rules |2027-03-14
 glommerax-days --from 20|2027-03-14
