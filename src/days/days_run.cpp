@@ -17,8 +17,6 @@
 #include "interp/run_error.h"
 #include "interp/run_observer.h"
 #include "lang/messages.h"
-#include "lang/parsed_line.h"
-#include "reading/source_column.h"
 #include "reading/source_map.h"
 #include "reading/written_place.h"
 #include "state/interpreter.h"
@@ -32,29 +30,14 @@ void writeToStandardError(const std::string& text) {
     std::fputs(text.c_str(), stderr);
 }
 
-// What the parser saw of a line as written: up to its carriage return and
-// its first two slashes, as the loader cuts the line made of it.
-std::string seenOf(const std::string& written) {
-    return written.substr(0, parsedLength(written.c_str()));
-}
-
 // Where an entry's instruction was written, FILE:LINE:COLUMN, with the line
 // the program counts it on.
-std::string writtenPlaceOfEntry(const char* sourcePath, const SourceMap& map,
-                                const InstructionPlaces& places, uint32_t position,
-                                int32_t programLine, const std::string& message) {
-    const InstructionPlaces::Place* place = places.placeOf(position);
-    if (place == nullptr) return std::string(sourcePath) + ": " + message;
-    WrittenPlace written{sourcePath, static_cast<int>(place->textLine) + 1,
-                         static_cast<int>(place->offset) + 1, programLine};
-    if (place->textLine < map.lineCount()) {
-        SourceLine line = map.line(place->textLine);
-        bool changed = false;
-        written.file = line.file;
-        written.line = line.line;
-        written.column = sourceColumn(seenOf(line.text), places.lineText(place->textLine),
-                                      place->offset, changed);
-    }
+std::string writtenPlaceOfEntry(const char* sourcePath, const TracedPlaces& places,
+                                uint32_t position, int32_t programLine,
+                                const std::string& message) {
+    TracedPlace place;
+    if (!places.find(position, place)) return std::string(sourcePath) + ": " + message;
+    WrittenPlace written{place.file, place.line, places.columnOf(position), programLine};
     return placedMessage(written, message);
 }
 
@@ -62,8 +45,7 @@ std::string writtenPlaceOfEntry(const char* sourcePath, const SourceMap& map,
 // instruction that printed it: the entry the run began last.
 class ErrorTracer : public RunObserver, public RunErrorObserver {
 public:
-    ErrorTracer(const char* path, const SourceMap& map, const InstructionPlaces& places)
-        : sourcePath(path), map(map), places(places) {}
+    ErrorTracer(const char* path, const TracedPlaces& places) : sourcePath(path), places(places) {}
 
     void entryBegins(uint32_t position) override { current = position; }
     void cellWritten(int32_t /*number*/) override {}
@@ -72,14 +54,12 @@ public:
     void runEnded() override {}
 
     void runError(const char* message, int32_t line) override {
-        writeToStandardError(writtenPlaceOfEntry(sourcePath, map, places, current, line, message) +
-                             "\n");
+        writeToStandardError(writtenPlaceOfEntry(sourcePath, places, current, line, message) + "\n");
     }
 
 private:
     const char* sourcePath;
-    const SourceMap& map;
-    const InstructionPlaces& places;
+    const TracedPlaces& places;
     uint32_t current = UINT32_MAX;
 };
 
@@ -242,8 +222,8 @@ int runOnDay(const char* sourcePath, const CalendarDate& date, bool traceErrors,
     std::string notCaptured;
     SourceMap map(sourcePath, notCaptured);
     InstructionPlaces places;
-    ErrorTracer errors(sourcePath, map, places);
     TracedPlaces traced(sourcePath, map, places);
+    ErrorTracer errors(sourcePath, traced);
     TextTrace text(traced);
     JsonTrace json(traced, writeToStandardError);
     TraceWriter& writer = format == TraceFormat::Json ? static_cast<TraceWriter&>(json) : text;

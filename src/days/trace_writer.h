@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "driver/instruction_places.h"
+#include "lang/parsed_line.h"
+#include "reading/source_column.h"
 #include "reading/source_map.h"
 
 // What one instruction of a traced run changed, in the order it was told.
@@ -24,6 +26,12 @@ struct TracedPlace {
     int line = 0;
     const std::string* text = nullptr;
 };
+
+// What the parser saw of a line as written: up to its carriage return and
+// its first two slashes, as the loader cuts the line made of it.
+inline std::string seenOf(const std::string& written) {
+    return written.substr(0, parsedLength(written.c_str()));
+}
 
 // Finds the places of entries from what the loader and the preprocessor
 // recorded of the run's program.
@@ -45,6 +53,17 @@ public:
         out.file = map.fileOf(place->textLine);
         out.line = map.lineOf(place->textLine);
         return true;
+    }
+
+    // The column, from 1, of an entry's instruction in the line as written;
+    // asked only of the few entries that print a message.
+    int columnOf(uint32_t position) const {
+        const InstructionPlaces::Place* place = places.placeOf(position);
+        if (place == nullptr) return 1;
+        if (place->textLine >= map.lineCount()) return static_cast<int>(place->offset) + 1;
+        bool changed = false;
+        return sourceColumn(seenOf(map.line(place->textLine).text),
+                            places.lineText(place->textLine), place->offset, changed);
     }
 
 private:
