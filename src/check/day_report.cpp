@@ -39,13 +39,10 @@ const std::string& CheckSurvey::errorOf(Day& day, uint32_t key) {
 // is given the program's own line; a note stands beside one that has it.
 Diagnostic CheckSurvey::diagnosticAt(const Finding& finding, std::string message,
                                      Severity severity) const {
-    Diagnostic diagnostic{sourcePath, 1, static_cast<int>(finding.column), severity,
-                          std::move(message)};
+    SourcePlace place = placeIn(finding);
+    Diagnostic diagnostic{place.file, place.line, place.column, severity, std::move(message)};
     if (finding.line < reading.map.lineCount()) {
-        SourceLine written = reading.map.line(finding.line);
-        diagnostic.file = written.file;
-        diagnostic.line = written.line;
-        diagnostic.sourceText = written.text;
+        diagnostic.sourceText = reading.map.line(finding.line).text;
         if (severity != Severity::Note) {
             diagnostic.programLine = reading.line(finding.line).lineNumber;
         }
