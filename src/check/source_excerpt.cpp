@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/utf8.h"
+
 namespace {
 
 constexpr char kBold[] = "\x1b[1m";
@@ -32,7 +34,8 @@ std::string painted(const std::string& text, const char* colour, Colour on) {
 
 // The first byte of the UTF-8 character that holds the byte at `at`.
 size_t characterStart(const std::string& text, size_t at) {
-    while (at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) {
+    while (at > 0 && at < text.size() &&
+           utf8::isContinuation(static_cast<unsigned char>(text[at]))) {
         --at;
     }
     return at;

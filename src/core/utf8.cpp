@@ -2,12 +2,6 @@
 
 namespace utf8 {
 
-namespace {
-
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-}  // namespace
-
 bool next(std::string_view text, size_t& at, uint32_t& codePoint) {
     auto lead = static_cast<unsigned char>(text[at]);
     size_t length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3

@@ -54,7 +54,8 @@ public:
     void runEnded() override {}
 
     void runError(const char* message, int32_t line) override {
-        writeToStandardError(writtenPlaceOfEntry(sourcePath, places, current, line, message) + "\n");
+        writeToStandardError(writtenPlaceOfEntry(sourcePath, places, current, line, message) +
+                             "\n");
     }
 
 private:
