@@ -170,7 +170,8 @@ private:
     bool preprocess();
     void parseLines();
     void parseLine(const ProgramReading::Line& line);
-    const std::vector<NameSeen>& namesOn(size_t line) const;
+    std::vector<NameSeen> namesOn(size_t line) const;
+    void walkLines();
     std::string outputLine(size_t line) const;
     Place placeOf(const Instruction& instruction) const;
     Place placeOf(const Instruction& instruction, const Operand& operand) const;
@@ -180,7 +181,8 @@ private:
     void walk(const Instruction& instruction, int depth);
     void collectCondition(const Instruction& instruction, const Operand& condition);
     void collectName(const Instruction& instruction, const Operand& operand);
-    void checkJump(const Instruction& jump);
+    struct Jump;
+    void checkJump(const Jump& jump);
     void checkTarget(const Instruction& instruction, const Operand& target);
     void checkReadLoop(const Instruction& loop);
     void warnOfDirectivesInComments();
@@ -196,14 +198,22 @@ private:
     const std::string& text;
     const MacroNames& macros;
     const SourceMap& map;
-    // The names read on each line that has any.
-    std::unordered_map<size_t, std::vector<NameSeen>> namesByLine;
+    // Where the parts of the instruction being walked stand: its line's
+    // parse.
+    const ParseRecord* places = nullptr;
     std::unordered_set<int32_t> lineNumbers;
     std::unordered_set<std::string> declared;
     // The first use of each name, in the order the uses come.
     std::vector<std::pair<std::string, Place>> uses;
     std::unordered_set<std::string> usedNames;
-    std::vector<const Instruction*> jumps;
+    // A GOTO or GOSUB to a number, to be held against the numbers of every
+    // line once all are known.
+    struct Jump {
+        int32_t type;
+        int32_t target;
+        Place place;
+    };
+    std::vector<Jump> jumps;
 };
 
 // A place outside the text's lines is the source's first line.
@@ -298,10 +308,18 @@ void CheckSurvey::Walk::parseLines() {
     for (const ProgramReading::Line& line : reading.writtenLines) parseLine(line);
 }
 
-const std::vector<NameSeen>& CheckSurvey::Walk::namesOn(size_t line) const {
-    static const std::vector<NameSeen> none;
-    auto found = namesByLine.find(line);
-    return found != namesByLine.end() ? found->second : none;
+// Each place a name was read at counts once: a failed alternative may have
+// read it before the final parse did.
+std::vector<NameSeen> CheckSurvey::Walk::namesOn(size_t line) const {
+    std::vector<NameSeen> names;
+    ProgramReading::Line read = reading.line(line);
+    for (size_t report = read.firstName; report < reading.nameReportsEnd(line); ++report) {
+        size_t offset = reading.names[report].start - read.start;
+        bool seen = std::any_of(names.begin(), names.end(),
+                                [offset](const NameSeen& name) { return name.offset == offset; });
+        if (!seen) names.push_back({offset, reading.spellingOfName[report]});
+    }
+    return names;
 }
 
 // The line of the preprocessed text, without its line feed.
@@ -312,29 +330,31 @@ std::string CheckSurvey::Walk::outputLine(size_t line) const {
 
 // The line was parsed as the loader parses it, but under no rules: the parse
 // then goes as far as the grammar lets it, and the rules are held against
-// what it read afterwards. Each place a name was read at counts once.
+// what it read afterwards.
 void CheckSurvey::Walk::parseLine(const ProgramReading::Line& line) {
-    size_t index = line.index;
-    for (size_t report = line.firstName; report < reading.nameReportsEnd(line); ++report) {
-        size_t offset = reading.record->names[report].start - line.start;
-        std::vector<NameSeen>& names = namesByLine[index];
-        bool seen = std::any_of(names.begin(), names.end(),
-                                [offset](const NameSeen& name) { return name.offset == offset; });
-        if (!seen) names.push_back({offset, reading.spellingOfName[report]});
-    }
     std::string buffer = reading.seenText(line);
     if (!line.parsed) {
         lineNumbers.insert(line.lineNumber);
         reportStuckLine(line, buffer);
-    } else if (line.built != nullptr) {
-        lineNumbers.insert(line.built->line);
+    } else if (line.builds) {
+        lineNumbers.insert(line.builtLine);
         reportIgnoredText(line, buffer.substr(0, parsedLength(buffer.c_str())));
     }
-    judgeNames(index);
+    judgeNames(line.index);
+}
+
+// Each instruction built is walked in its line's parse, read again.
+void CheckSurvey::Walk::walkLines() {
+    LineParse parse(reading);
+    places = &parse.places();
+    for (const ProgramReading::Line& line : reading.writtenLines) {
+        if (line.builds) walk(*parse.read(line), 0);
+    }
+    places = nullptr;
 }
 
 Place CheckSurvey::Walk::placeOf(const Instruction& instruction) const {
-    size_t start = reading.record->keywordStart(&instruction);
+    size_t start = places->keywordStart(&instruction);
     size_t line = reading.lineOf(start);
     return Place{line, start - reading.line(line).start};
 }
@@ -342,7 +362,7 @@ Place CheckSurvey::Walk::placeOf(const Instruction& instruction) const {
 // Where an operand begins, or else where its instruction does.
 Place CheckSurvey::Walk::placeOf(const Instruction& instruction, const Operand& operand) const {
     size_t start = 0;
-    if (!reading.record->operandStart(&operand, start)) return placeOf(instruction);
+    if (!places->operandStart(&operand, start)) return placeOf(instruction);
     size_t line = reading.lineOf(start);
     return Place{line, start - reading.line(line).start};
 }
@@ -351,7 +371,7 @@ void CheckSurvey::Walk::reportStuckLine(const ProgramReading::Line& read, const 
     ++survey.fixedErrors;
     ++survey.unfittableErrors;
     size_t index = read.index;
-    const std::string& messages = read.messages;
+    const std::string& messages = reading.messagesOf(read);
     const char* text = line.c_str();
     size_t stop = read.furthest;
     while (char_class::isBlank(text[stop])) ++stop;
@@ -425,7 +445,10 @@ void CheckSurvey::Walk::walk(const Instruction& instruction, int depth) {
         if (form.hasSecondCondition()) collectCondition(instruction, instruction.secondCondition());
         return;
     }
-    if (form.family == Family::Jump) jumps.push_back(&instruction);
+    if (form.family == Family::Jump && instruction.target().kind == kLiteral) {
+        jumps.push_back(
+            {type, instruction.target().value, placeOf(instruction, instruction.target())});
+    }
     if (form.family == Family::Arithmetic || form.family == Family::Copy) {
         checkTarget(instruction, instruction.target());
     }
@@ -509,11 +532,10 @@ void CheckSurvey::Walk::reportUndeclaredNames() {
     }
 }
 
-void CheckSurvey::Walk::checkJump(const Instruction& jump) {
-    const Operand& target = jump.second;
-    if (target.kind != kLiteral || lineNumbers.count(target.value) != 0) return;
-    Place where = placeOf(jump, target);
-    std::string number = std::to_string(target.value);
+void CheckSurvey::Walk::checkJump(const Jump& jump) {
+    if (lineNumbers.count(jump.target) != 0) return;
+    const Place& where = jump.place;
+    std::string number = std::to_string(jump.target);
     std::string effect = jump.type == kGoto
                              ? "so the run starts again from its first instruction (a "
                                "subroutine's from the subroutine's first)"
@@ -525,10 +547,8 @@ void CheckSurvey::Walk::checkJump(const Instruction& jump) {
 void CheckSurvey::Walk::run() {
     survey.preprocessed = preprocess();
     parseLines();
-    for (ListNode* node = reading.program.head; node != nullptr; node = node->next) {
-        walk(*static_cast<const Instruction*>(node), 0);
-    }
-    for (const Instruction* jump : jumps) checkJump(*jump);
+    walkLines();
+    for (const Jump& jump : jumps) checkJump(jump);
     reportUndeclaredNames();
     survey.foldFilesThatAreNoPrograms();
     survey.foldLaterUses();

@@ -51,7 +51,7 @@ void CheckSurvey::foldFilesThatAreNoPrograms() {
         if (line.index >= reading.map.lineCount()) break;
         const std::string& file = reading.map.fileOf(line.index);
         if (file == sourcePath) continue;
-        if (line.built != nullptr) ++counts[file].building;
+        if (line.builds) ++counts[file].building;
         if (!line.parsed) ++counts[file].failing;
     }
     for (const Keyed& keyed : preprocessing) {

@@ -31,7 +31,7 @@ LoadModel::LoadModel(const ProgramReading& program) : reading(program) {
         for (int32_t type = 0; type < kInstructionTypeCount; ++type) {
             if ((line.typesRead >> type & 1u) != 0) addLine(linesOfType[type], at);
         }
-        if (!line.parsed || !line.messages.empty()) alwaysAgain.push_back(at);
+        if (!line.parsed || line.messages != ProgramReading::kNoMessages) alwaysAgain.push_back(at);
     }
 }
 

@@ -43,28 +43,27 @@ void FitSession::findShapes() {
     shapesFound = true;
     std::unordered_map<std::string, size_t> numbers;
     std::unordered_set<std::string_view> lineTexts;
-    for (const ListNode* node = reading->program.head; node != nullptr; node = node->next) {
-        const auto& instruction = *static_cast<const Instruction*>(node);
+    LineParse parse(*reading);
+    for (const ProgramReading::Line& read : reading->writtenLines) {
+        longestLine = std::max(longestLine, static_cast<size_t>(read.length));
+        if (!read.builds) continue;
+        const Instruction& instruction = *parse.read(read);
         // What follows an instruction on its line limits how it may end.
-        Span span = reading->record->instructionSpan(&instruction);
+        Span span = reading->builtSpan(read);
         std::string shapeAndAfter = shapeOf(instruction);
         shapeAndAfter += static_cast<char>('0' + continuationAt(reading->parsedText() + span.end));
         auto [known, isNew] = numbers.try_emplace(shapeAndAfter, shapes.size());
         if (isNew) shapes.emplace_back();
         Shape& shape = shapes[known->second];
         ++shape.count;
-        std::string_view line = lineText(lineOf(span.start));
+        std::string_view line = lineText(static_cast<int>(read.index) + 1);
         if (!FittedLines::readsAlikeEverywhere(line) || lineTexts.insert(line).second) {
-            shape.lines.push_back(&instruction);
+            shape.lines.push_back(read.index);
         }
-    }
-    for (const ProgramReading::Line& line : reading->writtenLines) {
-        longestLine = std::max(longestLine, line.length);
     }
     NameMaker anyName(DayRules::none());
     shapesTell =
-        text().find("##") == std::string::npos &&
-        reading->record->names.size() == nameSpans.size() &&
+        text().find("##") == std::string::npos && reading->names.size() == nameSpans.size() &&
         std::all_of(spellings.begin(), spellings.end(), [&anyName](const Spelling& spelling) {
             return anyName.fits(std::string(spelling.text));
         });
@@ -73,12 +72,12 @@ void FitSession::findShapes() {
 // The first way the day writes the instruction, with no name renamed, as
 // the fit writes it: under no rules. None when no allowed form can.
 std::vector<std::string> FitSession::firstWay(const Instruction& instruction,
-                                              const uint8_t* allowed, int& forms,
-                                              const Instruction*& unfitted) const {
+                                              const ParseRecord& places, const uint8_t* allowed,
+                                              int& forms, const Instruction*& unfitted) const {
     const std::vector<Renaming> noRenamings;
-    Rewriter rewriter(text(), reading->parsedText(), *reading->record, noRenamings, allowed);
+    Rewriter rewriter(text(), reading->parsedText(), noRenamings, allowed);
     RulesInForce noRules(DayRules::none());
-    std::vector<std::string> ways = rewriter.write(instruction, forms);
+    std::vector<std::string> ways = rewriter.write(instruction, places, forms);
     unfitted = rewriter.unfitted;
     return ways;
 }
@@ -87,12 +86,16 @@ std::vector<std::string> FitSession::firstWay(const Instruction& instruction,
 FitSession::Shape::Way FitSession::readBackWay(const Shape& shape, const uint8_t* allowed) const {
     Shape::Way way;
     RulesInForce noRules(DayRules::none());
-    for (const Instruction* instruction : shape.lines) {
+    LineParse parse(*reading);
+    for (uint32_t index : shape.lines) {
+        const ProgramReading::Line source = reading->line(index);
+        const Instruction* instruction = parse.read(source);
         int forms = 0;
         const Instruction* unfitted = nullptr;
-        std::vector<std::string> ways = firstWay(*instruction, allowed, forms, unfitted);
-        Span span = reading->record->instructionSpan(instruction);
-        int line = lineOf(span.start);
+        std::vector<std::string> ways =
+            firstWay(*instruction, parse.places(), allowed, forms, unfitted);
+        Span span = reading->builtSpan(source);
+        int line = static_cast<int>(index) + 1;
         size_t start = lineStart(line);
         std::string_view whole = lineText(line);
         std::string fitted = std::string(whole.substr(0, span.start - start)) +
@@ -101,7 +104,7 @@ FitSession::Shape::Way FitSession::readBackWay(const Shape& shape, const uint8_t
         way.longest = std::max(way.longest, fitted.size());
         ReadBack seen;
         if (ways.empty() || fitted.find("##") != std::string::npos ||
-            !readsBack(*instruction, fitted, &seen) || !seen.onlyItsNames) {
+            !readsBack(*instruction, source, fitted, &seen) || !seen.onlyItsNames) {
             way.readsBack = false;
             return way;
         }
@@ -119,18 +122,21 @@ FitSession::FormsVerdict FitSession::judgeForms(const std::string& day) {
     // A copy: the forms are written under no rules.
     DayRules rules = interpreter.rules;
     const std::vector<Renaming> noRenamings;
-    Rewriter probe(text(), reading->parsedText(), *reading->record, noRenamings, rules.allowed);
+    Rewriter probe(text(), reading->parsedText(), noRenamings, rules.allowed);
     std::vector<std::pair<Shape*, std::string>> written;
+    LineParse parse(*reading);
     // The shapes stand in the order of their first instructions.
     for (Shape& shape : shapes) {
-        const Instruction& first = *shape.lines[0];
-        if (!probe.needsRewriting(first)) continue;
+        const ProgramReading::Line line = reading->line(shape.lines[0]);
+        if (!probe.needsRewriting(line.typesBuilt)) continue;
+        const Instruction& first = *parse.read(line);
         verdict.anyForm = true;
         int forms = 0;
         const Instruction* unfitted = nullptr;
-        std::vector<std::string> ways = firstWay(first, rules.allowed, forms, unfitted);
+        std::vector<std::string> ways =
+            firstWay(first, parse.places(), rules.allowed, forms, unfitted);
         if (ways.empty()) {
-            verdict.refusal = formRefusal(first, unfitted, day);
+            verdict.refusal = formRefusal(first, unfitted, parse.places(), day);
             return verdict;
         }
         written.push_back({&shape, ways[0]});

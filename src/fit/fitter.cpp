@@ -180,24 +180,42 @@ bool FitSession::prepare(const ProgramReading& read) {
         failure = read.source.messages + read.loadMessages + kEntryMessage + sourcePath;
         return false;
     }
-    collectNames();
-    findExclusiveTypes();
+    std::unordered_set<std::string> held;
+    readInstructions(held);
+    collectNames(held);
     return true;
+}
+
+// The names the final parse holds, and the first GOTO, GOSUB, DIV and MOD
+// of the program, bodies included: GOTO and GOSUB, DIV and MOD do different
+// things, and neither stands in for the other, so the first of each refuses
+// the fit on a day that forbids it.
+void FitSession::readInstructions(std::unordered_set<std::string>& held) {
+    std::vector<bool> seen(kInstructionTypeCount);
+    LineParse parse(*reading);
+    for (const ProgramReading::Line& line : reading->writtenLines) {
+        if (!line.builds) continue;
+        const Instruction& built = *parse.read(line);
+        forEachName(built, [&held](const char* name) { held.emplace(name); });
+        forEachInstruction(built, [&](const Instruction& each) {
+            RuleGroup group = formOf(each.type).group;
+            bool exclusive = group == RuleGroup::Jumps || group == RuleGroup::Division;
+            if (!exclusive || seen[each.type]) return;
+            seen[each.type] = true;
+            exclusives.push_back({each.type, parse.places().keywordStart(&each)});
+        });
+    }
 }
 
 // Only the runs that the final parse holds as names count; a failed
 // alternative may have read others, or the same run twice. Each spelling
 // is numbered once, in the order of its first place, so that fitting to a
 // day looks at every spelling once however often the program spells it.
-void FitSession::collectNames() {
-    // The texts stay in the program's operands as long as the session does.
+void FitSession::collectNames(const std::unordered_set<std::string>& heldNames) {
     std::unordered_map<std::string_view, uint32_t> held;
-    for (const ListNode* node = reading->program.head; node != nullptr; node = node->next) {
-        forEachName(*static_cast<const Instruction*>(node),
-                    [&held](const char* name) { held.try_emplace(name, kNotSpelledYet); });
-    }
+    for (const std::string& name : heldNames) held.emplace(name, kNotSpelledYet);
     std::string_view all(text());
-    std::vector<Span> spans = reading->record->names;
+    std::vector<Span> spans = reading->names;
     sortByStart(spans);
     nameSpans.reserve(spans.size());
     spellingOfSpan.reserve(spans.size());
@@ -225,22 +243,6 @@ void FitSession::collectNames() {
         groups[group->second].spellings.push_back(static_cast<uint32_t>(groupOfSpelling.size()));
         groupOfSpelling.push_back(group->second);
         taken.insert(std::move(folded));
-    }
-}
-
-// GOTO and GOSUB, DIV and MOD do different things: neither stands in for
-// the other. The first of each in the program, bodies included, refuses the
-// fit on a day that forbids it.
-void FitSession::findExclusiveTypes() {
-    std::vector<bool> seen(kInstructionTypeCount);
-    for (const ListNode* node = reading->program.head; node != nullptr; node = node->next) {
-        forEachInstruction(*static_cast<const Instruction*>(node), [&](const Instruction& each) {
-            RuleGroup group = formOf(each.type).group;
-            bool exclusive = group == RuleGroup::Jumps || group == RuleGroup::Division;
-            if (!exclusive || seen[each.type]) return;
-            seen[each.type] = true;
-            exclusives.push_back({each.type, reading->record->keywordStart(&each)});
-        });
     }
 }
 
@@ -349,9 +351,9 @@ void FitSession::placeRenamings() {
     }
 }
 
-bool FitSession::chooseWay(const Instruction& instruction, const std::vector<std::string>& ways,
-                           size_t lineStart, size_t lineEnd, std::string& chosen) {
-    Span span = reading->record->instructionSpan(&instruction);
+bool FitSession::chooseWay(const Instruction& instruction, Span span,
+                           const std::vector<std::string>& ways, size_t lineStart, size_t lineEnd,
+                           std::string& chosen) {
     std::string before = text().substr(lineStart, span.start - lineStart);
     std::string after = text().substr(span.end, lineEnd - span.end);
     std::string expected =
@@ -388,14 +390,14 @@ bool FitSession::chooseWay(const Instruction& instruction, const std::vector<std
 // the rewriter names, or else the first of a type the day forbids: the
 // refusal stands at its keyword.
 std::string FitSession::formRefusal(const Instruction& instruction, const Instruction* unfitted,
-                                    const std::string& day) const {
+                                    const ParseRecord& places, const std::string& day) const {
     if (unfitted == nullptr) {
         forEachInstruction(instruction, [&unfitted](const Instruction& each) {
             if (unfitted == nullptr && !interpreter.rules.allows(each.type)) unfitted = &each;
         });
     }
     const Instruction& named = unfitted != nullptr ? *unfitted : instruction;
-    return placed(reading->record->keywordStart(&named),
+    return placed(places.keywordStart(&named),
                   std::string(instructionTypeName(named.type)) + " is not allowed on " + day +
                       ", and no form allowed then does exactly what it does");
 }
@@ -406,7 +408,7 @@ std::string FitSession::formRefusal(const Instruction& instruction, const Instru
 bool FitSession::writeFitted(const std::string& day, bool checkEachLine, std::string& fitted,
                              FitResult& result) {
     DayRules rules = interpreter.rules;
-    Rewriter rewriter(text(), reading->parsedText(), *reading->record, renamings, rules.allowed);
+    Rewriter rewriter(text(), reading->parsedText(), renamings, rules.allowed);
     size_t copied = 0;
     // Instructions come in the order of the text, and so do the renamings:
     // the first renaming not before an instruction is found by going on.
@@ -420,12 +422,13 @@ bool FitSession::writeFitted(const std::string& day, bool checkEachLine, std::st
     // Room for a text that grows a little in every line.
     fitted.reserve(text().size() + text().size() / 4 + 256);
     FittedLines fittedLines;
-    for (const ListNode* node = reading->program.head; node != nullptr; node = node->next) {
-        const auto& instruction = *static_cast<const Instruction*>(node);
-        Span span = reading->record->instructionSpan(&instruction);
-        bool rewrite = rewriter.needsRewriting(instruction);
+    LineParse parse(*reading);
+    for (const ProgramReading::Line& read : reading->writtenLines) {
+        if (!read.builds) continue;
+        Span span = reading->builtSpan(read);
+        bool rewrite = rewriter.needsRewriting(read.typesBuilt);
         if (!rewrite && !renamedWithin(span)) continue;
-        int line = lineOf(span.start);
+        int line = static_cast<int>(read.index) + 1;
         std::string_view sourceLine = lineText(line);
         if (const FittedLines::Fitted* seen = fittedLines.find(sourceLine)) {
             fitted.append(text(), copied, span.start - copied);
@@ -438,11 +441,12 @@ bool FitSession::writeFitted(const std::string& day, bool checkEachLine, std::st
             copied = span.end;
             continue;
         }
+        const Instruction& instruction = *parse.read(read);
         int forms = 0;
         std::vector<std::string> ways;
         {
             RulesInForce noRules(DayRules::none());
-            ways = rewriter.write(instruction, forms);
+            ways = rewriter.write(instruction, parse.places(), forms);
         }
         std::string chosen;
         bool found = false;
@@ -451,10 +455,10 @@ bool FitSession::writeFitted(const std::string& day, bool checkEachLine, std::st
             found = true;
         } else if (!ways.empty()) {
             size_t start = lineStart(line);
-            found = chooseWay(instruction, ways, start, start + sourceLine.size(), chosen);
+            found = chooseWay(instruction, span, ways, start, start + sourceLine.size(), chosen);
         }
         if (!found) {
-            result.refusal = formRefusal(instruction, rewriter.unfitted, day);
+            result.refusal = formRefusal(instruction, rewriter.unfitted, parse.places(), day);
             result.refusalIsPlaced = true;
             return false;
         }
@@ -462,7 +466,7 @@ bool FitSession::writeFitted(const std::string& day, bool checkEachLine, std::st
         fitted.append(text(), copied, span.start - copied);
         // What stands before the instruction on its line is copied as it is.
         size_t fittedLineStart = fitted.size() - (span.start - lineStart(line));
-        changed.push_back({&instruction, fittedLineStart});
+        changed.push_back({read.index, fittedLineStart});
         fitted += chosen;
         fittedLines.remember(sourceLine, std::string_view(fitted).substr(fittedLineStart),
                              {fitted.size() - chosen.size(), chosen.size(), forms});
@@ -491,19 +495,19 @@ bool FitSession::checkFitted(const std::string& fitted, const std::string& day, 
     // Each changed line is read on its own, with the line number its
     // instruction had, and let go at once, so that the fitted program is
     // never held whole beside the source.
-    const Instruction* wrong = nullptr;
+    LineParse parse(*reading);
     for (const ChangedLine& each : changed) {
         size_t end = fitted.find('\n', each.start);
         std::string line(fitted, each.start, end == std::string::npos ? end : end - each.start);
-        if (!readsBack(*each.instruction, std::move(line))) {
-            wrong = each.instruction;
-            break;
+        const ProgramReading::Line source = reading->line(each.line);
+        const Instruction& original = *parse.read(source);
+        if (!readsBack(original, source, std::move(line))) {
+            refuseAt(parse.places().keywordStart(&original),
+                     "the fitted line would not read as the source does on " + day, result);
+            return false;
         }
     }
-    if (wrong == nullptr) return true;
-    refuseAt(reading->record->keywordStart(wrong),
-             "the fitted line would not read as the source does on " + day, result);
-    return false;
+    return true;
 }
 
 // The types of the instruction and of its bodies, in order: since the
@@ -519,7 +523,8 @@ std::string FitSession::shapeOf(const Instruction& instruction) {
 // The line is read on its own, as the loader reads it, with the line number
 // its instruction had, and let go at once. What the parser sees of a line
 // ends at its first carriage return.
-bool FitSession::readsBack(const Instruction& original, std::string line, ReadBack* seen) const {
+bool FitSession::readsBack(const Instruction& original, const ProgramReading::Line& source,
+                           std::string line, ReadBack* seen) const {
     size_t carriageReturn = line.find('\r');
     if (carriageReturn != std::string::npos) line.resize(carriageReturn);
     std::string ignored;
@@ -532,9 +537,7 @@ bool FitSession::readsBack(const Instruction& original, std::string line, ReadBa
     }
     interpreter.lineNumber = original.line;
     // The lines after it are numbered on from the number it leaves.
-    size_t sourceLine = reading->lineOf(reading->record->instructionSpan(&original).start);
-    bool same = interpreter.parseLine(line.data()) &&
-                interpreter.lineNumber == reading->line(sourceLine).lineNumber &&
+    bool same = interpreter.parseLine(line.data()) && interpreter.lineNumber == source.lineNumber &&
                 readsAsTheSource(original);
     interpreter.observer = nullptr;
     if (same && seen != nullptr) {
@@ -567,12 +570,11 @@ FitResult FitSession::fitTo(const CalendarDate& date) {
     if (refuseExclusiveType(day, result) || !chooseNames(day, result)) return result;
     placeRenamings();
     DayRules rules = interpreter.rules;
-    Rewriter probe(text(), reading->parsedText(), *reading->record, renamings, rules.allowed);
-    bool anyForm = false;
-    for (const ListNode* node = reading->program.head; node != nullptr && !anyForm;
-         node = node->next) {
-        anyForm = probe.needsRewriting(*static_cast<const Instruction*>(node));
-    }
+    Rewriter probe(text(), reading->parsedText(), renamings, rules.allowed);
+    bool anyForm = std::any_of(reading->writtenLines.begin(), reading->writtenLines.end(),
+                               [&probe](const ProgramReading::Line& line) {
+                                   return probe.needsRewriting(line.typesBuilt);
+                               });
     if (renamings.empty() && !anyForm) {
         // Only what the source gave when it was read is printed: it may be a
         // pipe, which gives its bytes once. A reading that did not keep them

@@ -82,7 +82,8 @@ private:
     // The top-level instructions of one shape (the same types in the same
     // places): the first of each line text, and how many there are.
     struct Shape {
-        std::vector<const Instruction*> lines;
+        // The reading's lines holding them.
+        std::vector<uint32_t> lines;
         int count = 0;
         // By the first way the day writes the first of them: whether every
         // line reads back written so, the types they then hold, and the
@@ -95,8 +96,8 @@ private:
         std::unordered_map<std::string, Way> ways;
     };
 
-    void collectNames();
-    void findExclusiveTypes();
+    void readInstructions(std::unordered_set<std::string>& held);
+    void collectNames(const std::unordered_set<std::string>& held);
     bool refuseExclusiveType(const std::string& day, FitResult& result) const;
     bool chooseNames(const std::string& day, FitResult& result);
     void placeRenamings();
@@ -106,8 +107,10 @@ private:
     std::string placed(size_t offset, const std::string& reason) const;
     void refuseAt(size_t offset, const std::string& reason, FitResult& result) const;
     std::string formRefusal(const Instruction& instruction, const Instruction* unfitted,
-                            const std::string& day) const;
-    bool readsBack(const Instruction& original, std::string line, ReadBack* seen = nullptr) const;
+                            const ParseRecord& places, const std::string& day) const;
+    // `original` as parsed again from its source line.
+    bool readsBack(const Instruction& original, const ProgramReading::Line& source,
+                   std::string line, ReadBack* seen = nullptr) const;
     static std::string shapeOf(const Instruction& instruction);
     void findShapes();
     // What the forms of the program come to on a day, found shape by shape.
@@ -120,13 +123,14 @@ private:
         std::string refusal;
     };
     FormsVerdict judgeForms(const std::string& day);
-    std::vector<std::string> firstWay(const Instruction& instruction, const uint8_t* allowed,
-                                      int& forms, const Instruction*& unfitted) const;
+    std::vector<std::string> firstWay(const Instruction& instruction, const ParseRecord& places,
+                                      const uint8_t* allowed, int& forms,
+                                      const Instruction*& unfitted) const;
     Shape::Way readBackWay(const Shape& shape, const uint8_t* allowed) const;
     bool linesStayShortEnough(size_t longest, const std::string& day) const;
     bool writeFitted(const std::string& day, bool checkEachLine, std::string& fitted,
                      FitResult& result);
-    bool chooseWay(const Instruction& instruction, const std::vector<std::string>& ways,
+    bool chooseWay(const Instruction& instruction, Span span, const std::vector<std::string>& ways,
                    size_t lineStart, size_t lineEnd, std::string& chosen);
     bool checkFitted(const std::string& fitted, const std::string& day, FitResult& result);
     bool readsAsTheSource(const Instruction& original) const;
@@ -179,7 +183,7 @@ private:
     // The top-level instructions whose text the fit changed, in order: only
     // their lines need reading back.
     struct ChangedLine {
-        const Instruction* instruction;
+        uint32_t line;
         size_t start;  // in the fitted text
     };
     std::vector<ChangedLine> changed;

@@ -70,9 +70,9 @@ uint32_t continuationAt(const char* at) {
     return 0;
 }
 
-Rewriter::Rewriter(const std::string& original, char* parsed, const ParseRecord& record,
+Rewriter::Rewriter(const std::string& original, char* parsed,
                    const std::vector<Renaming>& renamings, const uint8_t* allowed)
-    : original(original), parsed(parsed), record(record), renamings(renamings), allowed(allowed) {}
+    : original(original), parsed(parsed), renamings(renamings), allowed(allowed) {}
 
 std::string Rewriter::copy(size_t start, size_t end) const {
     std::string text;
@@ -93,7 +93,7 @@ std::string Rewriter::copy(size_t start, size_t end) const {
 // A relation turns into its complement in place; a plain operand x is
 // compared with 0. The relation is found by reading the left operand again.
 std::string Rewriter::negatedText(const Operand& condition) const {
-    Span span = record.conditionSpan(&condition);
+    Span span = record->conditionSpan(&condition);
     if (condition.count != 2) {
         std::string text = copy(span.start, span.end);
         if (!text.empty() && char_class::isIdentifierChar(text.back())) text += ' ';
@@ -114,8 +114,15 @@ std::string Rewriter::negatedText(const Operand& condition) const {
 
 std::string Rewriter::conditionText(Condition condition) const {
     if (condition.negated) return negatedText(*condition.operand);
-    Span span = record.conditionSpan(condition.operand);
+    Span span = record->conditionSpan(condition.operand);
     return copy(span.start, span.end);
+}
+
+bool Rewriter::needsRewriting(uint32_t types) const {
+    for (int32_t type = 0; type < kInstructionTypeCount; ++type) {
+        if ((types >> type & 1u) != 0 && allowed[type] == 0) return true;
+    }
+    return false;
 }
 
 bool Rewriter::needsRewriting(const Instruction& instruction) const {
@@ -126,9 +133,11 @@ bool Rewriter::needsRewriting(const Instruction& instruction) const {
     return false;
 }
 
-std::vector<std::string> Rewriter::write(const Instruction& instruction, int& formsRewritten) {
+std::vector<std::string> Rewriter::write(const Instruction& instruction, const ParseRecord& places,
+                                         int& formsRewritten) {
+    record = &places;
     formsRewritten = 0;
-    Span span = record.instructionSpan(&instruction);
+    Span span = record->instructionSpan(&instruction);
     if (!formOf(instruction.type).isControl()) return {copy(span.start, span.end)};
     // What follows the instruction on its line is no part of it, and must
     // stay none.
@@ -147,7 +156,9 @@ std::vector<std::string> Rewriter::write(const Instruction& instruction, int& fo
     return {std::move(ways[0].text)};
 }
 
-std::vector<Rewriter::Combination> Rewriter::everyWay(const Instruction& instruction) {
+std::vector<Rewriter::Combination> Rewriter::everyWay(const Instruction& instruction,
+                                                      const ParseRecord& places) {
+    record = &places;
     everything = true;
     constrained = false;
     Options ways = writeOne(instruction, 0, nullptr);
@@ -162,8 +173,8 @@ std::vector<Rewriter::Combination> Rewriter::everyWay(const Instruction& instruc
 // From the label's first byte to the keyword's, or empty when there is no
 // label.
 std::string Rewriter::labelOf(const Instruction& instruction) const {
-    Span span = record.instructionSpan(&instruction);
-    std::string lead = original.substr(span.start, record.keywordStart(&instruction) - span.start);
+    Span span = record->instructionSpan(&instruction);
+    std::string lead = original.substr(span.start, record->keywordStart(&instruction) - span.start);
     return lead.find_first_not_of(" \t") == std::string::npos ? std::string() : lead;
 }
 
@@ -178,10 +189,10 @@ bool Rewriter::labelledWithin(const Instruction& instruction) const {
 Rewriter::Options Rewriter::writeOne(const Instruction& instruction, uint32_t followedBy,
                                      const std::string* label) {
     if (!formOf(instruction.type).isControl()) {
-        Span span = record.instructionSpan(&instruction);
+        Span span = record->instructionSpan(&instruction);
         std::string text = label == nullptr
                                ? copy(span.start, span.end)
-                               : *label + copy(record.keywordStart(&instruction), span.end);
+                               : *label + copy(record->keywordStart(&instruction), span.end);
         return {{text, 0, 0, typeLetter(instruction.type)}};
     }
     if (allowed[instruction.type] == 0) return rewrite(instruction, followedBy, label);
@@ -228,12 +239,12 @@ Rewriter::Options Rewriter::keep(const Instruction& instruction, uint32_t follow
         const Instruction* body;
     };
     std::vector<Part> parts;
-    parts.push_back({record.conditionSpan(&instruction.condition()), nullptr});
+    parts.push_back({record->conditionSpan(&instruction.condition()), nullptr});
     if (formOf(instruction.type).hasSecondCondition()) {
-        parts.push_back({record.conditionSpan(&instruction.secondCondition()), nullptr});
+        parts.push_back({record->conditionSpan(&instruction.secondCondition()), nullptr});
     }
     for (const Instruction* body : instruction.bodies()) {
-        if (body != nullptr) parts.push_back({record.instructionSpan(body), body});
+        if (body != nullptr) parts.push_back({record->instructionSpan(body), body});
     }
     std::sort(parts.begin(), parts.end(),
               [](const Part& a, const Part& b) { return a.span.start < b.span.start; });
@@ -242,7 +253,7 @@ Rewriter::Options Rewriter::keep(const Instruction& instruction, uint32_t follow
     for (size_t each = 0; each < parts.size(); ++each) {
         if (parts[each].body != nullptr) lastBody = each;
     }
-    Span whole = record.instructionSpan(&instruction);
+    Span whole = record->instructionSpan(&instruction);
     Options ways = {Written{"", 0, 0, typeLetter(instruction.type)}};
     size_t at = whole.start;
     for (size_t each = 0; each < parts.size(); ++each) {
@@ -314,9 +325,9 @@ Rewriter::Options Rewriter::rewrite(const Instruction& instruction, uint32_t fol
         return {};
     }
     // The line label, if any, and the blanks before the keyword stay.
-    Span whole = record.instructionSpan(&instruction);
-    Span first = record.conditionSpan(&instruction.condition());
-    Span firstBody = record.instructionSpan(instruction.body());
+    Span whole = record->instructionSpan(&instruction);
+    Span first = record->conditionSpan(&instruction.condition());
+    Span firstBody = record->instructionSpan(instruction.body());
     size_t firstPart = std::min(first.start, firstBody.start);
     std::string lead = original.substr(whole.start, firstPart - whole.start);
     size_t keywordEnd = lead.find_last_not_of(" \t");
@@ -326,8 +337,8 @@ Rewriter::Options Rewriter::rewrite(const Instruction& instruction, uint32_t fol
                                : lead.substr(0, keywordEnd + 1 - keyword.size());
     size_t lastPart = std::max(
         {first.end, firstBody.end,
-         twice ? record.conditionSpan(&instruction.secondCondition()).end : size_t{0},
-         form.hasElseBody() ? record.instructionSpan(instruction.elseBody()).end : size_t{0}});
+         twice ? record->conditionSpan(&instruction.secondCondition()).end : uint32_t{0},
+         form.hasElseBody() ? record->instructionSpan(instruction.elseBody()).end : uint32_t{0}});
     std::string tail = copy(lastPart, whole.end);
     for (Written& way : ways) {
         way.text = ownLabel + way.text + tail;

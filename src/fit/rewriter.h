@@ -71,13 +71,15 @@ public:
     // `original` is the text as the loader read it, `parsed` the same text
     // after the parser cut its lines (same offsets), `renamings` ordered by
     // place.
-    Rewriter(const std::string& original, char* parsed, const ParseRecord& record,
-             const std::vector<Renaming>& renamings, const uint8_t* allowed);
+    Rewriter(const std::string& original, char* parsed, const std::vector<Renaming>& renamings,
+             const uint8_t* allowed);
 
     // The best way to write the instruction, alone; empty when a form it
     // needs has no allowed equivalent that its place lets it take.
+    // `places` tells where its parts stand (its line's parse);
     // `formsRewritten` counts the forms changed.
-    std::vector<std::string> write(const Instruction& instruction, int& formsRewritten);
+    std::vector<std::string> write(const Instruction& instruction, const ParseRecord& places,
+                                   int& formsRewritten);
 
     // Every combination of the equivalences, whatever the words after each
     // body: what a search that misses none would have to try. Each comes
@@ -88,10 +90,13 @@ public:
         std::string text;
         std::string types;
     };
-    std::vector<Combination> everyWay(const Instruction& instruction);
+    std::vector<Combination> everyWay(const Instruction& instruction, const ParseRecord& places);
 
     // Whether the instruction, or any body in it, has a type the day forbids.
     bool needsRewriting(const Instruction& instruction) const;
+    // The same of the types an instruction and its bodies are built of, as
+    // bits.
+    bool needsRewriting(uint32_t types) const;
 
     // The first instruction whose type could not be put into an allowed form.
     const Instruction* unfitted = nullptr;
@@ -145,7 +150,7 @@ private:
 
     const std::string& original;
     char* parsed;
-    const ParseRecord& record;
+    const ParseRecord* record = nullptr;
     const std::vector<Renaming>& renamings;
     const uint8_t* allowed;
     // Every way, not the first alone; whether a body must leave the words

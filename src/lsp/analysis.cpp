@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "reading/source_column.h"
 #include "driver/private_folder.h"
 #include "driver/process.h"
 #include "fit/fitter.h"
@@ -18,6 +17,7 @@
 #include "lang/instruction_type.h"
 #include "prep/include_path.h"
 #include "prep/preprocessor.h"
+#include "reading/source_column.h"
 #include "state/interpreter.h"
 
 namespace {
@@ -108,10 +108,11 @@ size_t offendingEnd(std::string_view line, size_t start) {
 // operand starts.
 class LineWalk {
 public:
-    LineWalk(const ProgramReading& reading, const ProgramReading::Line& read, size_t index,
-             std::string_view written, ReadLine& into)
+    LineWalk(const ProgramReading& reading, const ParseRecord& places,
+             const ProgramReading::Line& read, size_t index, std::string_view written,
+             ReadLine& into)
         : reading(reading),
-          record(*reading.record),
+          record(places),
           text(reading.source.text.data()),
           lineStart(read.start),
           firstName(read.firstName),
@@ -196,7 +197,7 @@ private:
         size_t start = 0;
         if (spelled == nullptr || !startOf(operand, start)) return;
         for (size_t report = firstName; report < namesEnd; ++report) {
-            const Span& span = record.names[report];
+            const Span& span = reading.names[report];
             if (span.start < start) continue;
             line.names.push_back({spelled, at(span.start), at(span.end), false});
             return;
@@ -210,7 +211,7 @@ private:
         if (spelled == nullptr) return;
         for (size_t report = namesEnd; report > firstName; --report) {
             if (reading.spellingOf(report - 1) != spelled) continue;
-            const Span& span = record.names[report - 1];
+            const Span& span = reading.names[report - 1];
             line.names.push_back({spelled, at(span.start), at(span.end), true});
             return;
         }
@@ -418,14 +419,16 @@ ReadLine Analysis::readMadeLine(size_t made) const {
     if (made >= madeLineCount()) return read;
     const ProgramReading::Line& line = readingLine(made);
     read.number = line.lineNumber;
-    if (line.built == nullptr) return read;
-    read.number = line.built->line;
+    if (!line.builds) return read;
+    read.number = line.builtLine;
     // The line as it stands in its file, without its carriage return.
     std::string written(made < mappedLineCount() ? mappedLine(made).text : madeLine(made));
     if (!written.empty() && written.back() == '\r') written.pop_back();
-    LineWalk walk(*reading, line, made, written, read);
-    walk.walk(*line.built);
-    walk.label(*line.built);
+    LineParse parse(*reading);
+    const Instruction& built = *parse.read(line);
+    LineWalk walk(*reading, parse.places(), line, made, written, read);
+    walk.walk(built);
+    walk.label(built);
     return read;
 }
 
@@ -436,8 +439,8 @@ bool Analysis::mayDeclare(size_t made) const {
 
 bool Analysis::lineNumbered(int32_t number, size_t& made) const {
     for (size_t index = 0; index < madeLineCount(); ++index) {
-        const Instruction* built = readingLine(index).built;
-        if (built != nullptr && built->line == number) {
+        const ProgramReading::Line& line = readingLine(index);
+        if (line.builds && line.builtLine == number) {
             made = index;
             return true;
         }

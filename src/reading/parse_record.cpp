@@ -1,5 +1,7 @@
 #include "reading/parse_record.h"
 
+#include <algorithm>
+
 #include "interp/instruction.h"
 #include "lang/char_class.h"
 #include "prep/preprocessor.h"
@@ -10,6 +12,17 @@ void SpanTable::reserve(size_t expected) {
     size_t size = 16;
     while (size < 2 * expected) size *= 2;
     if (size > slots.size()) slots.assign(size, Slot{});
+    used = 0;
+}
+
+void SpanTable::clear() {
+    constexpr size_t kKept = 64;
+    if (used == 0) return;
+    if (slots.size() > kKept) {
+        slots.assign(kKept, Slot{});
+    } else {
+        std::fill(slots.begin(), slots.end(), Slot{});
+    }
     used = 0;
 }
 
@@ -65,7 +78,14 @@ ParseRecord::ParseRecord(const char* base, size_t expected) : base(base) {
     operands.reserve(3 * expected);
 }
 
-void ParseRecord::beginLine(const char* start) {
+void ParseRecord::beginLine(const char* start, bool forget) {
+    if (forget) {
+        instructions.clear();
+        keywords.clear();
+        conditions.clear();
+        operands.clear();
+        names.clear();
+    }
     line = start;
     furthest = 0;
     lastTokenEnd = 0;

@@ -13,9 +13,10 @@
 // alternatives report too; a later report for the same instruction,
 // condition or operand replaces an earlier one (their memory serves again),
 // and names are filtered against the final parse by the caller.
+// Offsets fit in 32 bits, since a program text is bounded well below that.
 struct Span {
-    size_t start = 0;
-    size_t end = 0;
+    uint32_t start = 0;
+    uint32_t end = 0;
 };
 
 // Spans by the address of what they belong to: open addressing in one
@@ -24,13 +25,15 @@ struct Span {
 class SpanTable {
 public:
     void reserve(size_t expected);
+    // Empties it for the next line, keeping its room unless a long line
+    // made it large.
+    void clear();
     void put(const void* key, Span span);
     Span get(const void* key) const;
     bool find(const void* key, Span& span) const;
 
 private:
-    // Offsets fit in 32 bits, since a program text is bounded well below
-    // that: a slot is two words, not three.
+    // A slot is two words, not three.
     struct Slot {
         const void* key = nullptr;
         uint32_t start = 0;
@@ -48,8 +51,10 @@ public:
     // `expected` instructions are about to be read: room is made for them.
     ParseRecord(const char* base, size_t expected);
 
-    // The parse of the line that starts at `line` begins.
-    void beginLine(const char* line);
+    // The parse of the line that starts at `line` begins. `forget` lets the
+    // places and names of the lines before go, as a record that follows one
+    // line at a time does.
+    void beginLine(const char* line, bool forget = false);
 
     void nameRead(const char* start, const char* end) override;
     void tokenRead(const char* end) override;
@@ -84,7 +89,7 @@ public:
 
 private:
     Span spanOf(const char* start, const char* end) const {
-        return {static_cast<size_t>(start - base), static_cast<size_t>(end - base)};
+        return {static_cast<uint32_t>(start - base), static_cast<uint32_t>(end - base)};
     }
 
     size_t lineOffset(const char* position) const { return static_cast<size_t>(position - line); }

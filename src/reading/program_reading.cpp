@@ -8,10 +8,7 @@
 #include "interp/instruction.h"
 #include "state/interpreter.h"
 
-ProgramReading::~ProgramReading() {
-    program.deleteAll();
-    delete record;
-}
+ProgramReading::~ProgramReading() = default;
 
 // The written lines before and after an index or an offset; every line
 // between two of them is empty, one byte of the text.
@@ -34,25 +31,36 @@ int32_t lineNumberPlus(int32_t lineNumber, size_t count) {
 // An empty line as its parse leaves it, from the written line before it.
 ProgramReading::Line ProgramReading::emptyLineAfter(LineIterator next, size_t index) const {
     Line empty;
-    empty.index = index;
     empty.parsed = true;
-    empty.firstName = next != writtenLines.end() ? next->firstName : record->names.size();
+    empty.index = static_cast<uint32_t>(index);
+    empty.firstName =
+        next != writtenLines.end() ? next->firstName : static_cast<uint32_t>(names.size());
     if (next == writtenLines.begin()) {
-        empty.start = index;
+        empty.start = static_cast<uint32_t>(index);
         empty.lineNumber = lineNumberPlus(0, index + 1);
         return empty;
     }
     const Line& before = *(next - 1);
-    empty.start = before.start + before.length + 1 + (index - before.index - 1);
+    empty.start =
+        static_cast<uint32_t>(before.start + before.length + 1 + (index - before.index - 1));
     empty.lineNumber = lineNumberPlus(before.lineNumber, index - before.index);
     return empty;
 }
 
 bool ProgramReading::readsAsEmpty(const Line& read, const Line& empty) const {
-    return read.length == 0 && read.parsed && read.built == nullptr && read.end == 0 &&
-           read.furthest == 0 && read.lastTokenEnd == 0 && !read.lastTokenWasName &&
-           read.typesRead == 0 && read.messages.empty() && read.lineNumber == empty.lineNumber &&
-           read.start == empty.start && record->names.size() == read.firstName;
+    return read.length == 0 && read.parsed && !read.builds && read.end == 0 && read.furthest == 0 &&
+           read.lastTokenEnd == 0 && !read.lastTokenWasName && read.typesRead == 0 &&
+           read.messages == kNoMessages && read.lineNumber == empty.lineNumber &&
+           read.start == empty.start && names.size() == read.firstName;
+}
+
+const std::string& ProgramReading::messagesOf(const Line& read) const {
+    static const std::string none;
+    return read.messages == kNoMessages ? none : lineMessages[read.messages];
+}
+
+int32_t ProgramReading::lineNumberBefore(const Line& read) const {
+    return read.index == 0 ? 0 : line(read.index - 1).lineNumber;
 }
 
 ProgramReading::Line ProgramReading::line(size_t index) const {
@@ -67,12 +75,12 @@ ProgramReading::Line ProgramReading::line(size_t index) const {
 
 size_t ProgramReading::nameReportsEnd(size_t line) const {
     LineIterator next = firstAfterIndex(writtenLines, line);
-    return next != writtenLines.end() ? next->firstName : record->names.size();
+    return next != writtenLines.end() ? next->firstName : names.size();
 }
 
 size_t ProgramReading::nameReportsEnd(const Line& written) const {
     size_t next = static_cast<size_t>(&written - writtenLines.data()) + 1;
-    return next < writtenLines.size() ? writtenLines[next].firstName : record->names.size();
+    return next < writtenLines.size() ? writtenLines[next].firstName : names.size();
 }
 
 size_t ProgramReading::lineOf(size_t offset) const {
@@ -111,18 +119,32 @@ void ProgramReading::preprocess() {
     preprocessPrivately(sourcePath.c_str(), &map, source, AfterAFailedLine::GoOn);
 }
 
+namespace {
+
+// The types of an instruction and of its bodies, as bits.
+uint32_t typesOf(const Instruction& instruction) {
+    uint32_t types = 1u << instruction.type;
+    for (const Instruction* body : instruction.bodies()) {
+        if (body != nullptr) types |= typesOf(*body);
+    }
+    return types;
+}
+
+}  // namespace
+
 void ProgramReading::parseLines() {
     const std::string& text = source.text;
     parsed.assign(text.begin(), text.end());
     parsed.push_back('\0');
-    // About one instruction a line that is not empty: they are counted
-    // before they are read.
+    // About one record a line that is not empty, and a few names on each:
+    // they are counted before they are read.
     size_t count = linesWithText(text);
-    record = new ParseRecord(parsed.data(), count);
     writtenLines.reserve(count);
+    names.reserve(3 * count);
+    ParseRecord record(parsed.data(), 4);
     RulesInForce noRules(DayRules::none());
     interpreter.program.deleteAll();
-    interpreter.observer = record;
+    interpreter.observer = &record;
     interpreter.lineNumber = 0;
     allLinesParse = true;
     linesRead = 0;
@@ -136,21 +158,22 @@ void ProgramReading::parseLines() {
         char* carriageReturn = static_cast<char*>(std::memchr(line, '\r', end - start));
         if (carriageReturn != nullptr) *carriageReturn = '\0';
         Line read;
-        read.index = linesRead;
-        read.start = start;
-        read.length = end - start;
-        read.seen =
-            carriageReturn != nullptr ? static_cast<size_t>(carriageReturn - line) : end - start;
-        read.firstName = record->names.size();
+        read.index = static_cast<uint32_t>(linesRead);
+        read.start = static_cast<uint32_t>(start);
+        read.length = static_cast<uint32_t>(end - start);
+        read.seen = static_cast<uint32_t>(
+            carriageReturn != nullptr ? static_cast<size_t>(carriageReturn - line) : end - start);
+        read.firstName = static_cast<uint32_t>(names.size());
         interpreter.lineNumber =
             static_cast<int32_t>(static_cast<uint32_t>(interpreter.lineNumber) + 1u);
-        record->beginLine(line);
+        record.beginLine(line, true);
         ListNode* before = interpreter.program.tail;
+        std::string messages;
         {
-            console::Capture capture(read.messages);
+            console::Capture capture(messages);
             read.parsed = interpreter.parseLine(line);
         }
-        if (allLinesParse) loadMessages += read.messages;
+        if (allLinesParse) loadMessages += messages;
         if (!read.parsed && allLinesParse) {
             allLinesParse = false;
             std::string lineMessage;
@@ -161,31 +184,46 @@ void ProgramReading::parseLines() {
             loadMessages += lineMessage;
         }
         if (read.parsed && interpreter.program.tail != before) {
-            read.built = static_cast<const Instruction*>(interpreter.program.tail);
+            const auto& built = *static_cast<const Instruction*>(interpreter.program.tail);
+            Span span = record.instructionSpan(&built);
+            read.builds = true;
+            read.builtStart = span.start;
+            read.builtEnd = span.end;
+            read.typesBuilt = typesOf(built);
+            read.builtLine = built.line;
         }
-        read.end = static_cast<size_t>(interpreter.cursor - line);
-        read.furthest = record->furthest;
-        read.lastTokenEnd = record->lastTokenEnd;
-        read.lastTokenWasName = record->lastTokenWasName;
-        read.typesRead = record->typesRead;
+        // The records go as the loader lets them go; their places with them.
+        interpreter.program.deleteAll();
+        names.insert(names.end(), record.names.begin(), record.names.end());
+        read.end = static_cast<uint32_t>(interpreter.cursor - line);
+        read.furthest = static_cast<uint32_t>(record.furthest);
+        read.lastTokenEnd = static_cast<uint32_t>(record.lastTokenEnd);
+        read.lastTokenWasName = record.lastTokenWasName;
+        read.typesRead = record.typesRead;
         read.lineNumber = interpreter.lineNumber;
-        if (!readsAsEmpty(read, emptyLineAfter(writtenLines.end(), linesRead))) {
-            writtenLines.push_back(std::move(read));
-        }
+        keepLine(read, std::move(messages));
         start = end + 1;
     }
     interpreter.observer = nullptr;
-    program.takeAll(&interpreter.program);
-    for (ListNode* node = program.head; node != nullptr; node = node->next) {
-        static_cast<Instruction*>(node)->owner = &program;
-    }
     numberSpellings();
+}
+
+void ProgramReading::keepLine(Line read, std::string messages) {
+    if (!messages.empty()) {
+        read.messages = static_cast<uint32_t>(lineMessages.size());
+        lineMessages.push_back(std::move(messages));
+    }
+    if (!readsAsEmpty(read, emptyLineAfter(writtenLines.end(), read.index))) {
+        writtenLines.push_back(read);
+    } else if (read.messages != kNoMessages) {
+        lineMessages.pop_back();
+    }
 }
 
 void ProgramReading::numberSpellings() {
     std::unordered_map<std::string_view, uint32_t> numbers;
-    spellingOfName.reserve(record->names.size());
-    for (const Span& span : record->names) {
+    spellingOfName.reserve(names.size());
+    for (const Span& span : names) {
         std::string_view spelling(parsed.data() + span.start, span.end - span.start);
         auto [found, isNew] =
             numbers.try_emplace(spelling, static_cast<uint32_t>(spellings.size()));
@@ -202,4 +240,38 @@ bool ProgramReading::parseWhole(const DayRules& rules, std::string& messages) co
     bool parsed = interpreter.parsesAsProgramText(copy.data());
     interpreter.program.deleteAll();
     return parsed;
+}
+
+LineParse::LineParse(const ProgramReading& read) : reading(read), record(read.parsedText(), 4) {}
+
+const Instruction* LineParse::read(size_t index) { return read(reading.line(index)); }
+
+// The line is parsed where the reading parsed it, in its text with the
+// loader's cuts, with the line number its parse began with; what it prints
+// was kept the first time.
+const Instruction* LineParse::read(const ProgramReading::Line& line) {
+    records.deleteAll();
+    instruction = nullptr;
+    char* text = reading.parsedText() + line.start;
+    RulesInForce noRules(DayRules::none());
+    NodeList others;
+    others.takeAll(&interpreter.program);
+    ParseObserver* observer = interpreter.observer;
+    interpreter.observer = &record;
+    interpreter.lineNumber =
+        static_cast<int32_t>(static_cast<uint32_t>(reading.lineNumberBefore(line)) + 1u);
+    record.beginLine(text, true);
+    std::string ignored;
+    {
+        console::Capture capture(ignored);
+        interpreter.parseLine(text);
+    }
+    interpreter.observer = observer;
+    records.takeAll(&interpreter.program);
+    interpreter.program.takeAll(&others);
+    for (ListNode* node = records.head; node != nullptr; node = node->next) {
+        static_cast<Instruction*>(node)->owner = &records;
+    }
+    if (line.builds) instruction = static_cast<const Instruction*>(records.tail);
+    return instruction;
 }

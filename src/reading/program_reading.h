@@ -16,10 +16,13 @@ struct DayRules;
 
 // One reading of a program, made once under no rules and shared by the
 // tools that judge it against days: the preprocessed text with the map back
-// to each source file and line, every instruction with its span, every name
-// read with its span, and what the parser made of each line, the lines after
-// one that fails included. A day's rules only ever make a line fail, never
-// read it otherwise, so every day that takes a line reads it as here.
+// to each source file and line, every name read with its span, and what the
+// parser made of each line, the lines after one that fails included. A
+// day's rules only ever make a line fail, never read it otherwise, so every
+// day that takes a line reads it as here. The instruction records are let
+// go line by line, as the loader lets them go: a tool that walks them parses
+// the line again (LineParse), which costs less than keeping a long
+// program's records and the places in them.
 class ProgramReading {
 public:
     explicit ProgramReading(const char* path) : sourcePath(path) {}
@@ -41,32 +44,43 @@ public:
     // fails. `messages` takes what it prints; nothing it builds is kept.
     bool parseWhole(const DayRules& rules, std::string& messages) const;
 
+    // Offsets and counts fit in 32 bits, as the text is bounded well below
+    // that: a line read costs a few words, whatever it holds.
     struct Line {
         // Its place among the lines of the text, counted from 0.
-        size_t index = 0;
+        uint32_t index = 0;
         // Where it starts in the text, how long it is up to its line feed,
         // and how much of it the parser sees (up to its carriage return,
         // its comment cut off in `parsed`).
-        size_t start = 0;
-        size_t length = 0;
-        size_t seen = 0;
-        bool parsed = false;
-        // The top-level instruction it built, if any.
-        const Instruction* built = nullptr;
+        uint32_t start = 0;
+        uint32_t length = 0;
+        uint32_t seen = 0;
         // Where the parse left the cursor, as an offset in the line.
-        size_t end = 0;
+        uint32_t end = 0;
         // Of the recorder's line state, as the line's parse left it.
-        size_t furthest = 0;
-        size_t lastTokenEnd = 0;
-        bool lastTokenWasName = false;
+        uint32_t furthest = 0;
+        uint32_t lastTokenEnd = 0;
         uint32_t typesRead = 0;
         // The line number as the line's parse left it.
         int32_t lineNumber = 0;
-        // The first of the recorder's name reports made on the line.
-        size_t firstName = 0;
-        // What the parser printed for the line.
-        std::string messages;
+        // The first of the name reports made on the line.
+        uint32_t firstName = 0;
+        // The top-level instruction it built, if any: the span of its text
+        // and the types of it and its bodies, as bits. LineParse reads its
+        // records again.
+        uint32_t builtStart = 0;
+        uint32_t builtEnd = 0;
+        uint32_t typesBuilt = 0;
+        // The number it counts for: a label in a body leaves the line
+        // another.
+        int32_t builtLine = 0;
+        // What the parser printed for the line: into lineMessages, or none.
+        uint32_t messages = kNoMessages;
+        bool parsed = false;
+        bool builds = false;
+        bool lastTokenWasName = false;
     };
+    static constexpr uint32_t kNoMessages = UINT32_MAX;
 
     // How many lines the text has, and one of them, counted from 0.
     size_t lineCount() const { return linesRead; }
@@ -79,6 +93,11 @@ public:
         return std::string(parsed.data() + read.start, read.seen);
     }
     std::string seenText(size_t index) const { return seenText(line(index)); }
+    // What the parser printed for the line.
+    const std::string& messagesOf(const Line& read) const;
+    // The line number in force as the line's parse begins, before its own
+    // step and label.
+    int32_t lineNumberBefore(const Line& read) const;
     // The parser's cursor points at writable text, though reading a line
     // again writes nothing into it.
     char* parsedText() const { return const_cast<char*>(parsed.data()); }
@@ -88,6 +107,8 @@ public:
     size_t nameReportsEnd(const Line& written) const;
     // The spelling of a name report.
     std::string_view spellingOf(size_t report) const { return spellings[spellingOfName[report]]; }
+    // The span of the instruction the line built.
+    Span builtSpan(const Line& read) const { return {read.builtStart, read.builtEnd}; }
 
     std::string sourcePath;
     PrivateText source;
@@ -95,13 +116,14 @@ public:
     // The text with the loader's cuts in it: NULs at line feeds, carriage
     // returns and comments; the recorder's offsets point into it.
     std::vector<char> parsed;
-    ParseRecord* record = nullptr;
+    // Every run read as a name, in the order of the reports: failed
+    // alternatives report too, and the final parse is read again to tell.
+    std::vector<Span> names;
     // Every line but an empty one that reads as nothing: the line before it
     // tells all there is to know of such a line, and a text of blank lines
     // costs nothing a line. In the order of the text.
     std::vector<Line> writtenLines;
-    // The top-level instructions of every line that parsed.
-    NodeList program;
+    std::vector<std::string> lineMessages;
     // Every line parsed, and what the loader prints when one does not: the
     // messages up to the first line that fails and its line message.
     bool allLinesParse = false;
@@ -114,8 +136,33 @@ public:
 
 private:
     void numberSpellings();
+    void keepLine(Line read, std::string messages);
     Line emptyLineAfter(std::vector<Line>::const_iterator next, size_t index) const;
     bool readsAsEmpty(const Line& read, const Line& empty) const;
 
     size_t linesRead = 0;
+};
+
+// A line of a reading parsed again on its own, under no rules, as the reading
+// parsed it: the records it builds and the places of their parts (offsets of
+// the reading's text) live until the next line is read or this goes.
+class LineParse {
+public:
+    explicit LineParse(const ProgramReading& reading);
+    LineParse(const ProgramReading& reading, size_t index) : LineParse(reading) { read(index); }
+    ~LineParse() { records.deleteAll(); }
+    LineParse(const LineParse&) = delete;
+    LineParse& operator=(const LineParse&) = delete;
+
+    // The top-level instruction the line builds, or none.
+    const Instruction* read(size_t index);
+    const Instruction* read(const ProgramReading::Line& line);
+    const Instruction* built() const { return instruction; }
+    const ParseRecord& places() const { return record; }
+
+private:
+    const ProgramReading& reading;
+    ParseRecord record;
+    NodeList records;
+    const Instruction* instruction = nullptr;
 };

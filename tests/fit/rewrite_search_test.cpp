@@ -94,9 +94,7 @@ protected:
     void TearDown() override { resetInterpreterState(); }
 };
 
-std::string lineOf(const ProgramReading& reading, const Instruction& source) {
-    size_t line = reading.lineOf(reading.record->instructionSpan(&source).start);
-    ProgramReading::Line read = reading.line(line);
+std::string lineOf(const ProgramReading& reading, const ProgramReading::Line& read) {
     return reading.source.text.substr(read.start, read.seen);
 }
 
@@ -111,11 +109,10 @@ void forEachInstruction(const Instruction& instruction, const Visit& visit) {
 // The line with `way` in the instruction's place, read under the rules:
 // one instruction that behaves as the source's, numbering on as it did.
 // `types` takes the types it was built of, in the order they were built.
-bool readsBack(const ProgramReading& reading, const Instruction& source, const std::string& way,
-               const DayRules& rules, std::string* types = nullptr) {
-    Span span = reading.record->instructionSpan(&source);
-    size_t line = reading.lineOf(span.start);
-    ProgramReading::Line read = reading.line(line);
+bool readsBack(const ProgramReading& reading, const ProgramReading::Line& read,
+               const Instruction& source, const std::string& way, const DayRules& rules,
+               std::string* types = nullptr) {
+    Span span = reading.builtSpan(read);
     const std::string& text = reading.source.text;
     std::string whole = text.substr(read.start, span.start - read.start) + way +
                         text.substr(span.end, read.start + read.seen - span.end);
@@ -161,23 +158,24 @@ TEST_F(RewriteSearch, RefusesOnlyWhereNoCombinationReadsBack) {
     int refusedWithWays = 0;
     for (int table = 0; table < 80; ++table) {
         DayRules rules = drawer.rules(3 + table % 3);
-        Rewriter rewriter(reading.source.text, reading.parsedText(), *reading.record, noRenamings,
-                          rules.allowed);
-        for (const ListNode* node = reading.program.head; node != nullptr; node = node->next) {
-            const auto& source = *static_cast<const Instruction*>(node);
+        Rewriter rewriter(reading.source.text, reading.parsedText(), noRenamings, rules.allowed);
+        LineParse parse(reading);
+        for (const ProgramReading::Line& read : reading.writtenLines) {
+            if (!read.builds) continue;
+            const Instruction& source = *parse.read(read);
             if (!rewriter.needsRewriting(source)) continue;
             int forms = 0;
             std::vector<std::string> ways;
             std::vector<Rewriter::Combination> every;
             {
                 RulesInForce noRules(DayRules::none());
-                ways = rewriter.write(source, forms);
-                if (ways.empty()) every = rewriter.everyWay(source);
+                ways = rewriter.write(source, parse.places(), forms);
+                if (ways.empty()) every = rewriter.everyWay(source, parse.places());
             }
             if (!ways.empty()) {
                 ++written;
-                EXPECT_TRUE(readsBack(reading, source, ways[0], rules))
-                    << "table " << table << ": " << lineOf(reading, source) << "\nwritten "
+                EXPECT_TRUE(readsBack(reading, read, source, ways[0], rules))
+                    << "table " << table << ": " << lineOf(reading, read) << "\nwritten "
                     << ways[0];
                 continue;
             }
@@ -189,8 +187,8 @@ TEST_F(RewriteSearch, RefusesOnlyWhereNoCombinationReadsBack) {
             // combination of the equivalences.
             for (const Rewriter::Combination& way : every) {
                 std::string types;
-                if (!readsBack(reading, source, way.text, rules, &types)) continue;
-                ASSERT_NE(types, way.types) << "table " << table << ": " << lineOf(reading, source)
+                if (!readsBack(reading, read, source, way.text, rules, &types)) continue;
+                ASSERT_NE(types, way.types) << "table " << table << ": " << lineOf(reading, read)
                                             << "\nrefused, but this reads back: " << way.text;
             }
         }

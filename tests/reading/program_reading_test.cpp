@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "interp/instruction.h"
 #include "support/interpreter_state.h"
 #include "support/process_runner.h"
 
@@ -62,10 +63,10 @@ TEST_P(EveryLine, IsAnsweredAsTheTextHoldsIt) {
                       static_cast<uint32_t>(reading.line(index - 1).lineNumber) + 1u)
                 << index;
             EXPECT_TRUE(line.parsed);
-            EXPECT_EQ(line.built, nullptr);
+            EXPECT_FALSE(line.builds);
         }
     }
-    EXPECT_EQ(reading.nameReportsEnd(starts.size() - 1), reading.record->names.size());
+    EXPECT_EQ(reading.nameReportsEnd(starts.size() - 1), reading.names.size());
     // The empty lines cost nothing of their own.
     EXPECT_EQ(reading.writtenLines.size(), withText);
 }
@@ -83,5 +84,44 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"BlanksAndCarriageReturns", "\r\n\n \n\t\n\r\nADD 1 TO CELL 1\r\n\n"},
         TextCase{"NoLineFeedAtTheEnd", "\n\nADD 1 TO CELL 1"}),
     [](const ::testing::TestParamInfo<TextCase>& info) { return info.param.name; });
+
+// A line parsed again builds what the reading saw it build: the same
+// types at the same places, counting for the same number, also where a
+// label in a body moves the number on, and whatever was parsed between.
+TEST(LineParse, ReadsEachLineAsTheReadingDid) {
+    resetInterpreterState();
+    TemporaryFolder work;
+    work.write("prog.glx",
+               "DECLARE CELL 1 AS abc\n\nLINE 40: ADD 1 TO abc // a comment\n"
+               "IF abc > 1 THEN LINE 9: STOP ELSE WRITE INTEGER abc\nJUNK\n"
+               "WHILE abc < 3 DO ADD 1 TO abc\r\nGOTO 40\n");
+    ProgramReading reading(work.file("prog.glx").c_str());
+    reading.read();
+    LineParse again(reading);
+    size_t built = 0;
+    for (const ProgramReading::Line& line : reading.writtenLines) {
+        const Instruction* instruction = again.read(line);
+        ASSERT_EQ(instruction != nullptr, line.builds) << line.index;
+        if (instruction == nullptr) continue;
+        ++built;
+        LineParse alone(reading, line.index);
+        ASSERT_NE(alone.built(), nullptr);
+        EXPECT_EQ(alone.built()->type, instruction->type);
+        EXPECT_EQ(instruction->line, line.builtLine) << line.index;
+        Span span = again.places().instructionSpan(instruction);
+        EXPECT_EQ(span.start, line.builtStart) << line.index;
+        EXPECT_EQ(span.end, line.builtEnd) << line.index;
+        uint32_t types = 1u << instruction->type;
+        for (const Instruction* body : instruction->bodies()) {
+            if (body != nullptr) types |= 1u << body->type;
+        }
+        EXPECT_EQ(types, line.typesBuilt) << line.index;
+    }
+    EXPECT_EQ(built, 5u);
+    // The label in the body hands its number on; the built IF keeps its own.
+    EXPECT_EQ(reading.line(3).builtLine, 41);
+    EXPECT_EQ(reading.line(3).lineNumber, 9);
+    EXPECT_FALSE(reading.line(4).parsed);
+}
 
 }  // namespace
