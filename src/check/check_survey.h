@@ -96,8 +96,9 @@ private:
     // its first failing line, with the count of the others.
     void foldFilesThatAreNoPrograms();
     void foldLaterUses();
-    std::string usesNote(const std::vector<uint32_t>& uses) const;
-    std::vector<SourcePlace> usesOfSpelling(uint32_t spelling) const;
+    // "; used 3 more times, on lines 4, 9 and 12", with `done` for "used".
+    std::string usesNote(const std::vector<uint32_t>& uses, const char* done) const;
+    std::vector<SourcePlace> usesOf(uint32_t spelling) const;
     std::string madeNote(uint32_t line) const;
     std::string nameError(uint32_t spelling, const DayRules& rules, const CalendarDate& date);
     std::string typeError(uint32_t type, const DayRules& rules, const CalendarDate& date) const;
@@ -138,8 +139,8 @@ private:
     // preprocessor's errors.
     size_t unfittableErrors = 0;
     size_t fixedErrors = 0;
-    // Each spelling's findings in the order of the report, and what its
-    // error adds about the uses after the first.
+    // Each spelling's findings in the order of the report, then each type's,
+    // and what its error adds about the uses after the first.
     std::vector<std::vector<uint32_t>> uses;
     std::vector<std::string> usesNotes;
     // The advice on each spelling, found when first asked for.

@@ -30,8 +30,9 @@ const std::string& CheckSurvey::errorOf(Day& day, uint32_t key) {
     std::string& error = day.errors[key];
     if (!error.empty()) return error;
     auto spellings = static_cast<uint32_t>(reading.spellings.size());
-    error = key < spellings ? nameError(key, day.rules, day.date) + usesNotes[key]
-                            : typeError(key - spellings, day.rules, day.date);
+    error = (key < spellings ? nameError(key, day.rules, day.date)
+                             : typeError(key - spellings, day.rules, day.date)) +
+            usesNotes[key];
     return error;
 }
 
@@ -107,7 +108,7 @@ std::vector<Diagnostic> CheckSurvey::report(const CalendarDate& date, FitNote fi
         size_t sequence = preprocessing.size() + 2 * index;
         found.push_back({{finding.line, finding.column, sequence},
                          diagnosticAt(finding, std::move(message), severity)});
-        if (finding.kind == Kind::Name) found.back().diagnostic.uses = usesOfSpelling(finding.key);
+        if (!isFixed) found.back().diagnostic.uses = usesOf(finding.key);
         if (severity == Severity::Error && firstError == nullptr) firstError = &finding;
         if (isFixed) continue;
         ++errors;

@@ -34,8 +34,8 @@ struct Diagnostic {
     // The line as written, for a report that shows it under the message;
     // empty where the problem stands at no line of a file.
     std::string sourceText;
-    // Of a name that breaks the day's rules, reported at its first use only:
-    // every place it stands, the first included.
+    // Of a name that breaks the day's rules, or a type it forbids, reported
+    // at its first use only: every place it stands, the first included.
     std::vector<SourcePlace> uses;
     // The program's own line, the one GOTO and the interpreter's messages
     // count, which includes and LINE labels move; 0 where it goes unsaid.

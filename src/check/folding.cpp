@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "check/check_survey.h"
+#include "lang/instruction_type.h"
 #include "reading/program_reading.h"
 
 namespace {
@@ -115,27 +116,30 @@ void CheckSurvey::foldFilesThatAreNoPrograms() {
     }
 }
 
-// The first use by the report's order stands for all.
+// The first use by the report's order stands for all: of a name, and of an
+// instruction type, which a day forbids wherever it stands.
 void CheckSurvey::foldLaterUses() {
-    uses.assign(reading.spellings.size(), {});
-    usesNotes.assign(reading.spellings.size(), "");
+    size_t keys = reading.spellings.size() + kInstructionTypeCount;
+    uses.assign(keys, {});
+    usesNotes.assign(keys, "");
     for (uint32_t index = 0; index < findings.size(); ++index) {
-        if (findings[index].kind == Kind::Name) uses[findings[index].key].push_back(index);
+        Kind kind = findings[index].kind;
+        if (kind == Kind::Name || kind == Kind::Type) uses[findings[index].key].push_back(index);
     }
-    for (uint32_t spelling = 0; spelling < uses.size(); ++spelling) {
-        std::vector<uint32_t>& places = uses[spelling];
+    for (uint32_t key = 0; key < uses.size(); ++key) {
+        std::vector<uint32_t>& places = uses[key];
         if (places.size() < 2) continue;
         std::sort(places.begin(), places.end(),
                   [this](uint32_t a, uint32_t b) { return placeOf(a) < placeOf(b); });
         for (size_t later = 1; later < places.size(); ++later) {
             findings[places[later]].kind = Kind::LaterUse;
         }
-        usesNotes[spelling] = usesNote(places);
+        usesNotes[key] = usesNote(places, key < reading.spellings.size() ? "used" : "written");
     }
 }
 
 // Lines of the first use's file by their number, the others' as FILE:LINE.
-std::string CheckSurvey::usesNote(const std::vector<uint32_t>& places) const {
+std::string CheckSurvey::usesNote(const std::vector<uint32_t>& places, const char* done) const {
     SourcePlace first = placeIn(findings[places[0]]);
     std::vector<std::string> lines;
     std::string previous;
@@ -155,10 +159,10 @@ std::string CheckSurvey::usesNote(const std::vector<uint32_t>& places) const {
     size_t more = places.size() - 1;
     std::string count = more == 1 ? "once more" : std::to_string(more) + " more times";
     std::string where = lines.size() == 1 ? " on line " : " on lines ";
-    return "; used " + count + "," + where + joined(lines, others);
+    return "; " + std::string(done) + " " + count + "," + where + joined(lines, others);
 }
 
-std::vector<SourcePlace> CheckSurvey::usesOfSpelling(uint32_t spelling) const {
+std::vector<SourcePlace> CheckSurvey::usesOf(uint32_t spelling) const {
     std::vector<SourcePlace> places;
     if (spelling >= uses.size()) return places;
     places.reserve(uses[spelling].size());

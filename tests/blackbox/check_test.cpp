@@ -152,11 +152,19 @@ const CheckCase kCases[] = {
        "error",
        std::string(kRow20200403) + "; used once more, on line 2",
        {{"prog.glx", 1, 19}, {"prog.glx", 2, 4}}},
-      {"prog.glx", 2, 17, "error",
-       "instructions of type GOSUB are not allowed on 2020-04-03; the day allows GOTO instead"},
-      {"prog.glx", 3, 9, "error",
+      {"prog.glx",
+       2,
+       17,
+       "error",
+       "instructions of type GOSUB are not allowed on 2020-04-03; the day allows GOTO instead",
+       {{"prog.glx", 2, 17}}},
+      {"prog.glx",
+       3,
+       9,
+       "error",
        "instructions of type IF-THEN are not allowed on 2020-04-03; of the conditionals and "
-       "loops the day allows IF-THEN-UNLESS (program line 7)"},
+       "loops the day allows IF-THEN-UNLESS (program line 7)",
+       {{"prog.glx", 3, 9}}},
       {"prog.glx", 3, 24, "warning", std::string("STOP") + kBodyStop + " (program line 7)"},
       {"prog.glx",
        5,
@@ -195,15 +203,49 @@ const CheckCase kCases[] = {
       {"prog.glx", 2, 11, "warning",
        "the name \"" + kLongName.substr(0, 40) +
            "...\" is declared nowhere: it reads 0 and is no cell"},
-      {"prog.glx", 3, 1, "error",
+      {"prog.glx",
+       3,
+       1,
+       "error",
        "instructions of type IF-THEN are not allowed on 2001-01-27; of the conditionals and "
        "loops the day allows IF-THEN-PROVIDED, WHILE-DO-UNLESS, WHILE-DO-PROVIDED, UNLESS-DO, "
-       "DO-WHILE, DO-UNLESS"},
+       "DO-WHILE, DO-UNLESS",
+       {{"prog.glx", 3, 1}}},
       {"prog.glx", 1, 19, "note",
        "glommerax-fit prog.glx --for 2001-01-27 rewrites the program so that it loads on "
        "that day (2 names renamed, 1 form rewritten)"},
       // The fit on the day itself is the note above.
       {"prog.glx", 1, 19, "note",
+       "the nearest day it loads as written is 2001-02-01: glommerax-days --run 2001-02-01 "
+       "prog.glx"}}},
+    // A type the day forbids is one error at its first instruction, as a
+    // name is, bodies included.
+    {"ATypeWrittenOften",
+     "2001-01-27",
+     {{"prog.glx",
+       "IF CELL 1 > 0 THEN WRITE INTEGER 1\nADD 1 TO CELL 1\nIF CELL 1 > 0 THEN WRITE INTEGER 2\n"
+       "  IF CELL 2 > 0 THEN WRITE INTEGER 3\nWHILE CELL 1 < 0 DO IF CELL 1 > 5 THEN STOP\n"}},
+     {{"prog.glx",
+       1,
+       1,
+       "error",
+       "instructions of type IF-THEN are not allowed on 2001-01-27; of the conditionals and "
+       "loops the day allows IF-THEN-PROVIDED, WHILE-DO-UNLESS, WHILE-DO-PROVIDED, UNLESS-DO, "
+       "DO-WHILE, DO-UNLESS; written 3 more times, on lines 3, 4 and 5",
+       {{"prog.glx", 1, 1}, {"prog.glx", 3, 1}, {"prog.glx", 4, 3}, {"prog.glx", 5, 21}}},
+      {"prog.glx",
+       5,
+       1,
+       "error",
+       "instructions of type WHILE-DO are not allowed on 2001-01-27; of the conditionals and "
+       "loops the day allows IF-THEN-PROVIDED, WHILE-DO-UNLESS, WHILE-DO-PROVIDED, UNLESS-DO, "
+       "DO-WHILE, DO-UNLESS",
+       {{"prog.glx", 5, 1}}},
+      {"prog.glx", 5, 40, "warning", std::string("STOP") + kBodyStop},
+      {"prog.glx", 1, 1, "note",
+       "glommerax-fit prog.glx --for 2001-01-27 rewrites the program so that it loads on "
+       "that day (0 names renamed, 5 forms rewritten)"},
+      {"prog.glx", 1, 1, "note",
        "the nearest day it loads as written is 2001-02-01: glommerax-days --run 2001-02-01 "
        "prog.glx"}}},
     {"NoNameCanPass",
@@ -284,9 +326,13 @@ const CheckCase kCases[] = {
     {"NotAllowedInsideABody",
      "2020-04-05",
      {{"prog.glx", "IF CELL 1 > 0 THEN IF CELL 2 > 0 THEN WRITE INTEGER 1 ELSE STOP\n"}},
-     {{"prog.glx", 1, 20, "error",
+     {{"prog.glx",
+       1,
+       20,
+       "error",
        std::string("instructions of type IF-THEN-ELSE are not allowed on 2020-04-05") +
-           kLoops20200405},
+           kLoops20200405,
+       {{"prog.glx", 1, 20}}},
       {"prog.glx", 1, 60, "warning", std::string("STOP") + kBodyStop},
       {"prog.glx", 1, 20, "note",
        "glommerax-fit prog.glx --for 2020-04-05 rewrites the program so that it loads on "
