@@ -140,13 +140,13 @@ void addNextStep(ProgramReading& reading, const CalendarDate& date,
 }
 
 // HELP is never loaded: the check says so alone.
-std::vector<Diagnostic> checkSource(const char* source, const CalendarDate& date) {
+std::vector<Diagnostic> checkSource(const char* source, const CalendarDate& date, Uses uses) {
     if (strcasecmp(source, messages::kHelpArgument) == 0) return checkProgram(source, date);
     // The reading and its judge go with the process: taking a long program
     // apart would cost as much as a good part of reading it.
     auto* reading = new ProgramReading(source);
     reading->read();
-    std::vector<Diagnostic> diagnostics = checkReading(*reading, date);
+    std::vector<Diagnostic> diagnostics = checkReading(*reading, date, FitNote::Asked, uses);
     addNextStep(*reading, date, diagnostics);
     return diagnostics;
 }
@@ -163,12 +163,14 @@ void checkAll(void* raw) {
     auto* request = static_cast<Request*>(raw);
     std::vector<Diagnostic> shown;
     for (const char* source : request->sources) {
-        std::vector<Diagnostic> diagnostics = checkSource(source, request->date);
+        // Only the JSON lists every place of what is reported once.
+        std::vector<Diagnostic> diagnostics =
+            checkSource(source, request->date, request->json ? Uses::Listed : Uses::LeftOut);
         warnOfTheSourceFolder(source, diagnostics);
-        for (const Diagnostic& diagnostic : diagnostics) {
+        for (Diagnostic& diagnostic : diagnostics) {
             if (diagnostic.severity == Severity::Error) request->status = 1;
             if (diagnostic.severity == Severity::Warning && !request->warnings) continue;
-            shown.push_back(diagnostic);
+            shown.push_back(std::move(diagnostic));
         }
     }
     if (request->json) {

@@ -26,7 +26,8 @@ public:
 
     // The check's report on the day: every problem in the order of the
     // program's lines, warnings and notes included.
-    std::vector<Diagnostic> report(const CalendarDate& date, FitNote fitNote);
+    std::vector<Diagnostic> report(const CalendarDate& date, FitNote fitNote,
+                                   Uses uses = Uses::Listed);
 
     // The errors of that report, each distinct text once, at its first
     // place, as FILE:LINE:COLUMN: text. Found from the spellings and types
@@ -41,18 +42,19 @@ private:
     // A later use of a name is reported with its first; what a file that is
     // no program holds is hidden behind its first failing line.
     enum class Kind : uint8_t { Fixed, Name, Type, LaterUse, Hidden };
+    // Three words: a long program has one for every name it spells.
     struct Finding {
-        Kind kind;
-        // The place lies in text that the preprocessing made: the first
-        // problem reported in such text on a line quotes the line as made.
-        bool changed;
         // The preprocessed line, from 0, and the column in the line as
         // written, from 1.
         uint32_t line;
         uint32_t column;
         // The fixed problem's number; else what a day judges: the
         // reading's spelling, or the spellings' count and the type.
-        uint32_t key;
+        uint32_t key : 28;
+        Kind kind : 3;
+        // The place lies in text that the preprocessing made: the first
+        // problem reported in such text on a line quotes the line as made.
+        bool changed : 1;
     };
     struct Fixed {
         Severity severity;

@@ -201,7 +201,9 @@ private:
     // Where the parts of the instruction being walked stand: its line's
     // parse.
     const ParseRecord* places = nullptr;
-    std::unordered_set<int32_t> lineNumbers;
+    // The number of every line, sorted once all are known: a long
+    // program's numbers cost a word each.
+    std::vector<int32_t> lineNumbers;
     std::unordered_set<std::string> declared;
     // The first use of each name, in the order the uses come.
     std::vector<std::pair<std::string, Place>> uses;
@@ -218,7 +220,7 @@ private:
 
 // A place outside the text's lines is the source's first line.
 void CheckSurvey::Walk::add(size_t line, size_t offset, Kind kind, uint32_t key) {
-    Finding finding{kind, false, static_cast<uint32_t>(line), 1, key};
+    Finding finding{static_cast<uint32_t>(line), 1, key, kind, false};
     if (line < map.lineCount()) {
         bool changed = false;
         finding.column = static_cast<uint32_t>(
@@ -305,6 +307,9 @@ void CheckSurvey::Walk::warnOfDirectivesInComments() {
 
 // An empty line holds nothing to report.
 void CheckSurvey::Walk::parseLines() {
+    // A finding for each name read, and about one for each instruction.
+    survey.findings.reserve(reading.names.size() + 2 * reading.writtenLines.size());
+    lineNumbers.reserve(reading.writtenLines.size());
     for (const ProgramReading::Line& line : reading.writtenLines) parseLine(line);
 }
 
@@ -334,10 +339,10 @@ std::string CheckSurvey::Walk::outputLine(size_t line) const {
 void CheckSurvey::Walk::parseLine(const ProgramReading::Line& line) {
     std::string buffer = reading.seenText(line);
     if (!line.parsed) {
-        lineNumbers.insert(line.lineNumber);
+        lineNumbers.push_back(line.lineNumber);
         reportStuckLine(line, buffer);
     } else if (line.builds) {
-        lineNumbers.insert(line.builtLine);
+        lineNumbers.push_back(line.builtLine);
         reportIgnoredText(line, buffer.substr(0, parsedLength(buffer.c_str())));
     }
     judgeNames(line.index);
@@ -533,7 +538,7 @@ void CheckSurvey::Walk::reportUndeclaredNames() {
 }
 
 void CheckSurvey::Walk::checkJump(const Jump& jump) {
-    if (lineNumbers.count(jump.target) != 0) return;
+    if (std::binary_search(lineNumbers.begin(), lineNumbers.end(), jump.target)) return;
     const Place& where = jump.place;
     std::string number = std::to_string(jump.target);
     std::string effect = jump.type == kGoto
@@ -548,6 +553,7 @@ void CheckSurvey::Walk::run() {
     survey.preprocessed = preprocess();
     parseLines();
     walkLines();
+    std::sort(lineNumbers.begin(), lineNumbers.end());
     for (const Jump& jump : jumps) checkJump(jump);
     reportUndeclaredNames();
     survey.foldFilesThatAreNoPrograms();
@@ -613,8 +619,8 @@ std::vector<Diagnostic> checkProgram(const char* sourcePath, const CalendarDate&
 }
 
 std::vector<Diagnostic> checkReading(ProgramReading& reading, const CalendarDate& date,
-                                     FitNote fitNote) {
-    return CheckSurvey(reading).report(date, fitNote);
+                                     FitNote fitNote, Uses uses) {
+    return CheckSurvey(reading).report(date, fitNote, uses);
 }
 
 bool hasErrors(const std::vector<Diagnostic>& diagnostics) {

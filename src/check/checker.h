@@ -14,6 +14,9 @@
 // The note that points to glommerax-fit asks the fitter first, which fits
 // the program's reading to the day; a caller that wants the errors alone leaves it out.
 enum class FitNote { Asked, LeftOut };
+// Every place of a name or type reported at its first use is listed in the
+// diagnostic's `uses`, or left out where no report shows them.
+enum class Uses { Listed, LeftOut };
 std::vector<Diagnostic> checkProgram(const char* sourcePath, const CalendarDate& date,
                                      FitNote fitNote = FitNote::Asked);
 
@@ -21,7 +24,7 @@ std::vector<Diagnostic> checkProgram(const char* sourcePath, const CalendarDate&
 // may go on judging from: no HELP is looked for.
 class ProgramReading;
 std::vector<Diagnostic> checkReading(ProgramReading& reading, const CalendarDate& date,
-                                     FitNote fitNote = FitNote::Asked);
+                                     FitNote fitNote = FitNote::Asked, Uses uses = Uses::Listed);
 
 // Whether any of the diagnostics is an error.
 bool hasErrors(const std::vector<Diagnostic>& diagnostics);

@@ -81,7 +81,7 @@ void CheckSurvey::addFitNote(const CalendarDate& date, const Finding& firstError
 
 // The first problem found in text that the preprocessing made quotes its
 // line as made; a note on a name stands right after the name's error.
-std::vector<Diagnostic> CheckSurvey::report(const CalendarDate& date, FitNote fitNote) {
+std::vector<Diagnostic> CheckSurvey::report(const CalendarDate& date, FitNote fitNote, Uses uses) {
     startUp(date);
     DayRules rules = interpreter.rules;
     Day day{rules, date, {}, {}};
@@ -108,7 +108,7 @@ std::vector<Diagnostic> CheckSurvey::report(const CalendarDate& date, FitNote fi
         size_t sequence = preprocessing.size() + 2 * index;
         found.push_back({{finding.line, finding.column, sequence},
                          diagnosticAt(finding, std::move(message), severity)});
-        if (!isFixed) found.back().diagnostic.uses = usesOf(finding.key);
+        if (!isFixed && uses == Uses::Listed) found.back().diagnostic.uses = usesOf(finding.key);
         if (severity == Severity::Error && firstError == nullptr) firstError = &finding;
         if (isFixed) continue;
         ++errors;

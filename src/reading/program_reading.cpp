@@ -140,7 +140,7 @@ void ProgramReading::parseLines() {
     // they are counted before they are read.
     size_t count = linesWithText(text);
     writtenLines.reserve(count);
-    names.reserve(3 * count);
+    names.reserve(4 * count);
     ParseRecord record(parsed.data(), 4);
     RulesInForce noRules(DayRules::none());
     interpreter.program.deleteAll();
