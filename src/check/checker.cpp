@@ -216,15 +216,25 @@ private:
         Place place;
     };
     std::vector<Jump> jumps;
+    // The line findings were added on last, as written and as made.
+    size_t textsLine = SIZE_MAX;
+    std::string writtenText;
+    std::string madeText;
 };
 
 // A place outside the text's lines is the source's first line.
 void CheckSurvey::Walk::add(size_t line, size_t offset, Kind kind, uint32_t key) {
     Finding finding{static_cast<uint32_t>(line), 1, key, kind, false};
     if (line < map.lineCount()) {
+        // Findings come line by line: a line's texts are looked up once.
+        if (line != textsLine) {
+            textsLine = line;
+            writtenText = map.line(line).text;
+            madeText = outputLine(line);
+        }
         bool changed = false;
-        finding.column = static_cast<uint32_t>(
-            sourceColumn(map.line(line).text, outputLine(line), offset, changed));
+        finding.column =
+            static_cast<uint32_t>(sourceColumn(writtenText, madeText, offset, changed));
         finding.changed = changed;
     }
     survey.findings.push_back(finding);

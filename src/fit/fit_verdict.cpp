@@ -43,14 +43,12 @@ void FitSession::findShapes() {
     shapesFound = true;
     std::unordered_map<std::string, size_t> numbers;
     std::unordered_set<std::string_view> lineTexts;
-    LineParse parse(*reading);
     for (const ProgramReading::Line& read : reading->writtenLines) {
         longestLine = std::max(longestLine, static_cast<size_t>(read.length));
         if (!read.builds) continue;
-        const Instruction& instruction = *parse.read(read);
         // What follows an instruction on its line limits how it may end.
         Span span = reading->builtSpan(read);
-        std::string shapeAndAfter = shapeOf(instruction);
+        std::string shapeAndAfter = reading->builtShapes[read.shape];
         shapeAndAfter += static_cast<char>('0' + continuationAt(reading->parsedText() + span.end));
         auto [known, isNew] = numbers.try_emplace(shapeAndAfter, shapes.size());
         if (isNew) shapes.emplace_back();

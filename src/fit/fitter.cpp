@@ -20,6 +20,7 @@
 #include "fit/fitted_lines.h"
 #include "fit/name_maker.h"
 #include "interp/instruction.h"
+#include "interp/instruction_walk.h"
 #include "lang/messages.h"
 #include "lang/parsed_line.h"
 #include "prep/preprocessor.h"
@@ -34,43 +35,6 @@ constexpr int kDaysAhead = 365;
 constexpr int kNearestDaysShown = 3;
 constexpr const char* kEntryMessage = messages::kUnableToReadFile;
 constexpr uint32_t kNotSpelledYet = UINT32_MAX;
-
-template <typename Visit>
-void forEachInstruction(const Instruction& instruction, const Visit& visit) {
-    visit(instruction);
-    for (const Instruction* body : instruction.bodies()) {
-        if (body != nullptr) forEachInstruction(*body, visit);
-    }
-}
-
-template <typename Visit>
-void forEachName(const Instruction& instruction, const Visit& visit) {
-    auto operandNames = [&visit](const Operand& operand) {
-        if (operand.kind == kName || operand.kind == kNameIndirect) visit(operand.text.text());
-        if (operand.count == 2) {
-            for (const ListNode* child = operand.head; child != nullptr; child = child->next) {
-                const auto* side = static_cast<const Operand*>(child);
-                if (side->kind == kName || side->kind == kNameIndirect) visit(side->text.text());
-            }
-        }
-    };
-    const Form& form = formOf(instruction.type);
-    if (form.isControl()) {
-        operandNames(instruction.condition());
-        if (form.hasSecondCondition()) operandNames(instruction.secondCondition());
-        for (const Instruction* body : instruction.bodies()) {
-            if (body != nullptr) forEachName(*body, visit);
-        }
-        return;
-    }
-    // READ and WRITE keep what they move where the others keep their source.
-    operandNames(instruction.source());
-    if (form.family != Family::Declaration) {
-        operandNames(instruction.target());
-    } else if (instruction.declaredName().text.text() != nullptr) {
-        visit(instruction.declaredName().text.text());
-    }
-}
 
 // The fitted text is loaded as glommerax loads it: preprocessed again. It
 // passes through unchanged when it holds no directive and no line that the
@@ -180,30 +144,33 @@ bool FitSession::prepare(const ProgramReading& read) {
         failure = read.source.messages + read.loadMessages + kEntryMessage + sourcePath;
         return false;
     }
-    std::unordered_set<std::string> held;
-    readInstructions(held);
-    collectNames(held);
+    collectNames();
+    findExclusiveTypes();
     return true;
 }
 
-// The names the final parse holds, and the first GOTO, GOSUB, DIV and MOD
-// of the program, bodies included: GOTO and GOSUB, DIV and MOD do different
-// things, and neither stands in for the other, so the first of each refuses
-// the fit on a day that forbids it.
-void FitSession::readInstructions(std::unordered_set<std::string>& held) {
-    std::vector<bool> seen(kInstructionTypeCount);
+// The first GOTO, GOSUB, DIV and MOD of the program, bodies included: GOTO
+// and GOSUB, DIV and MOD do different things, and neither stands in for
+// the other, so the first of each refuses the fit on a day that forbids it.
+// Only the first line that builds each is parsed again, for its place.
+void FitSession::findExclusiveTypes() {
+    uint32_t exclusive = 0;
+    for (const Form& form : kForms) {
+        if (form.group == RuleGroup::Jumps || form.group == RuleGroup::Division) {
+            exclusive |= 1u << form.type;
+        }
+    }
+    uint32_t seen = 0;
     LineParse parse(*reading);
     for (const ProgramReading::Line& line : reading->writtenLines) {
-        if (!line.builds) continue;
-        const Instruction& built = *parse.read(line);
-        forEachName(built, [&held](const char* name) { held.emplace(name); });
-        forEachInstruction(built, [&](const Instruction& each) {
-            RuleGroup group = formOf(each.type).group;
-            bool exclusive = group == RuleGroup::Jumps || group == RuleGroup::Division;
-            if (!exclusive || seen[each.type]) return;
-            seen[each.type] = true;
+        if ((line.typesBuilt & exclusive & ~seen) == 0) continue;
+        forEachInstruction(*parse.read(line), [&](const Instruction& each) {
+            uint32_t type = 1u << each.type;
+            if ((type & exclusive & ~seen) == 0) return;
+            seen |= type;
             exclusives.push_back({each.type, parse.places().keywordStart(&each)});
         });
+        if (seen == exclusive) return;
     }
 }
 
@@ -211,9 +178,11 @@ void FitSession::readInstructions(std::unordered_set<std::string>& held) {
 // alternative may have read others, or the same run twice. Each spelling
 // is numbered once, in the order of its first place, so that fitting to a
 // day looks at every spelling once however often the program spells it.
-void FitSession::collectNames(const std::unordered_set<std::string>& heldNames) {
+void FitSession::collectNames() {
     std::unordered_map<std::string_view, uint32_t> held;
-    for (const std::string& name : heldNames) held.emplace(name, kNotSpelledYet);
+    for (size_t id = 0; id < reading->spellings.size(); ++id) {
+        if (reading->spellingHeld[id]) held.emplace(reading->spellings[id], kNotSpelledYet);
+    }
     std::string_view all(text());
     std::vector<Span> spans = reading->names;
     sortByStart(spans);
@@ -508,16 +477,6 @@ bool FitSession::checkFitted(const std::string& fitted, const std::string& day, 
         }
     }
     return true;
-}
-
-// The types of the instruction and of its bodies, in order: since the
-// bodies a type holds are fixed in number, they give the shape whole.
-std::string FitSession::shapeOf(const Instruction& instruction) {
-    std::string shape;
-    forEachInstruction(instruction, [&shape](const Instruction& each) {
-        shape.push_back(static_cast<char>('A' + each.type));
-    });
-    return shape;
 }
 
 // The line is read on its own, as the loader reads it, with the line number

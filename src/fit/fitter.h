@@ -96,8 +96,8 @@ private:
         std::unordered_map<std::string, Way> ways;
     };
 
-    void readInstructions(std::unordered_set<std::string>& held);
-    void collectNames(const std::unordered_set<std::string>& held);
+    void collectNames();
+    void findExclusiveTypes();
     bool refuseExclusiveType(const std::string& day, FitResult& result) const;
     bool chooseNames(const std::string& day, FitResult& result);
     void placeRenamings();
@@ -111,7 +111,6 @@ private:
     // `original` as parsed again from its source line.
     bool readsBack(const Instruction& original, const ProgramReading::Line& source,
                    std::string line, ReadBack* seen = nullptr) const;
-    static std::string shapeOf(const Instruction& instruction);
     void findShapes();
     // What the forms of the program come to on a day, found shape by shape.
     struct FormsVerdict {

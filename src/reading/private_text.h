@@ -50,4 +50,3 @@ struct PrivateText {
 enum class AfterAFailedLine { Stop, GoOn };
 void preprocessPrivately(const char* sourcePath, SourceMap* map, PrivateText& out,
                          AfterAFailedLine after = AfterAFailedLine::Stop);
-

@@ -6,6 +6,7 @@
 
 #include "core/console.h"
 #include "interp/instruction.h"
+#include "interp/instruction_walk.h"
 #include "state/interpreter.h"
 
 ProgramReading::~ProgramReading() = default;
@@ -121,12 +122,17 @@ void ProgramReading::preprocess() {
 
 namespace {
 
-// The types of an instruction and of its bodies, as bits.
-uint32_t typesOf(const Instruction& instruction) {
-    uint32_t types = 1u << instruction.type;
-    for (const Instruction* body : instruction.bodies()) {
-        if (body != nullptr) types |= typesOf(*body);
-    }
+std::string shapeOf(const Instruction& instruction) {
+    std::string shape;
+    forEachInstruction(instruction, [&shape](const Instruction& each) {
+        shape.push_back(static_cast<char>('A' + each.type));
+    });
+    return shape;
+}
+
+uint32_t typesIn(const std::string& shape) {
+    uint32_t types = 0;
+    for (char type : shape) types |= 1u << (type - 'A');
     return types;
 }
 
@@ -142,6 +148,8 @@ void ProgramReading::parseLines() {
     writtenLines.reserve(count);
     names.reserve(4 * count);
     ParseRecord record(parsed.data(), 4);
+    std::unordered_set<std::string> held;
+    std::unordered_map<std::string, uint32_t> shapeNumbers;
     RulesInForce noRules(DayRules::none());
     interpreter.program.deleteAll();
     interpreter.observer = &record;
@@ -189,8 +197,16 @@ void ProgramReading::parseLines() {
             read.builds = true;
             read.builtStart = span.start;
             read.builtEnd = span.end;
-            read.typesBuilt = typesOf(built);
+            std::string shape = shapeOf(built);
+            auto [number, isNew] =
+                shapeNumbers.try_emplace(shape, static_cast<uint32_t>(builtShapes.size()));
+            if (isNew) builtShapes.push_back(shape);
+            read.shape = number->second;
+            read.typesBuilt = typesIn(shape);
             read.builtLine = built.line;
+            forEachName(built, [&held](const char* name) {
+                if (name != nullptr) held.emplace(name);
+            });
         }
         // The records go as the loader lets them go; their places with them.
         interpreter.program.deleteAll();
@@ -205,7 +221,7 @@ void ProgramReading::parseLines() {
         start = end + 1;
     }
     interpreter.observer = nullptr;
-    numberSpellings();
+    numberSpellings(held);
 }
 
 void ProgramReading::keepLine(Line read, std::string messages) {
@@ -220,14 +236,17 @@ void ProgramReading::keepLine(Line read, std::string messages) {
     }
 }
 
-void ProgramReading::numberSpellings() {
+void ProgramReading::numberSpellings(const std::unordered_set<std::string>& held) {
     std::unordered_map<std::string_view, uint32_t> numbers;
     spellingOfName.reserve(names.size());
     for (const Span& span : names) {
         std::string_view spelling(parsed.data() + span.start, span.end - span.start);
         auto [found, isNew] =
             numbers.try_emplace(spelling, static_cast<uint32_t>(spellings.size()));
-        if (isNew) spellings.push_back(spelling);
+        if (isNew) {
+            spellings.push_back(spelling);
+            spellingHeld.push_back(held.count(std::string(spelling)) != 0);
+        }
         spellingOfName.push_back(found->second);
     }
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "core/node_list.h"
@@ -74,6 +75,8 @@ public:
         // The number it counts for: a label in a body leaves the line
         // another.
         int32_t builtLine = 0;
+        // Its shape: into builtShapes.
+        uint32_t shape = 0;
         // What the parser printed for the line: into lineMessages, or none.
         uint32_t messages = kNoMessages;
         bool parsed = false;
@@ -133,9 +136,17 @@ public:
     // however often the program spells it.
     std::vector<std::string_view> spellings;
     std::vector<uint32_t> spellingOfName;
+    // Whether the final parse of a line holds the spelling as a name: a
+    // failed alternative may have read a run as a name that none holds.
+    std::vector<bool> spellingHeld;
+    // The shapes the lines built, each once in the order first built: the
+    // types of the instruction and of its bodies in the order of the text,
+    // 'A' for type 0. Since the bodies a type holds are fixed in number, a
+    // shape tells the instruction's whole tree of types.
+    std::vector<std::string> builtShapes;
 
 private:
-    void numberSpellings();
+    void numberSpellings(const std::unordered_set<std::string>& held);
     void keepLine(Line read, std::string messages);
     Line emptyLineAfter(std::vector<Line>::const_iterator next, size_t index) const;
     bool readsAsEmpty(const Line& read, const Line& empty) const;

@@ -13,6 +13,7 @@
 #include "fit/behaviour.h"
 #include "fit/rewriter.h"
 #include "interp/instruction.h"
+#include "interp/instruction_walk.h"
 #include "reading/program_reading.h"
 #include "state/interpreter.h"
 #include "support/interpreter_state.h"
@@ -96,14 +97,6 @@ protected:
 
 std::string lineOf(const ProgramReading& reading, const ProgramReading::Line& read) {
     return reading.source.text.substr(read.start, read.seen);
-}
-
-template <typename Visit>
-void forEachInstruction(const Instruction& instruction, const Visit& visit) {
-    visit(instruction);
-    for (const Instruction* body : instruction.bodies()) {
-        if (body != nullptr) forEachInstruction(*body, visit);
-    }
 }
 
 // The line with `way` in the instruction's place, read under the rules:
