@@ -176,8 +176,8 @@ private:
     Place placeOf(const Instruction& instruction) const;
     Place placeOf(const Instruction& instruction, const Operand& operand) const;
     void reportStuckLine(const ProgramReading::Line& read, const std::string& line);
-    void reportIgnoredText(const ProgramReading::Line& read, const std::string& line);
-    void judgeNames(size_t index);
+    void reportIgnoredText(const ProgramReading::Line& read, const char* text);
+    void judgeNames(const ProgramReading::Line& line);
     void walk(const Instruction& instruction, int depth);
     void collectCondition(const Instruction& instruction, const Operand& condition);
     void collectName(const Instruction& instruction, const Operand& operand);
@@ -220,6 +220,7 @@ private:
     size_t textsLine = SIZE_MAX;
     std::string writtenText;
     std::string madeText;
+    bool textsAlike = true;
 };
 
 // A place outside the text's lines is the source's first line.
@@ -231,10 +232,13 @@ void CheckSurvey::Walk::add(size_t line, size_t offset, Kind kind, uint32_t key)
             textsLine = line;
             writtenText = map.line(line).text;
             madeText = outputLine(line);
+            textsAlike = writtenText == madeText;
         }
         bool changed = false;
         finding.column =
-            static_cast<uint32_t>(sourceColumn(writtenText, madeText, offset, changed));
+            textsAlike
+                ? static_cast<uint32_t>(offset) + 1
+                : static_cast<uint32_t>(sourceColumn(writtenText, madeText, offset, changed));
         finding.changed = changed;
     }
     survey.findings.push_back(finding);
@@ -347,15 +351,15 @@ std::string CheckSurvey::Walk::outputLine(size_t line) const {
 // then goes as far as the grammar lets it, and the rules are held against
 // what it read afterwards.
 void CheckSurvey::Walk::parseLine(const ProgramReading::Line& line) {
-    std::string buffer = reading.seenText(line);
     if (!line.parsed) {
         lineNumbers.push_back(line.lineNumber);
-        reportStuckLine(line, buffer);
+        reportStuckLine(line, reading.seenText(line));
     } else if (line.builds) {
         lineNumbers.push_back(line.builtLine);
-        reportIgnoredText(line, buffer.substr(0, parsedLength(buffer.c_str())));
+        // What the parser saw, up to the comment cut off in the reading's text.
+        reportIgnoredText(line, reading.parsedText() + line.start);
     }
-    judgeNames(line.index);
+    judgeNames(line);
 }
 
 // Each instruction built is walked in its line's parse, read again.
@@ -413,10 +417,8 @@ void CheckSurvey::Walk::reportStuckLine(const ProgramReading::Line& read, const 
 
 // Whatever follows a complete instruction on its line is dropped unread.
 // The byte that ended a name was taken with it, and is dropped as well.
-void CheckSurvey::Walk::reportIgnoredText(const ProgramReading::Line& read,
-                                          const std::string& line) {
+void CheckSurvey::Walk::reportIgnoredText(const ProgramReading::Line& read, const char* text) {
     size_t index = read.index;
-    const char* text = line.c_str();
     size_t rest = read.end;
     if (read.lastTokenWasName && read.lastTokenEnd + 1 == rest &&
         !char_class::isBlank(text[rest - 1])) {
@@ -424,6 +426,7 @@ void CheckSurvey::Walk::reportIgnoredText(const ProgramReading::Line& read,
     }
     while (char_class::isBlank(text[rest])) ++rest;
     if (text[rest] == '\0') return;
+    std::string line(text);
     std::string ignored = line.substr(rest);
     while (!ignored.empty() && char_class::isBlank(ignored.back())) ignored.pop_back();
     std::string hint = hintAt(text, text + rest, line, macros, true);
@@ -432,9 +435,19 @@ void CheckSurvey::Walk::reportIgnoredText(const ProgramReading::Line& read,
                  (hint.empty() ? "" : ": " + hint));
 }
 
-// Whether a name breaks the day's rules is the day's to say.
-void CheckSurvey::Walk::judgeNames(size_t index) {
-    for (const NameSeen& name : namesOn(index)) add(index, name.offset, Kind::Name, name.spelling);
+// Whether a name breaks the day's rules is the day's to say. Each place a
+// name was read at counts once, as namesOn() tells them.
+void CheckSurvey::Walk::judgeNames(const ProgramReading::Line& line) {
+    size_t first = line.firstName;
+    size_t end = reading.nameReportsEnd(line);
+    for (size_t report = first; report < end; ++report) {
+        uint32_t start = reading.names[report].start;
+        bool seen = false;
+        for (size_t earlier = first; earlier < report && !seen; ++earlier) {
+            seen = reading.names[earlier].start == start;
+        }
+        if (!seen) add(line.index, start - line.start, Kind::Name, reading.spellingOfName[report]);
+    }
 }
 
 void CheckSurvey::Walk::walk(const Instruction& instruction, int depth) {

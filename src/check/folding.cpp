@@ -129,8 +129,11 @@ void CheckSurvey::foldLaterUses() {
     for (uint32_t key = 0; key < uses.size(); ++key) {
         std::vector<uint32_t>& places = uses[key];
         if (places.size() < 2) continue;
-        std::sort(places.begin(), places.end(),
-                  [this](uint32_t a, uint32_t b) { return placeOf(a) < placeOf(b); });
+        // Found in the order of the text, nearly always.
+        auto earlier = [this](uint32_t a, uint32_t b) { return placeOf(a) < placeOf(b); };
+        if (!std::is_sorted(places.begin(), places.end(), earlier)) {
+            std::sort(places.begin(), places.end(), earlier);
+        }
         for (size_t later = 1; later < places.size(); ++later) {
             findings[places[later]].kind = Kind::LaterUse;
         }
@@ -140,18 +143,26 @@ void CheckSurvey::foldLaterUses() {
 
 // Lines of the first use's file by their number, the others' as FILE:LINE.
 std::string CheckSurvey::usesNote(const std::vector<uint32_t>& places, const char* done) const {
-    SourcePlace first = placeIn(findings[places[0]]);
+    // A name used thousands of times is counted, not spelled out: only the
+    // lines named are made into text.
+    auto fileAndLine = [this](uint32_t finding) {
+        uint32_t line = findings[finding].line;
+        if (line >= reading.map.lineCount()) return std::make_pair(&sourcePath, 1);
+        return std::make_pair(&reading.map.fileOf(line), reading.map.lineOf(line));
+    };
+    const std::string& firstFile = *fileAndLine(places[0]).first;
     std::vector<std::string> lines;
-    std::string previous;
+    std::pair<const std::string*, int> previous{nullptr, 0};
     size_t others = 0;
     for (size_t later = 1; later < places.size(); ++later) {
-        SourcePlace place = placeIn(findings[places[later]]);
-        std::string line =
-            (place.file == first.file ? "" : place.file + ":") + std::to_string(place.line);
-        if (line == previous) continue;
-        previous = line;
+        auto place = fileAndLine(places[later]);
+        bool same = previous.first != nullptr && previous.second == place.second &&
+                    *previous.first == *place.first;
+        if (same) continue;
+        previous = place;
         if (lines.size() < kNamedLines) {
-            lines.push_back(line);
+            const std::string& file = *place.first;
+            lines.push_back((file == firstFile ? "" : file + ":") + std::to_string(place.second));
         } else {
             ++others;
         }
