@@ -52,7 +52,7 @@ std::string stopsToo() {
 }
 
 // Where a "##" stands after the start of a comment in the line as written.
-size_t directiveInComment(const std::string& written) {
+size_t directiveInComment(std::string_view written) {
     size_t comment = written.find("//");
     return comment == std::string::npos ? comment : written.find("##", comment + 2);
 }
@@ -172,7 +172,6 @@ private:
     void parseLine(const ProgramReading::Line& line);
     std::vector<NameSeen> namesOn(size_t line) const;
     void walkLines();
-    std::string outputLine(size_t line) const;
     Place placeOf(const Instruction& instruction) const;
     Place placeOf(const Instruction& instruction, const Operand& operand) const;
     void reportStuckLine(const ProgramReading::Line& read, const std::string& line);
@@ -230,9 +229,14 @@ void CheckSurvey::Walk::add(size_t line, size_t offset, Kind kind, uint32_t key)
         // Findings come line by line: a line's texts are looked up once.
         if (line != textsLine) {
             textsLine = line;
-            writtenText = map.line(line).text;
-            madeText = outputLine(line);
-            textsAlike = writtenText == madeText;
+            ProgramReading::Line read = reading.line(line);
+            std::string_view written = map.textView(line);
+            std::string_view made = std::string_view(text).substr(read.start, read.length);
+            textsAlike = written == made;
+            if (!textsAlike) {
+                writtenText = written;
+                madeText = made;
+            }
         }
         bool changed = false;
         finding.column =
@@ -307,9 +311,9 @@ void CheckSurvey::Walk::warnOfDirectivesInComments() {
     std::unordered_set<size_t> failed;
     for (const PreprocessMessage& message : map.messages) failed.insert(message.outputLine);
     for (size_t line : map.linesWithText()) {
-        SourceLine written = map.line(line);
-        size_t directive = directiveInComment(written.text);
+        size_t directive = directiveInComment(map.textView(line));
         if (directive == std::string::npos || failed.count(line) != 0) continue;
+        SourceLine written = map.line(line);
         auto column = static_cast<int>(directive) + 1;
         Diagnostic diagnostic{written.file, written.line, column, Severity::Warning,
                               "\"" + written.text.substr(directive, 3) +
@@ -339,12 +343,6 @@ std::vector<NameSeen> CheckSurvey::Walk::namesOn(size_t line) const {
         if (!seen) names.push_back({offset, reading.spellingOfName[report]});
     }
     return names;
-}
-
-// The line of the preprocessed text, without its line feed.
-std::string CheckSurvey::Walk::outputLine(size_t line) const {
-    ProgramReading::Line read = reading.line(line);
-    return text.substr(read.start, read.length);
 }
 
 // The line was parsed as the loader parses it, but under no rules: the parse

@@ -56,12 +56,14 @@ std::vector<size_t> SourceMap::linesWithText() const {
     return lines;
 }
 
-std::string SourceMap::textOf(size_t outputLine) const {
+std::string SourceMap::textOf(size_t outputLine) const { return std::string(textView(outputLine)); }
+
+std::string_view SourceMap::textView(size_t outputLine) const {
     auto found =
         std::lower_bound(textsOf.begin(), textsOf.end(), outputLine,
                          [](const TextOf& text, size_t at) { return text.outputLine < at; });
-    if (found == textsOf.end() || found->outputLine != outputLine) return "";
-    return texts.substr(found->start, found->length);
+    if (found == textsOf.end() || found->outputLine != outputLine) return {};
+    return std::string_view(texts).substr(found->start, found->length);
 }
 
 uint32_t SourceMap::numberOf(const char* path) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -49,6 +50,8 @@ public:
     // Its file and line alone, for what is asked of many lines.
     const std::string& fileOf(size_t outputLine) const { return files[runOf(outputLine).file]; }
     int lineOf(size_t outputLine) const;
+    // Its text as the file has it, as long as the map lives.
+    std::string_view textView(size_t outputLine) const;
     // The output lines that are not empty, in order.
     std::vector<size_t> linesWithText() const;
 
