@@ -145,7 +145,8 @@ std::vector<Diagnostic> checkSource(const char* source, const CalendarDate& date
     // The reading and its judge go with the process: taking a long program
     // apart would cost as much as a good part of reading it.
     auto* reading = new ProgramReading(source);
-    reading->read();
+    // The check parses the lines itself, walking them as it goes.
+    reading->preprocess();
     std::vector<Diagnostic> diagnostics = checkReading(*reading, date, FitNote::Asked, uses);
     addNextStep(*reading, date, diagnostics);
     return diagnostics;

@@ -78,7 +78,7 @@ void printDay(const Request& request, DayJudge& judge, const CalendarDate& date,
 bool reportDays(const Request& request) {
     // The reading goes with the process: taking a long program apart would
     // cost as much as a good part of reading it.
-    DayJudge& judge = *new DayJudge(request.source);
+    DayJudge& judge = *new DayJudge(request.source, !request.first && !request.calendar);
     if (!judge.canJudge()) {
         std::fprintf(stderr, "glommerax-days: cannot make a temporary folder to preprocess %s\n",
                      request.source);

@@ -19,6 +19,7 @@ class ProgramReading;
 // places it rejects, so judging many days costs little more than one.
 class CheckSurvey {
 public:
+    // Of a reading preprocessed, whose lines it parses unless they are.
     explicit CheckSurvey(ProgramReading& reading);
     ~CheckSurvey();
     CheckSurvey(const CheckSurvey&) = delete;

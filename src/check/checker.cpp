@@ -75,11 +75,6 @@ struct Place {
     size_t offset = 0;
 };
 
-struct NameSeen {
-    size_t offset;
-    uint32_t spelling;
-};
-
 // Where the line's instruction begins: after its blanks and its label.
 size_t instructionStart(const char* text) {
     size_t at = std::strspn(text, " \t");
@@ -154,7 +149,7 @@ bool changesOnlyByReadingIntegers(const Instruction& instruction,
 
 }  // namespace
 
-class CheckSurvey::Walk {
+class CheckSurvey::Walk : public LineWalker {
 public:
     explicit Walk(CheckSurvey& survey)
         : survey(survey),
@@ -165,12 +160,13 @@ public:
           map(reading.map) {}
 
     void run();
+    void lineBuilt(const ProgramReading::Line& line, const Instruction& built,
+                   const ParseRecord& lineParse) override;
 
 private:
     bool preprocess();
     void parseLines();
     void parseLine(const ProgramReading::Line& line);
-    std::vector<NameSeen> namesOn(size_t line) const;
     void walkLines();
     Place placeOf(const Instruction& instruction) const;
     Place placeOf(const Instruction& instruction, const Operand& operand) const;
@@ -200,6 +196,11 @@ private:
     // Where the parts of the instruction being walked stand: its line's
     // parse.
     const ParseRecord* places = nullptr;
+    // What the walk of the instructions finds, which follows what the
+    // lines' own problems are in the order of the findings; a type's key is
+    // the type alone until the spellings are numbered.
+    std::vector<Finding> walked;
+    std::vector<Finding>* findingsInto = &survey.findings;
     // The number of every line, sorted once all are known: a long
     // program's numbers cost a word each.
     std::vector<int32_t> lineNumbers;
@@ -245,7 +246,7 @@ void CheckSurvey::Walk::add(size_t line, size_t offset, Kind kind, uint32_t key)
                 : static_cast<uint32_t>(sourceColumn(writtenText, madeText, offset, changed));
         finding.changed = changed;
     }
-    survey.findings.push_back(finding);
+    findingsInto->push_back(finding);
 }
 
 void CheckSurvey::Walk::addFixed(size_t line, size_t offset, Severity severity,
@@ -331,20 +332,6 @@ void CheckSurvey::Walk::parseLines() {
     for (const ProgramReading::Line& line : reading.writtenLines) parseLine(line);
 }
 
-// Each place a name was read at counts once: a failed alternative may have
-// read it before the final parse did.
-std::vector<NameSeen> CheckSurvey::Walk::namesOn(size_t line) const {
-    std::vector<NameSeen> names;
-    ProgramReading::Line read = reading.line(line);
-    for (size_t report = read.firstName; report < reading.nameReportsEnd(line); ++report) {
-        size_t offset = reading.names[report].start - read.start;
-        bool seen = std::any_of(names.begin(), names.end(),
-                                [offset](const NameSeen& name) { return name.offset == offset; });
-        if (!seen) names.push_back({offset, reading.spellingOfName[report]});
-    }
-    return names;
-}
-
 // The line was parsed as the loader parses it, but under no rules: the parse
 // then goes as far as the grammar lets it, and the rules are held against
 // what it read afterwards.
@@ -360,14 +347,22 @@ void CheckSurvey::Walk::parseLine(const ProgramReading::Line& line) {
     judgeNames(line);
 }
 
-// Each instruction built is walked in its line's parse, read again.
+// Each instruction built is walked in its line's parse: the reading's own,
+// or, where the lines were parsed already, the line parsed again.
+void CheckSurvey::Walk::lineBuilt(const ProgramReading::Line&, const Instruction& built,
+                                  const ParseRecord& lineParse) {
+    places = &lineParse;
+    findingsInto = &walked;
+    walk(built, 0);
+    findingsInto = &survey.findings;
+    places = nullptr;
+}
+
 void CheckSurvey::Walk::walkLines() {
     LineParse parse(reading);
-    places = &parse.places();
     for (const ProgramReading::Line& line : reading.writtenLines) {
-        if (line.builds) walk(*parse.read(line), 0);
+        if (line.builds) lineBuilt(line, *parse.read(line), parse.places());
     }
-    places = nullptr;
 }
 
 Place CheckSurvey::Walk::placeOf(const Instruction& instruction) const {
@@ -452,8 +447,7 @@ void CheckSurvey::Walk::walk(const Instruction& instruction, int depth) {
     Place place = placeOf(instruction);
     int32_t type = instruction.type;
     const Form& form = formOf(type);
-    add(place.line, place.offset, Kind::Type,
-        static_cast<uint32_t>(reading.spellings.size() + static_cast<size_t>(type)));
+    add(place.line, place.offset, Kind::Type, static_cast<uint32_t>(type));
     if (depth > 0 && form.family == Family::End) {
         addFixed(place.line, place.offset, Severity::Warning,
                  std::string(form.name) +
@@ -516,11 +510,13 @@ void CheckSurvey::Walk::collectName(const Instruction& instruction, const Operan
     if (text == nullptr) return;
     std::string key = letter_case::upperCase(text);
     if (!usedNames.insert(key).second) return;
-    Place line = placeOf(instruction);
-    Place place = line;
-    for (const NameSeen& name : namesOn(line.line)) {
-        if (letter_case::upperCase(std::string(reading.spellings[name.spelling])) == key) {
-            place.offset = name.offset;
+    Place place = placeOf(instruction);
+    ProgramReading::Line read = reading.line(place.line);
+    for (size_t report = read.firstName; report < reading.nameReportsEnd(place.line); ++report) {
+        const Span& span = reading.names[report];
+        std::string spelled(reading.parsedText() + span.start, span.end - span.start);
+        if (letter_case::upperCase(spelled) == key) {
+            place.offset = span.start - read.start;
             break;
         }
     }
@@ -570,10 +566,24 @@ void CheckSurvey::Walk::checkJump(const Jump& jump) {
              std::string("no instruction outside a body has line ") + number + ", " + effect);
 }
 
+// The instructions are walked as the reading parses its lines, or else in
+// the lines parsed again; their findings follow the lines' own.
 void CheckSurvey::Walk::run() {
+    if (reading.linesParsed()) {
+        walkLines();
+    } else {
+        reading.parseLines(this);
+    }
     survey.preprocessed = preprocess();
     parseLines();
-    walkLines();
+    // The spellings are numbered once every line is read: a type's key
+    // follows them.
+    for (Finding& finding : walked) {
+        if (finding.kind == Kind::Type)
+            finding.key += static_cast<uint32_t>(reading.spellings.size());
+        survey.findings.push_back(finding);
+    }
+    walked = {};
     std::sort(lineNumbers.begin(), lineNumbers.end());
     for (const Jump& jump : jumps) checkJump(jump);
     reportUndeclaredNames();
@@ -581,12 +591,12 @@ void CheckSurvey::Walk::run() {
     survey.foldLaterUses();
 }
 
-CheckSurvey::CheckSurvey(ProgramReading& read)
-    : reading(read),
-      sourcePath(read.sourcePath),
-      nameHints(read.spellings.size()),
-      nameHinted(read.spellings.size()) {
+// A reading whose lines are not parsed yet is parsed here, and walked as it
+// is parsed.
+CheckSurvey::CheckSurvey(ProgramReading& read) : reading(read), sourcePath(read.sourcePath) {
     Walk(*this).run();
+    nameHints.resize(reading.spellings.size());
+    nameHinted.resize(reading.spellings.size());
 }
 
 // The messages of what a day finds.
@@ -635,7 +645,7 @@ std::vector<Diagnostic> checkProgram(const char* sourcePath, const CalendarDate&
                                std::string(sourcePath)}};
     }
     ProgramReading reading(sourcePath);
-    reading.read();
+    reading.preprocess();
     return checkReading(reading, date, fitNote);
 }
 

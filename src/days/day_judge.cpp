@@ -18,13 +18,17 @@ std::string fittedHeadline(const DayJudgement& judgement) {
 
 }  // namespace
 
-DayJudge::DayJudge(const char* path)
+DayJudge::DayJudge(const char* path, bool withReasons)
     : ownReading(std::make_unique<ProgramReading>(path)), reading(*ownReading), sourcePath(path) {
     // Before the lines are read, so that the two parses are never held at once.
     reading.preprocess();
     std::string printed;
     bool loads = reading.source.loads() && reading.parseWhole(DayRules::none(), printed);
-    reading.parseLines();
+    if (withReasons) {
+        survey = std::make_unique<CheckSurvey>(reading);
+    } else {
+        reading.parseLines();
+    }
     prepare(loads, printed);
 }
 

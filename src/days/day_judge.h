@@ -35,7 +35,9 @@ struct DayJudgement {
 // interpreter parses it.
 class DayJudge {
 public:
-    explicit DayJudge(const char* sourcePath);
+    // `withReasons` when reasons() will be asked: the check's survey is then
+    // made as the lines are read.
+    explicit DayJudge(const char* sourcePath, bool withReasons = false);
     // From a reading already read, which must outlive the judge.
     explicit DayJudge(ProgramReading& reading);
 

@@ -138,7 +138,8 @@ uint32_t typesIn(const std::string& shape) {
 
 }  // namespace
 
-void ProgramReading::parseLines() {
+void ProgramReading::parseLines(LineWalker* walker) {
+    parsedAlready = true;
     const std::string& text = source.text;
     parsed.assign(text.begin(), text.end());
     parsed.push_back('\0');
@@ -208,8 +209,6 @@ void ProgramReading::parseLines() {
                 if (name != nullptr) held.emplace(name);
             });
         }
-        // The records go as the loader lets them go; their places with them.
-        interpreter.program.deleteAll();
         names.insert(names.end(), record.names.begin(), record.names.end());
         read.end = static_cast<uint32_t>(interpreter.cursor - line);
         read.furthest = static_cast<uint32_t>(record.furthest);
@@ -218,6 +217,13 @@ void ProgramReading::parseLines() {
         read.typesRead = record.typesRead;
         read.lineNumber = interpreter.lineNumber;
         keepLine(read, std::move(messages));
+        // A line that builds is never empty: it was kept.
+        if (walker != nullptr && read.builds) {
+            walker->lineBuilt(writtenLines.back(),
+                              *static_cast<const Instruction*>(interpreter.program.tail), record);
+        }
+        // The records go as the loader lets them go; their places with them.
+        interpreter.program.deleteAll();
         start = end + 1;
     }
     interpreter.observer = nullptr;

@@ -14,6 +14,7 @@
 
 class Instruction;
 struct DayRules;
+class LineWalker;
 
 // One reading of a program, made once under no rules and shared by the
 // tools that judge it against days: the preprocessed text with the map back
@@ -38,7 +39,10 @@ public:
     // would stop there, and what it prints.
     void read();
     void preprocess();
-    void parseLines();
+    // `walker`, when given, is shown each instruction built while its
+    // records are there, so that a first walk needs no second parse.
+    void parseLines(LineWalker* walker = nullptr);
+    bool linesParsed() const { return parsedAlready; }
 
     // The interpreter's own parse of the whole text under the rules, as its
     // load parses the text once preprocessed: up to the first line that
@@ -152,6 +156,17 @@ private:
     bool readsAsEmpty(const Line& read, const Line& empty) const;
 
     size_t linesRead = 0;
+    bool parsedAlready = false;
+};
+
+// Follows a reading's parse of its lines.
+class LineWalker {
+public:
+    virtual ~LineWalker() = default;
+    // The line has been kept, its names with it, and built the instruction,
+    // whose parts stand where `places` says.
+    virtual void lineBuilt(const ProgramReading::Line& line, const Instruction& built,
+                           const ParseRecord& places) = 0;
 };
 
 // A line of a reading parsed again on its own, under no rules, as the reading
