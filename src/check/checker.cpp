@@ -211,8 +211,8 @@ void CheckSurvey::Walk::add(size_t line, size_t offset, Kind kind, uint32_t key)
     Finding finding{kind, false, static_cast<uint32_t>(line), 1, key};
     if (line < map.lineCount()) {
         bool changed = false;
-        finding.column = static_cast<uint32_t>(
-            sourceColumn(map.line(line).text, outputLine(line), offset, changed));
+        finding.column =
+            static_cast<uint32_t>(fileColumn(map.line(line), outputLine(line), offset, changed));
         finding.changed = changed;
     }
     survey.findings.push_back(finding);
@@ -251,11 +251,11 @@ bool CheckSurvey::Walk::preprocess() {
             body += (body.back() == '.' ? " " : ": ") + std::string(kDirectiveAnywhere) +
                     ", and stops at one it cannot read: write the comment without \"##\"";
         }
-        Diagnostic diagnostic{message.where.file, message.where.line,
-                              directive == std::string::npos ? 1 : static_cast<int>(directive) + 1,
+        size_t column = message.where.pieceStart + (directive == std::string::npos ? 0 : directive);
+        Diagnostic diagnostic{message.where.file, message.where.line, columnAt(column),
                               dropsACall ? Severity::Warning : Severity::Error,
                               dropsACall ? body + ": the call is dropped" : body};
-        diagnostic.sourceText = written;
+        showLine(diagnostic, message.excerpt);
         if (!dropsACall) ++survey.unfittableErrors;
         addPreprocessing(message.outputLine, static_cast<size_t>(diagnostic.column), diagnostic);
         if (dropsACall) continue;
@@ -284,11 +284,11 @@ void CheckSurvey::Walk::warnOfDirectivesInComments() {
         SourceLine written = map.line(line);
         size_t directive = directiveInComment(written.text);
         if (directive == std::string::npos || failed.count(line) != 0) continue;
-        auto column = static_cast<int>(directive) + 1;
+        int column = columnAt(written.pieceStart + directive);
         Diagnostic diagnostic{written.file, written.line, column, Severity::Warning,
                               "\"" + written.text.substr(directive, 3) +
                                   "\" in a comment still acts: " + kDirectiveAnywhere};
-        diagnostic.sourceText = written.text;
+        showLine(diagnostic, map.excerptOf(line));
         addPreprocessing(line, static_cast<size_t>(column), diagnostic);
     }
 }

@@ -20,7 +20,7 @@ TEST(SourceMap, TellsWhereEveryOutputLineWasMade) {
     std::string console;
     SourceMap map("a.glx", console);
     auto read = [&map](const char* text) {
-        map.lineRead(text);
+        map.lineRead(text, 0);
         map.lineWritten();
     };
     map.fileOpened("a.glx");
@@ -28,7 +28,7 @@ TEST(SourceMap, TellsWhereEveryOutputLineWasMade) {
     read("");
     read("");
     for (int times = 0; times < 2; ++times) {
-        map.lineRead("##<b.");
+        map.lineRead("##<b.", 0);
         map.fileOpened("b");
         read("");
         read("from b");
