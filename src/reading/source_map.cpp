@@ -41,8 +41,9 @@ const SourceMap::OpenFile* SourceMap::fileBeingRead() const {
 
 PreprocessMessage SourceMap::messageNow(const std::string& text) const {
     const OpenFile* file = fileBeingRead();
-    if (file == nullptr)
+    if (file == nullptr) {
         return PreprocessMessage{SourceLine{sourcePath, 1, "", 0}, {}, written, text};
+    }
     const std::string& before = file->pieceBefore;
     return PreprocessMessage{
         SourceLine{files[file->file], file->line, file->text, file->pieceStart},

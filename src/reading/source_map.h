@@ -92,10 +92,10 @@ private:
         size_t start;
         size_t length;
     };
-    // Output lines made one after another of the pieces after the first of
-    // one long line, pieces that follow each other; a run of its own, so
-    // that its lines are all of the run's first line. Ordinary lines have
-    // none, and a line without end only one.
+    // Output lines one after another, made of pieces that follow each other
+    // in one long line, after its first: each such stretch is a run of its
+    // own, whose lines are all of the run's first line. Ordinary lines have
+    // none, and a line without end has one.
     struct Pieces {
         size_t firstOutput;
         size_t count;
