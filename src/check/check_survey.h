@@ -10,6 +10,7 @@
 #include "check/hints.h"
 
 struct DayRules;
+struct LineExcerpt;
 class ProgramReading;
 
 // What the check finds in a program, found once from its reading: every
@@ -90,6 +91,8 @@ private:
     const std::string& errorOf(Day& day, uint32_t key);
 
     Diagnostic diagnosticAt(const Finding& finding, std::string message, Severity severity) const;
+    // Puts the line a diagnostic stands at under it, as the report shows it.
+    static void showLine(Diagnostic& diagnostic, LineExcerpt excerpt);
     SourcePlace placeIn(const Finding& finding) const;
     bool isShown(const Finding& finding) const {
         return finding.kind != Kind::LaterUse && finding.kind != Kind::Hidden;

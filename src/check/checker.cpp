@@ -221,6 +221,7 @@ private:
     std::string writtenText;
     std::string madeText;
     bool textsAlike = true;
+    size_t pieceStart = 0;
 };
 
 // A place outside the text's lines is the source's first line.
@@ -234,16 +235,18 @@ void CheckSurvey::Walk::add(size_t line, size_t offset, Kind kind, uint32_t key)
             std::string_view written = map.textView(line);
             std::string_view made = std::string_view(text).substr(read.start, read.length);
             textsAlike = written == made;
+            pieceStart = map.pieceStartOf(line);
             if (!textsAlike) {
                 writtenText = written;
                 madeText = made;
             }
         }
         bool changed = false;
-        finding.column =
+        size_t inPiece =
             textsAlike
-                ? static_cast<uint32_t>(offset) + 1
-                : static_cast<uint32_t>(sourceColumn(writtenText, madeText, offset, changed));
+                ? offset
+                : static_cast<size_t>(sourceColumn(writtenText, madeText, offset, changed) - 1);
+        finding.column = static_cast<uint32_t>(columnAt(pieceStart + inPiece));
         finding.changed = changed;
     }
     findingsInto->push_back(finding);
@@ -282,11 +285,11 @@ bool CheckSurvey::Walk::preprocess() {
             body += (body.back() == '.' ? " " : ": ") + std::string(kDirectiveAnywhere) +
                     ", and stops at one it cannot read: write the comment without \"##\"";
         }
-        Diagnostic diagnostic{message.where.file, message.where.line,
-                              directive == std::string::npos ? 1 : static_cast<int>(directive) + 1,
+        size_t column = message.where.pieceStart + (directive == std::string::npos ? 0 : directive);
+        Diagnostic diagnostic{message.where.file, message.where.line, columnAt(column),
                               dropsACall ? Severity::Warning : Severity::Error,
                               dropsACall ? body + ": the call is dropped" : body};
-        diagnostic.sourceText = written;
+        showLine(diagnostic, message.excerpt);
         if (!dropsACall) ++survey.unfittableErrors;
         addPreprocessing(message.outputLine, static_cast<size_t>(diagnostic.column), diagnostic);
         if (dropsACall) continue;
@@ -315,11 +318,11 @@ void CheckSurvey::Walk::warnOfDirectivesInComments() {
         size_t directive = directiveInComment(map.textView(line));
         if (directive == std::string::npos || failed.count(line) != 0) continue;
         SourceLine written = map.line(line);
-        auto column = static_cast<int>(directive) + 1;
+        int column = columnAt(written.pieceStart + directive);
         Diagnostic diagnostic{written.file, written.line, column, Severity::Warning,
                               "\"" + written.text.substr(directive, 3) +
                                   "\" in a comment still acts: " + kDirectiveAnywhere};
-        diagnostic.sourceText = written.text;
+        showLine(diagnostic, map.excerptOf(line));
         addPreprocessing(line, static_cast<size_t>(column), diagnostic);
     }
 }

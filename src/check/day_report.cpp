@@ -43,12 +43,17 @@ Diagnostic CheckSurvey::diagnosticAt(const Finding& finding, std::string message
     SourcePlace place = placeIn(finding);
     Diagnostic diagnostic{place.file, place.line, place.column, severity, std::move(message)};
     if (finding.line < reading.map.lineCount()) {
-        diagnostic.sourceText = reading.map.line(finding.line).text;
+        showLine(diagnostic, reading.map.excerptOf(finding.line));
         if (severity != Severity::Note) {
             diagnostic.programLine = reading.line(finding.line).lineNumber;
         }
     }
     return diagnostic;
+}
+
+void CheckSurvey::showLine(Diagnostic& diagnostic, LineExcerpt excerpt) {
+    diagnostic.sourceText = std::move(excerpt.text);
+    diagnostic.sourceTextStart = excerpt.start;
 }
 
 // The parse under no rules is a model of the interpreter's load; the load

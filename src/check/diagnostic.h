@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,8 +33,11 @@ struct Diagnostic {
     Severity severity = Severity::Error;
     std::string message;
     // The line as written, for a report that shows it under the message;
-    // empty where the problem stands at no line of a file.
+    // empty where the problem stands at no line of a file. Of a long line
+    // only the part around the column is kept, which begins at
+    // `sourceTextStart` in the line.
     std::string sourceText;
+    size_t sourceTextStart = 0;
     // Of a name that breaks the day's rules, or a type it forbids, reported
     // at its first use only: every place it stands, the first included.
     std::vector<SourcePlace> uses;

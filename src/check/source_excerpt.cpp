@@ -72,14 +72,16 @@ std::string formatWithSource(const Diagnostic& diagnostic, Colour colour) {
     std::string text = diagnostic.sourceText;
     if (!text.empty() && text.back() == '\r') text.pop_back();
     if (text.empty()) return out;
-    size_t column = std::min(static_cast<size_t>(std::max(diagnostic.column, 1)) - 1, text.size());
+    size_t inLine = static_cast<size_t>(std::max(diagnostic.column, 1)) - 1;
+    size_t kept = diagnostic.sourceTextStart;
+    size_t column = std::min(inLine > kept ? inLine - kept : 0, text.size());
     size_t from = 0;
     size_t to = text.size();
     if (text.size() > kShownBytes) {
         from = column > kBytesBeforeColumn ? characterStart(text, column - kBytesBeforeColumn) : 0;
         to = characterStart(text, std::min(text.size(), from + kShownBytes));
     }
-    std::string cut = from > 0 ? kCut : "";
+    std::string cut = from > 0 || kept > 0 ? kCut : "";
     size_t before = widthOf(shownLine(cut + text.substr(from, column - from)));
     std::string shown =
         shownLine(cut + text.substr(from, to - from)) + (to < text.size() ? kCut : "");

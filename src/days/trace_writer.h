@@ -62,8 +62,9 @@ public:
         if (place == nullptr) return 1;
         if (place->textLine >= map.lineCount()) return static_cast<int>(place->offset) + 1;
         bool changed = false;
-        return sourceColumn(seenOf(map.line(place->textLine).text),
-                            places.lineText(place->textLine), place->offset, changed);
+        SourceLine written = map.line(place->textLine);
+        written.text = seenOf(written.text);
+        return fileColumn(written, places.lineText(place->textLine), place->offset, changed);
     }
 
 private:

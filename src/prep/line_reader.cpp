@@ -34,6 +34,8 @@ bool LineReader::next(char* line, size_t capacity) {
             std::memcpy(line, from, length);
             line[length] = '\0';
             start += length;
+            lastPieceStart = nextPieceStart;
+            nextPieceStart = feed != nullptr ? 0 : nextPieceStart + length;
             return true;
         }
         refill();

@@ -24,6 +24,9 @@ public:
     // False at the end of the file, or when reading failed.
     bool next(char* line, size_t capacity);
     bool failed() const { return readFailed; }
+    // Where the piece read last begins in the file's line: 0 but for the
+    // pieces after the first of a line longer than one read takes.
+    size_t pieceStart() const { return lastPieceStart; }
     // The system's reason when reading failed.
     int error() const { return readError; }
 
@@ -51,6 +54,8 @@ private:
     bool readFailed = false;
     int readError = 0;
     bool readBefore = false;
+    size_t lastPieceStart = 0;
+    size_t nextPieceStart = 0;
     std::string* kept = nullptr;
     size_t keptMost = 0;
 };

@@ -136,7 +136,7 @@ bool Preprocessor::processFile(const char* path) {
         sourceLine = plusOne(sourceLine);
         size_t length = std::strlen(inputLine);
         if (length > 0 && inputLine[length - 1] == '\n') inputLine[length - 1] = '\0';
-        if (observer != nullptr) observer->lineRead(inputLine);
+        if (observer != nullptr) observer->lineRead(inputLine, reader.pieceStart());
         processed = (processLine() || passOverFailedLine()) && writeOutputLine();
     }
     // A folder opens like a file but cannot be read, and would pass for an

@@ -1,5 +1,7 @@
 #include "reading/source_column.h"
 
+#include <climits>
+
 int sourceColumn(const std::string& written, const std::string& made, size_t offset,
                  bool& changed) {
     changed = false;
@@ -18,4 +20,13 @@ int sourceColumn(const std::string& written, const std::string& made, size_t off
     }
     changed = true;
     return static_cast<int>(prefix) + 1;
+}
+
+int columnAt(size_t offset) {
+    return offset < static_cast<size_t>(INT_MAX) ? static_cast<int>(offset) + 1 : INT_MAX;
+}
+
+int fileColumn(const SourceLine& written, const std::string& made, size_t offset, bool& changed) {
+    int inPiece = sourceColumn(written.text, made, offset, changed);
+    return columnAt(written.pieceStart + static_cast<size_t>(inPiece) - 1);
 }

@@ -26,6 +26,6 @@ WrittenPlace writtenPlaceOf(const ProgramReading& reading, size_t offset) {
     bool changed = false;
     place.file = written.file;
     place.line = written.line;
-    place.column = sourceColumn(written.text, made, offset - read.start, changed);
+    place.column = fileColumn(written, made, offset - read.start, changed);
     return place;
 }

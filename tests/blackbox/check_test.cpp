@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "prep/preprocessor.h"
 #include "support/process_runner.h"
 
 namespace {
@@ -73,6 +74,29 @@ std::vector<Place> usesOnLines(int lines) {
     for (int line = 2; line <= lines; ++line) uses.push_back({"prog.glx", line, 10});
     return uses;
 }
+
+constexpr auto kPiece = static_cast<size_t>(Preprocessor::kLineCapacity - 1);
+
+// One line that the preprocessor reads in pieces, each beginning with its
+// instruction and filled with blanks to the end of the piece but the last.
+std::string lineOfPieces(const std::vector<std::string>& pieces) {
+    std::string line;
+    for (size_t piece = 0; piece + 1 < pieces.size(); ++piece) {
+        line += pieces[piece] + std::string(kPiece - pieces[piece].size(), ' ');
+    }
+    return line + pieces.back();
+}
+
+// Its errors in the second and third pieces, then one on the next line.
+const std::string kLongLineProgram =
+    lineOfPieces({"WRITE INTEGER 1", "write INTEGER 2", "WRITE INTEGR 3"}) +
+    "\nDO STOP\nWRITE INTEGER 4\nWRITE INTEGER 5\n";
+const int kSecondPiece = static_cast<int>(kPiece) + 1;
+const int kThirdPiece = 2 * static_cast<int>(kPiece) + 1;
+const char kLowerCaseWrite[] =
+    "no instruction begins with \"write\": keywords are upper case (WRITE)";
+const char kIntegr[] = "\"INTEGR\" does not fit here: did you mean INTEGER?";
+const char kIncomplete[] = "the instruction is incomplete at the end of the line";
 
 const char kStopsHere[] =
     "glommerax stops at this line: it preprocesses no further and loads nothing; the check goes "
@@ -446,6 +470,29 @@ const CheckCase kCases[] = {
      {{"prog.glx", repeated("##x\n", 101) + "write 1\n"}},
      failedDirectives(101)},
     {"Unreadable", "2020-04-05", {{"other.glx", ""}}, {}},
+    // A line the preprocessor reads in pieces is one line of the file: each
+    // place in it is counted in the whole line, and the lines after it
+    // keep their numbers. The program's own line counts the pieces.
+    {"ALongLineOfTheSource",
+     "2020-04-05",
+     {{"prog.glx", kLongLineProgram}},
+     {{"prog.glx", 1, kSecondPiece, "error", std::string(kLowerCaseWrite) + " (program line 2)"},
+      {"prog.glx", 1, kThirdPiece + 6, "error", std::string(kIntegr) + " (program line 3)"},
+      {"prog.glx", 2, 8, "error", std::string(kIncomplete) + " (program line 4)"}}},
+    {"ALongLineOfAnIncludedFile",
+     "2020-04-05",
+     {{"prog.glx", "WRITE INTEGER 1\n##<lib\\.glx.\nDO STOP\n"}, {"lib.glx", kLongLineProgram}},
+     {{"lib.glx", 1, kSecondPiece, "error", std::string(kLowerCaseWrite) + " (program line 3)"},
+      {"lib.glx", 1, kThirdPiece + 6, "error", std::string(kIntegr) + " (program line 4)"},
+      {"lib.glx", 2, 8, "error", std::string(kIncomplete) + " (program line 5)"},
+      {"prog.glx", 3, 8, "error", std::string(kIncomplete) + " (program line 9)"}}},
+    {"ADirectiveInALongLine",
+     "2020-04-05",
+     {{"prog.glx", lineOfPieces({"WRITE INTEGER 1", "WRITE INTEGER 2 ##x"}) + "\nDO STOP\n"}},
+     {{"prog.glx", 1, kSecondPiece + 16, "error",
+       "unknown preprocessor directive \"##x\" in line 2."},
+      {"prog.glx", 1, kSecondPiece + 16, "note", kStopsHere},
+      {"prog.glx", 2, 8, "error", std::string(kIncomplete) + " (program line 3)"}}},
     {"Clean",
      "2020-04-05",
      {{"prog.glx",
@@ -683,6 +730,23 @@ INSTANTIATE_TEST_SUITE_P(
         ColourCase{"AutoByDefault", {}, "", kPlainReport},
         ColourCase{"TheLastChoiceHolds", {"--color=always", "--color=never"}, "", kPlainReport}),
     [](const ::testing::TestParamInfo<ColourCase>& info) { return std::string(info.param.name); });
+
+// Under a problem in a long line stands the part of the file's line around
+// its column, the caret under the column counted in the whole line, also
+// where the part shown runs into the piece before.
+TEST(CheckLongLine, ShowsTheFileLineAroundTheCaret) {
+    TemporaryFolder work;
+    work.write("prog.glx", kLongLineProgram);
+    ProcessResult result =
+        runCheck({"prog.glx", "--for", "2020-04-05", "--color=always"}, work, {{"NO_COLOR", "1"}});
+    const std::string caret = "      | " + std::string(63, ' ') + "^\n";
+    EXPECT_EQ(result.standardOutput,
+              "prog.glx:1:10240: error: " + std::string(kLowerCaseWrite) + "\n" + "    1 | ..." +
+                  std::string(60, ' ') + "write INTEGER 2" + std::string(85, ' ') + "...\n" +
+                  caret + "prog.glx:1:20485: error: " + kIntegr + "\n" + "    1 | ..." +
+                  std::string(54, ' ') + "WRITE INTEGR 3\n" + caret + "prog.glx:2:8: error: " +
+                  kIncomplete + "\n" + "    2 | DO STOP\n" + "      |        ^\n");
+}
 
 // What the check prints with its standard output on a pseudo-terminal, the
 // terminal's CR LF made LF again.

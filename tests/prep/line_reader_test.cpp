@@ -11,20 +11,29 @@
 
 namespace {
 
+struct Read {
+    std::vector<std::string> pieces;
+    // Where each begins in its line.
+    std::vector<size_t> starts;
+};
+
 // Every piece the reader gives for a file, each as the NUL-terminated text
 // it wrote.
-std::vector<std::string> piecesOf(const std::string& content, size_t capacity) {
+Read piecesOf(const std::string& content, size_t capacity) {
     TemporaryFolder work;
     work.write("text", content);
     std::FILE* file = std::fopen(work.file("text").c_str(), "rt");
     EXPECT_NE(file, nullptr);
-    std::vector<std::string> pieces;
+    Read read;
     LineReader reader(file, nullptr, nullptr);
     std::vector<char> line(capacity);
-    while (reader.next(line.data(), capacity)) pieces.emplace_back(line.data());
+    while (reader.next(line.data(), capacity)) {
+        read.pieces.emplace_back(line.data());
+        read.starts.push_back(reader.pieceStart());
+    }
     EXPECT_FALSE(reader.failed());
     std::fclose(file);
-    return pieces;
+    return read;
 }
 
 struct PieceCase {
@@ -32,12 +41,21 @@ struct PieceCase {
     std::string content;
     size_t capacity;
     std::vector<std::string> pieces;
+    std::vector<size_t> starts;
 };
 
 class Pieces : public ::testing::TestWithParam<PieceCase> {};
 
-TEST_P(Pieces, AreThoseThatFgetsGives) {
-    EXPECT_EQ(piecesOf(GetParam().content, GetParam().capacity), GetParam().pieces);
+TEST_P(Pieces, AreThoseThatFgetsGivesEachWhereItBeginsInItsLine) {
+    Read read = piecesOf(GetParam().content, GetParam().capacity);
+    EXPECT_EQ(read.pieces, GetParam().pieces);
+    EXPECT_EQ(read.starts, GetParam().starts);
+}
+
+std::vector<size_t> everyPieceFrom(size_t length, size_t count) {
+    std::vector<size_t> starts;
+    for (size_t piece = 0; piece < count; ++piece) starts.push_back(piece * length);
+    return starts;
 }
 
 const std::string kLongLine = std::string(70000, 'x') + "\n";
@@ -45,21 +63,31 @@ const std::string kLongLine = std::string(70000, 'x') + "\n";
 INSTANTIATE_TEST_SUITE_P(
     Files, Pieces,
     ::testing::Values(
-        PieceCase{"Empty", "", 16, {}},
-        PieceCase{"LinesKeepTheirLineFeed", "ab\n\ncd\n", 16, {"ab\n", "\n", "cd\n"}},
-        PieceCase{"LastLineWithoutLineFeed", "ab\ncd", 16, {"ab\n", "cd"}},
-        PieceCase{
-            "LongLineInPiecesOfCapacityLessOne", "abcdefg\nh\n", 4, {"abc", "def", "g\n", "h\n"}},
-        PieceCase{"LineFeedJustPastAPiece", "abc\n", 4, {"abc", "\n"}},
+        PieceCase{"Empty", "", 16, {}, {}},
+        PieceCase{"LinesKeepTheirLineFeed", "ab\n\ncd\n", 16, {"ab\n", "\n", "cd\n"}, {0, 0, 0}},
+        PieceCase{"LastLineWithoutLineFeed", "ab\ncd", 16, {"ab\n", "cd"}, {0, 0}},
+        PieceCase{"LongLineInPiecesOfCapacityLessOne",
+                  "abcdefg\nh\n",
+                  4,
+                  {"abc", "def", "g\n", "h\n"},
+                  {0, 3, 6, 0}},
+        PieceCase{"LineFeedJustPastAPiece", "abc\n", 4, {"abc", "\n"}, {0, 3}},
         // The bytes behind a NUL are still read; only the text stops there.
-        PieceCase{"NulInsideALine", std::string("a\0b\nc\n", 6), 16, {"a", "c\n"}},
+        PieceCase{"NulInsideALine", std::string("a\0b\nc\n", 6), 16, {"a", "c\n"}, {0, 0}},
+        // A piece begins where the bytes before it end, not its text.
+        PieceCase{"NulInsideALongLine",
+                  std::string("a\0bcdef\ng", 9),
+                  4,
+                  {"a", "cde", "f\n", "g"},
+                  {0, 3, 6, 0}},
         // Longer than one block of the reader, in pieces of a line's length.
         PieceCase{"LinePastTheBlock",
                   kLongLine,
                   10240,
                   {std::string(10239, 'x'), std::string(10239, 'x'), std::string(10239, 'x'),
                    std::string(10239, 'x'), std::string(10239, 'x'), std::string(10239, 'x'),
-                   std::string(70000 - 6 * 10239, 'x') + "\n"}}),
+                   std::string(70000 - 6 * 10239, 'x') + "\n"},
+                  everyPieceFrom(10239, 7)}),
     [](const ::testing::TestParamInfo<PieceCase>& info) { return info.param.name; });
 
 // A folder opens like a file but cannot be read: that is a failure, not an
