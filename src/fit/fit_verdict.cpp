@@ -22,9 +22,6 @@
 
 namespace {
 
-// A line the preprocessor takes whole, its line feed included.
-constexpr auto kLongestLine = static_cast<size_t>(Preprocessor::kLineCapacity - 1);
-
 uint32_t typesAllowed(const DayRules& rules) {
     uint32_t types = 0;
     for (int32_t type = 0; type < kInstructionTypeCount; ++type) {
@@ -166,8 +163,8 @@ bool FitSession::linesStayShortEnough(size_t longest, const std::string& day) co
             }
         }
     }
-    return longest + (longest + 1) / 2 * growth < kLongestLine &&
-           fittedComment(day).size() <= kLongestLine;
+    return longest + (longest + 1) / 2 * growth < Preprocessor::kLongestPiece &&
+           fittedComment(day).size() <= Preprocessor::kLongestPiece;
 }
 
 FitResult FitSession::verdictOn(const CalendarDate& date) {

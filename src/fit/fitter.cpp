@@ -40,13 +40,12 @@ constexpr uint32_t kNotSpelledYet = UINT32_MAX;
 // passes through unchanged when it holds no directive and no line that the
 // preprocessor would cut into pieces.
 size_t lineChangedByPreprocessing(const std::string& fitted) {
-    constexpr auto kLongest = static_cast<size_t>(Preprocessor::kLineCapacity - 1);
     for (size_t lineStart = 0; lineStart < fitted.size();) {
         const void* feed = std::memchr(fitted.data() + lineStart, '\n', fitted.size() - lineStart);
         size_t next = feed != nullptr
                           ? static_cast<size_t>(static_cast<const char*>(feed) - fitted.data()) + 1
                           : fitted.size();
-        if (next - lineStart > kLongest) return lineStart + 1;
+        if (next - lineStart > Preprocessor::kLongestPiece) return lineStart + 1;
         lineStart = next;
     }
     size_t directive = fitted.find("##");

@@ -22,6 +22,9 @@ public:
     // Each half of the work buffer holds one line with its terminator.
     static constexpr int32_t kLineCapacity = 10240;
     static constexpr int32_t kWorkBufferSize = 2 * kLineCapacity;
+    // The most of a line read at once, its line feed included: a longer
+    // line is read, and written, in pieces of this length.
+    static constexpr size_t kLongestPiece = kLineCapacity - 1;
     // A line is expanded by at most this many passes; one that still expands
     // after them calls itself without end.
     static constexpr int32_t kMaxExpandingPasses = 1000;

@@ -8,10 +8,6 @@
 
 namespace {
 
-// Every piece of a long line but its last is as long as the preprocessor
-// reads at once.
-constexpr auto kPieceLength = static_cast<size_t>(Preprocessor::kLineCapacity - 1);
-
 // The preprocessor's messages run together; each begins with its prefix.
 std::vector<std::string> splitMessages(const std::string& text) {
     std::vector<std::string> parts;
@@ -83,7 +79,8 @@ LineExcerpt SourceMap::excerptOf(size_t outputLine) const {
 }
 
 bool SourceMap::isNextPiece(size_t outputLine, size_t next) const {
-    return next < written && pieceStartOf(next) == pieceStartOf(outputLine) + kPieceLength &&
+    return next < written &&
+           pieceStartOf(next) == pieceStartOf(outputLine) + Preprocessor::kLongestPiece &&
            runOf(next).file == runOf(outputLine).file && lineOf(next) == lineOf(outputLine);
 }
 
@@ -116,7 +113,7 @@ const SourceMap::Pieces* SourceMap::piecesOf(size_t outputLine) const {
 size_t SourceMap::pieceStartOf(size_t outputLine) const {
     const Pieces* run = piecesOf(outputLine);
     if (run == nullptr) return 0;
-    return run->firstStart + (outputLine - run->firstOutput) * kPieceLength;
+    return run->firstStart + (outputLine - run->firstOutput) * Preprocessor::kLongestPiece;
 }
 
 uint32_t SourceMap::numberOf(const char* path) {
@@ -165,7 +162,8 @@ bool SourceMap::lineGoesOn(const OpenFile& from) const {
 
 bool SourceMap::pieceGoesOn(const OpenFile& from) const {
     return lastWasPiece() && runs.back().file == from.file && runs.back().firstLine == from.line &&
-           pieces.back().firstStart + pieces.back().count * kPieceLength == from.pieceStart;
+           pieces.back().firstStart + pieces.back().count * Preprocessor::kLongestPiece ==
+               from.pieceStart;
 }
 
 void SourceMap::lineWritten() {
