@@ -14,6 +14,7 @@
 #include "check/check_survey.h"
 #include "check/hints.h"
 #include "check/name_rules.h"
+#include "core/console.h"
 #include "day/day_rules.h"
 #include "interp/instruction.h"
 #include "lang/char_class.h"
@@ -24,6 +25,7 @@
 #include "prep/preprocessor.h"
 #include "reading/program_reading.h"
 #include "reading/source_column.h"
+#include "state/interpreter.h"
 
 namespace {
 
@@ -75,18 +77,21 @@ struct Place {
     size_t offset = 0;
 };
 
-// Where the line's instruction begins: after its blanks and its label.
+// Where the line's instruction begins: after its blanks and its label, as
+// the parser reads a label (which sets the line number, kept as it was).
 size_t instructionStart(const char* text) {
-    size_t at = std::strspn(text, " \t");
-    if (std::strncmp(text + at, "LINE", 4) != 0) return at;
-    size_t label = at + 4;
-    label += std::strspn(text + label, " \t");
-    size_t digits = std::strspn(text + label, "0123456789");
-    if (digits == 0) return at;
-    label += digits;
-    label += std::strspn(text + label, " \t");
-    if (text[label] != ':' || char_class::isIdentifierChar(text[label + 1])) return at;
-    return label + 1 + std::strspn(text + label + 1, " \t");
+    std::string line(text);
+    int32_t lineNumber = interpreter.lineNumber;
+    std::string ignored;
+    {
+        console::Capture capture(ignored);
+        interpreter.cursor = line.data();
+        interpreter.skipBlanks();
+        interpreter.parseLineLabel();
+        interpreter.skipBlanks();
+    }
+    interpreter.lineNumber = lineNumber;
+    return static_cast<size_t>(interpreter.cursor - line.data());
 }
 
 // What the day allows of the type's rule group: the other of a pair, or

@@ -272,6 +272,11 @@ const CheckCase kCases[] = {
       {"prog.glx", 1, 1, "note",
        "the nearest day it loads as written is 2001-02-01: glommerax-days --run 2001-02-01 "
        "prog.glx"}}},
+    // A label is what the parser takes for one: LINE and its number apart.
+    {"ALabelRunTogether",
+     "2020-04-05",
+     {{"prog.glx", "LINE5: STOP\n"}},
+     {{"prog.glx", 1, 1, "error", "no instruction begins with \"LINE5:\": did you mean LINE?"}}},
     {"NoNameCanPass",
      "2026-12-22",
      {{"prog.glx", "DECLARE CELL 1 AS row\nADD 1 TO CELL 1\n"}},
