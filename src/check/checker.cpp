@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "check/check_survey.h"
@@ -21,7 +20,6 @@
 #include "lang/instruction_type.h"
 #include "lang/letter_case.h"
 #include "lang/messages.h"
-#include "lang/parsed_line.h"
 #include "prep/preprocessor.h"
 #include "reading/program_reading.h"
 #include "reading/source_column.h"
@@ -437,7 +435,8 @@ void CheckSurvey::Walk::reportIgnoredText(const ProgramReading::Line& read, cons
 }
 
 // Whether a name breaks the day's rules is the day's to say. Each place a
-// name was read at counts once, as namesOn() tells them.
+// name was read at counts once: a failed alternative may have read it
+// before the final parse did.
 void CheckSurvey::Walk::judgeNames(const ProgramReading::Line& line) {
     size_t first = line.firstName;
     size_t end = reading.nameReportsEnd(line);

@@ -24,6 +24,16 @@ long long countOf(const char* name, int counted) {
 
 }  // namespace
 
+static_assert(kInstructionTypeCount <= 32, "a set of types is one word of bits");
+
+uint32_t DayRules::allowedTypes() const {
+    uint32_t types = 0;
+    for (int32_t type = 0; type < kInstructionTypeCount; ++type) {
+        if (allows(type)) types |= 1u << type;
+    }
+    return types;
+}
+
 DayRules DayRules::none() {
     DayRules rules;
     std::memset(rules.allowed, 1, sizeof rules.allowed);

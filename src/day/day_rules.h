@@ -29,6 +29,10 @@ struct DayRules {
     bool rangeRuleOn() const { return lowNameChar != 0 && highNameChar != 0; }
     bool countRuleOn() const { return countedChar != 0 && countResidue != 0 && countModulus != 0; }
     bool allows(int32_t type) const { return allowed[type] != 0; }
+    // The types allowed, a bit each (1 << type), and whether every type of a
+    // set of them is.
+    uint32_t allowedTypes() const;
+    bool allowsAll(uint32_t types) const { return (types & ~allowedTypes()) == 0; }
 
     // The first rule, in the order above, that a name breaks.
     enum class NameRule { None, Minimum, Maximum, Range, Count };

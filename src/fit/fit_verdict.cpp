@@ -20,17 +20,7 @@
 #include "prep/preprocessor.h"
 #include "state/interpreter.h"
 
-namespace {
-
-uint32_t typesAllowed(const DayRules& rules) {
-    uint32_t types = 0;
-    for (int32_t type = 0; type < kInstructionTypeCount; ++type) {
-        if (rules.allows(type)) types |= 1u << type;
-    }
-    return types;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 // A renamed line reads as its source but for the names when every spelling
 // reads as a name wherever it stands (no keyword, no digit first, as every
@@ -116,14 +106,12 @@ FitSession::FormsVerdict FitSession::judgeForms(const std::string& day) {
     verdict.longestLine = longestLine;
     // A copy: the forms are written under no rules.
     DayRules rules = interpreter.rules;
-    const std::vector<Renaming> noRenamings;
-    Rewriter probe(text(), reading->parsedText(), noRenamings, rules.allowed);
     std::vector<std::pair<Shape*, std::string>> written;
     LineParse parse(*reading);
     // The shapes stand in the order of their first instructions.
     for (Shape& shape : shapes) {
         const ProgramReading::Line line = reading->line(shape.lines[0]);
-        if (!probe.needsRewriting(line.typesBuilt)) continue;
+        if (rules.allowsAll(reading->typesBuilt(line))) continue;
         const Instruction& first = *parse.read(line);
         verdict.anyForm = true;
         int forms = 0;
@@ -142,7 +130,7 @@ FitSession::FormsVerdict FitSession::judgeForms(const std::string& day) {
         auto [known, isNew] = shape->ways.try_emplace(firstWay);
         if (isNew) known->second = readBackWay(*shape, rules.allowed);
         const Shape::Way& way = known->second;
-        if (!way.readsBack || (way.types & ~typesAllowed(rules)) != 0) verdict.tells = false;
+        if (!way.readsBack || !rules.allowsAll(way.types)) verdict.tells = false;
         verdict.longestLine = std::max(verdict.longestLine, way.longest);
     }
     return verdict;

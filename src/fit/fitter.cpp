@@ -162,7 +162,7 @@ void FitSession::findExclusiveTypes() {
     uint32_t seen = 0;
     LineParse parse(*reading);
     for (const ProgramReading::Line& line : reading->writtenLines) {
-        if ((line.typesBuilt & exclusive & ~seen) == 0) continue;
+        if ((reading->typesBuilt(line) & exclusive & ~seen) == 0) continue;
         forEachInstruction(*parse.read(line), [&](const Instruction& each) {
             uint32_t type = 1u << each.type;
             if ((type & exclusive & ~seen) == 0) return;
@@ -243,10 +243,6 @@ std::string_view FitSession::lineText(int line) const {
 
 size_t FitSession::lineStart(int line) const {
     return reading->line(static_cast<size_t>(line - 1)).start;
-}
-
-int FitSession::lineOf(size_t offset) const {
-    return static_cast<int>(reading->lineOf(offset)) + 1;
 }
 
 std::string FitSession::oldSpelling(const char* name) const {
@@ -394,7 +390,7 @@ bool FitSession::writeFitted(const std::string& day, bool checkEachLine, std::st
     for (const ProgramReading::Line& read : reading->writtenLines) {
         if (!read.builds) continue;
         Span span = reading->builtSpan(read);
-        bool rewrite = rewriter.needsRewriting(read.typesBuilt);
+        bool rewrite = !rules.allowsAll(reading->typesBuilt(read));
         if (!rewrite && !renamedWithin(span)) continue;
         int line = static_cast<int>(read.index) + 1;
         std::string_view sourceLine = lineText(line);
@@ -527,11 +523,10 @@ FitResult FitSession::fitTo(const CalendarDate& date) {
     std::string day = isoDate(date);
     if (refuseExclusiveType(day, result) || !chooseNames(day, result)) return result;
     placeRenamings();
-    DayRules rules = interpreter.rules;
-    Rewriter probe(text(), reading->parsedText(), renamings, rules.allowed);
+    uint32_t allowedTypes = interpreter.rules.allowedTypes();
     bool anyForm = std::any_of(reading->writtenLines.begin(), reading->writtenLines.end(),
-                               [&probe](const ProgramReading::Line& line) {
-                                   return probe.needsRewriting(line.typesBuilt);
+                               [this, allowedTypes](const ProgramReading::Line& line) {
+                                   return (reading->typesBuilt(line) & ~allowedTypes) != 0;
                                });
     if (renamings.empty() && !anyForm) {
         // Only what the source gave when it was read is printed: it may be a

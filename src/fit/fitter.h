@@ -133,7 +133,6 @@ private:
                    size_t lineStart, size_t lineEnd, std::string& chosen);
     bool checkFitted(const std::string& fitted, const std::string& day, FitResult& result);
     bool readsAsTheSource(const Instruction& original) const;
-    int lineOf(size_t offset) const;
     std::string_view lineText(int line) const;
     size_t lineStart(int line) const;
     std::string oldSpelling(const char* name) const;

@@ -118,21 +118,6 @@ std::string Rewriter::conditionText(Condition condition) const {
     return copy(span.start, span.end);
 }
 
-bool Rewriter::needsRewriting(uint32_t types) const {
-    for (int32_t type = 0; type < kInstructionTypeCount; ++type) {
-        if ((types >> type & 1u) != 0 && allowed[type] == 0) return true;
-    }
-    return false;
-}
-
-bool Rewriter::needsRewriting(const Instruction& instruction) const {
-    if (allowed[instruction.type] == 0) return true;
-    for (const Instruction* body : instruction.bodies()) {
-        if (body != nullptr && needsRewriting(*body)) return true;
-    }
-    return false;
-}
-
 std::vector<std::string> Rewriter::write(const Instruction& instruction, const ParseRecord& places,
                                          int& formsRewritten) {
     record = &places;

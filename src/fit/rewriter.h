@@ -92,12 +92,6 @@ public:
     };
     std::vector<Combination> everyWay(const Instruction& instruction, const ParseRecord& places);
 
-    // Whether the instruction, or any body in it, has a type the day forbids.
-    bool needsRewriting(const Instruction& instruction) const;
-    // The same of the types an instruction and its bodies are built of, as
-    // bits.
-    bool needsRewriting(uint32_t types) const;
-
     // The first instruction whose type could not be put into an allowed form.
     const Instruction* unfitted = nullptr;
 

@@ -176,7 +176,6 @@ void ProgramReading::parseLines(LineWalker* walker) {
         interpreter.lineNumber =
             static_cast<int32_t>(static_cast<uint32_t>(interpreter.lineNumber) + 1u);
         record.beginLine(line, true);
-        ListNode* before = interpreter.program.tail;
         std::string messages;
         {
             console::Capture capture(messages);
@@ -192,7 +191,8 @@ void ProgramReading::parseLines(LineWalker* walker) {
             }
             loadMessages += lineMessage;
         }
-        if (read.parsed && interpreter.program.tail != before) {
+        // The records of the line before are gone: whatever stands is this one's.
+        if (read.parsed && interpreter.program.tail != nullptr) {
             const auto& built = *static_cast<const Instruction*>(interpreter.program.tail);
             Span span = record.instructionSpan(&built);
             read.builds = true;
@@ -201,9 +201,11 @@ void ProgramReading::parseLines(LineWalker* walker) {
             std::string shape = shapeOf(built);
             auto [number, isNew] =
                 shapeNumbers.try_emplace(shape, static_cast<uint32_t>(builtShapes.size()));
-            if (isNew) builtShapes.push_back(shape);
+            if (isNew) {
+                typesOfShape.push_back(typesIn(shape));
+                builtShapes.push_back(std::move(shape));
+            }
             read.shape = number->second;
-            read.typesBuilt = typesIn(shape);
             read.builtLine = built.line;
             forEachName(built, [&held](const char* name) {
                 if (name != nullptr) held.emplace(name);

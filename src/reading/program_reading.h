@@ -70,12 +70,10 @@ public:
         int32_t lineNumber = 0;
         // The first of the name reports made on the line.
         uint32_t firstName = 0;
-        // The top-level instruction it built, if any: the span of its text
-        // and the types of it and its bodies, as bits. LineParse reads its
-        // records again.
+        // The top-level instruction it built, if any: the span of its text.
+        // LineParse reads its records again.
         uint32_t builtStart = 0;
         uint32_t builtEnd = 0;
-        uint32_t typesBuilt = 0;
         // The number it counts for: a label in a body leaves the line
         // another.
         int32_t builtLine = 0;
@@ -148,6 +146,11 @@ public:
     // 'A' for type 0. Since the bodies a type holds are fixed in number, a
     // shape tells the instruction's whole tree of types.
     std::vector<std::string> builtShapes;
+    // The types of the instruction a line built and of its bodies, as bits
+    // (1 << type); none where it built none.
+    uint32_t typesBuilt(const Line& read) const {
+        return read.builds ? typesOfShape[read.shape] : 0;
+    }
 
 private:
     void numberSpellings(const std::unordered_set<std::string>& held);
@@ -157,6 +160,8 @@ private:
 
     size_t linesRead = 0;
     bool parsedAlready = false;
+    // Of each of builtShapes.
+    std::vector<uint32_t> typesOfShape;
 };
 
 // Follows a reading's parse of its lines.

@@ -154,9 +154,8 @@ TEST_F(RewriteSearch, RefusesOnlyWhereNoCombinationReadsBack) {
         Rewriter rewriter(reading.source.text, reading.parsedText(), noRenamings, rules.allowed);
         LineParse parse(reading);
         for (const ProgramReading::Line& read : reading.writtenLines) {
-            if (!read.builds) continue;
+            if (!read.builds || rules.allowsAll(reading.typesBuilt(read))) continue;
             const Instruction& source = *parse.read(read);
-            if (!rewriter.needsRewriting(source)) continue;
             int forms = 0;
             std::vector<std::string> ways;
             std::vector<Rewriter::Combination> every;

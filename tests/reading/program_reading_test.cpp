@@ -115,7 +115,7 @@ TEST(LineParse, ReadsEachLineAsTheReadingDid) {
         for (const Instruction* body : instruction->bodies()) {
             if (body != nullptr) types |= 1u << body->type;
         }
-        EXPECT_EQ(types, line.typesBuilt) << line.index;
+        EXPECT_EQ(types, reading.typesBuilt(line)) << line.index;
     }
     EXPECT_EQ(built, 5u);
     // The label in the body hands its number on; the built IF keeps its own.
