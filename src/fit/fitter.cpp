@@ -373,6 +373,7 @@ bool FitSession::writeFitted(const std::string& day, bool checkEachLine, std::st
                              FitResult& result) {
     DayRules rules = interpreter.rules;
     Rewriter rewriter(text(), reading->parsedText(), renamings, rules.allowed);
+    uint32_t allowedTypes = rules.allowedTypes();
     size_t copied = 0;
     // Instructions come in the order of the text, and so do the renamings:
     // the first renaming not before an instruction is found by going on.
@@ -390,7 +391,7 @@ bool FitSession::writeFitted(const std::string& day, bool checkEachLine, std::st
     for (const ProgramReading::Line& read : reading->writtenLines) {
         if (!read.builds) continue;
         Span span = reading->builtSpan(read);
-        bool rewrite = !rules.allowsAll(reading->typesBuilt(read));
+        bool rewrite = (reading->typesBuilt(read) & ~allowedTypes) != 0;
         if (!rewrite && !renamedWithin(span)) continue;
         int line = static_cast<int>(read.index) + 1;
         std::string_view sourceLine = lineText(line);
