@@ -227,7 +227,8 @@ int runOnDay(const char* sourcePath, const CalendarDate& date, bool traceErrors,
     ErrorTracer errors(sourcePath, traced);
     TextTrace text(traced);
     JsonTrace json(traced, writeToStandardError);
-    TraceWriter& writer = format == TraceFormat::Json ? static_cast<TraceWriter&>(json) : text;
+    TraceWriter& writer = format == TraceFormat::Json ? static_cast<TraceWriter&>(json)
+                                                      : static_cast<TraceWriter&>(text);
     RunTracer tracer(writer, traceLimit, traceErrors ? &errors : nullptr);
     interpreter.preprocessObserver = &map;
     interpreter.instructionPlaces = &places;

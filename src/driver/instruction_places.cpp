@@ -2,11 +2,11 @@
 
 #include "lang/char_class.h"
 
-void InstructionPlaces::lineBegins(uint32_t line, const char* text) {
-    textLine = line;
+void InstructionPlaces::lineBegins(uint32_t index, const char* text) {
+    textLine = index;
     lineStart = text;
-    if (lineTexts.size() <= line) lineTexts.resize(line + 1);
-    lineTexts[line] = text;
+    if (lineTexts.size() <= index) lineTexts.resize(index + 1);
+    lineTexts[index] = text;
     textsOfLine.clear();
 }
 

@@ -23,7 +23,7 @@ public:
 
     // The loader is about to parse the line of the text with this index,
     // which stands as the parser sees it: to its carriage return or comment.
-    void lineBegins(uint32_t textLine, const char* line);
+    void lineBegins(uint32_t index, const char* text);
 
     void nameRead(const char* /*start*/, const char* /*end*/) override {}
     void instructionRead(const Instruction* instruction, const char* start,

@@ -226,13 +226,14 @@ constexpr int kMaskOfEntry = -1;
 
 template <int mask>
 bool selectsBy(const Entry& entry, int32_t left, int32_t right) {
+    static_assert(mask == kMaskOfEntry || (mask >= 1 && mask <= 6));
     if constexpr (mask == 1) return left < right;
     if constexpr (mask == 2) return left == right;
     if constexpr (mask == 3) return left <= right;
     if constexpr (mask == 4) return left > right;
     if constexpr (mask == 5) return left != right;
     if constexpr (mask == 6) return left >= right;
-    if constexpr (mask == kMaskOfEntry) return selects(entry.aux, left, right);
+    return selects(entry.aux, left, right);
 }
 
 template <Ref left, Ref right, int mask>
