@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include "reading/text_alignment.h"
+
 int sourceColumn(const std::string& written, const std::string& made, size_t offset,
                  bool& changed) {
     changed = false;
@@ -18,8 +20,11 @@ int sourceColumn(const std::string& written, const std::string& made, size_t off
     if (offset >= made.size() - suffix) {
         return static_cast<int>(written.size() - (made.size() - offset)) + 1;
     }
-    changed = true;
-    return static_cast<int>(prefix) + 1;
+    std::string_view writtenMiddle(written.data() + prefix, written.size() - prefix - suffix);
+    std::string_view madeMiddle(made.data() + prefix, made.size() - prefix - suffix);
+    size_t inMiddle = 0;
+    changed = !alignedOffset(writtenMiddle, madeMiddle, offset - prefix, inMiddle);
+    return static_cast<int>(prefix + inMiddle) + 1;
 }
 
 int columnAt(size_t offset) {

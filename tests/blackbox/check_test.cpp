@@ -347,6 +347,32 @@ const CheckCase kCases[] = {
        "no instruction outside a body has line 40, so the GOSUB does nothing (program line 10)"},
       {"prog.glx", 9, 1, "error", "unable to open file missing.glx for reading"},
       {"prog.glx", 9, 1, "note", kStopsHere}}},
+    // Text between two changes the preprocessing made keeps its columns.
+    {"TwoMacroCallsOnALine",
+     "2020-04-03",
+     {{"prog.glx",
+       "##:SHOW WRITE INTEGER #0\n##:ONE 1\nDECLARE CELL 1 AS row\nSHOW(1) junk // SHOW(2)\n"
+       "IF ONE() THEN WRITE INTEGER row // ONE()\n"}},
+     {{"prog.glx",
+       3,
+       19,
+       "error",
+       std::string(kRow20200403) + "; used once more, on line 5",
+       {{"prog.glx", 3, 19}, {"prog.glx", 5, 29}}},
+      {"prog.glx", 4, 9, "warning", "the text \"junk\" after the instruction is ignored"},
+      {"prog.glx",
+       5,
+       1,
+       "error",
+       "instructions of type IF-THEN are not allowed on 2020-04-03; of the conditionals and "
+       "loops the day allows IF-THEN-UNLESS",
+       {{"prog.glx", 5, 1}}},
+      {"prog.glx", 3, 19, "note",
+       "glommerax-fit prog.glx --for 2020-04-03 rewrites the program so that it loads on that "
+       "day (1 name renamed, 1 form rewritten)"},
+      {"prog.glx", 3, 19, "note",
+       "the nearest day it loads as written is 2020-04-05: glommerax-days --run 2020-04-05 "
+       "prog.glx"}}},
     {"PreprocessorDirective",
      "2024-08-02",
      {{"prog.glx", "WRITE INTEGER 1\n  ##x\n"}},
