@@ -4,19 +4,20 @@
 #include <string_view>
 
 // Where a byte of a text made from another stands in the text it was made
-// from, by the fewest insertions and deletions that turn one into the
-// other. Between the changes a preprocessing makes to a line (two macro
-// calls, a call and a directive) the text it left alone is found again, so
-// that a column there is the column it was written at.
+// from, by the fewest words inserted and deleted that turn one into the
+// other (a word with the blanks before it). Between the changes a
+// preprocessing makes to a line (two macro calls, a call and a directive)
+// the text it left alone is found again, so that a column there is the
+// column it was written at.
 //
 // Tells whether the byte at `offset` of `made` is one kept from `written`,
 // and puts in `writtenOffset` its place there; a byte the change wrote is
-// placed where that change begins in `written`. Runs of fewer than
-// kShortestKeptRun bytes between changes count as changed: a letter that a
-// macro's text shares with the call it replaced is no text left alone.
-// Texts that differ by more than kMostEdits edits, or are longer than
-// kLongestAligned together, are not aligned at all: every byte is placed at
-// the start, as changed.
+// placed where that change begins in `written`. Kept words of fewer than
+// kShortestKeptRun bytes between changes count as changed: a number a
+// macro's text shares with its call is no text left alone. Lines that
+// differ by more than kMostEdits words, or are longer than kLongestAligned
+// together, are not aligned at all: every byte is placed at the start, as
+// changed.
 bool alignedOffset(std::string_view written, std::string_view made, size_t offset,
                    size_t& writtenOffset);
 

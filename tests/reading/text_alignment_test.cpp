@@ -57,21 +57,27 @@ INSTANTIATE_TEST_SUITE_P(
                    "IF 1 THEN " + std::string(9000, 'X') + " DIV 1 BY 2 // 1", "DIV", 4, true}),
     [](const testing::TestParamInfo<ColumnCase>& info) { return std::string(info.param.name); });
 
+// `count` words, each the stem and a number: no two alike.
+std::string wordsFrom(const char* stem, int count) {
+    std::string words;
+    for (int word = 0; word < count; ++word) words += stem + std::to_string(word) + " ";
+    return words;
+}
+
 TEST(TextAlignmentTest, GivesUpPastTheMostEdits) {
-    std::string written(kMostEdits + 1, 'a');
-    std::string made = written + "KEPT TEXT" + std::string(kMostEdits + 1, 'b');
-    written += "KEPT TEXT";
+    std::string written = wordsFrom("w", kMostEdits / 2 + 1) + "KEPT TEXT";
+    std::string made = wordsFrom("m", kMostEdits / 2 + 1) + "KEPT TEXT";
     size_t at = 99;
     EXPECT_FALSE(alignedOffset(written, made, made.find("KEPT"), at));
     EXPECT_EQ(at, 0u);
 }
 
 TEST(TextAlignmentTest, FindsKeptTextWithinTheMostEdits) {
-    std::string written = "x(" + std::string(40, 'a') + ") KEPT TEXT";
-    std::string made = std::string(60, 'b') + " KEPT TEXT";
+    std::string written = wordsFrom("w", kMostEdits / 2 - 1) + "KEPT TEXT";
+    std::string made = wordsFrom("m", kMostEdits / 2 - 1) + "KEPT TEXT";
     size_t at = 0;
-    EXPECT_TRUE(alignedOffset(written, made, made.find("KEPT"), at));
-    EXPECT_EQ(at, written.find("KEPT"));
+    EXPECT_TRUE(alignedOffset(written, made, made.find("TEXT"), at));
+    EXPECT_EQ(at, written.find("TEXT"));
 }
 
 }  // namespace
