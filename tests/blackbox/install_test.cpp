@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/process_runner.h"
 
@@ -71,15 +72,22 @@ TEST_F(Install, PutsGlommeraxCheckInBin) {
         << result.standardOutput;
 }
 
+// A build without the language server's JSON library installs the rest.
+#ifdef GLOMMERAX_LSP_BINARY
 TEST_F(Install, PutsTheLanguageServerInBin) {
     ProcessResult result = runInstalled("glommerax-lsp", "--version");
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.standardOutput, "glommerax-lsp " GLOMMERAX_PROJECT_VERSION "\n");
 }
+#endif
 
 // Each tool has a page of its own, the same installed as in the source tree.
 TEST_F(Install, PutsAPageForEachToolInSection1) {
-    for (const char* name : {"glommerax-days.1", "glommerax-check.1", "glommerax-lsp.1"}) {
+    std::vector<std::string> pages = {"glommerax-days.1", "glommerax-check.1", "glommerax-fit.1"};
+#ifdef GLOMMERAX_LSP_BINARY
+    pages.push_back("glommerax-lsp.1");
+#endif
+    for (const std::string& name : pages) {
         fs::path page = fs::path(prefix.path()) / "share" / "man" / "man1" / name;
         ASSERT_TRUE(fs::exists(page)) << name;
         EXPECT_EQ(readWholeFile(page.string()),
