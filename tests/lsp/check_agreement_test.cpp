@@ -10,6 +10,7 @@
 #include "day/calendar_date.h"
 #include "lsp/lsp_session.h"
 #include "lsp/uri.h"
+#include "prep/preprocessor.h"
 #include "support/temporary_folder.h"
 
 namespace {
@@ -30,6 +31,16 @@ std::string includeOf(const std::string& path) {
     std::string directive = "##<";
     for (char c : path) directive += c == '.' ? std::string("\\.") : std::string(1, c);
     return directive;
+}
+
+// A line read in pieces, each but the last filled with blanks to its end.
+std::string lineOfPieces(const std::vector<std::string>& pieces) {
+    std::string line;
+    for (size_t piece = 0; piece + 1 < pieces.size(); ++piece) {
+        line +=
+            pieces[piece] + std::string(Preprocessor::kLongestPiece - pieces[piece].size(), ' ');
+    }
+    return line + pieces.back();
 }
 
 std::string shown(int line, int column, Severity severity, const std::string& message) {
@@ -120,6 +131,11 @@ INSTANTIATE_TEST_SUITE_P(
         AgreementCase{"CarriageReturns", "2020-04-05",
                       "COPY 5 TO CEL 1\r\nIF CELL 1 == 0 THEN STOP\r\nwrite char 10\r\n", ""},
         AgreementCase{"Warnings", "2024-01-01",
-                      "ADD 1 TO 5\nGOTO 77\nIF 1 THEN STOP\nCOPY 1 TO undeclared\n", ""}));
+                      "ADD 1 TO 5\nGOTO 77\nIF 1 THEN STOP\nCOPY 1 TO undeclared\n", ""},
+        AgreementCase{
+            "ALineReadInPieces", "2020-04-05",
+            lineOfPieces({"COPY 5 TO CEL 1", "  write char 10", "IF CELL 1 == 0 THEN STOP"}) +
+                "\nGOSUB 3\n",
+            ""}));
 
 }  // namespace
