@@ -10,7 +10,7 @@
 #include "day/calendar_date.h"
 #include "lsp/lsp_session.h"
 #include "lsp/uri.h"
-#include "prep/preprocessor.h"
+#include "support/line_of_pieces.h"
 #include "support/temporary_folder.h"
 
 namespace {
@@ -31,16 +31,6 @@ std::string includeOf(const std::string& path) {
     std::string directive = "##<";
     for (char c : path) directive += c == '.' ? std::string("\\.") : std::string(1, c);
     return directive;
-}
-
-// A line read in pieces, each but the last filled with blanks to its end.
-std::string lineOfPieces(const std::vector<std::string>& pieces) {
-    std::string line;
-    for (size_t piece = 0; piece + 1 < pieces.size(); ++piece) {
-        line +=
-            pieces[piece] + std::string(Preprocessor::kLongestPiece - pieces[piece].size(), ' ');
-    }
-    return line + pieces.back();
 }
 
 std::string shown(int line, int column, Severity severity, const std::string& message) {

@@ -10,6 +10,7 @@
 #include "lsp/lsp_session.h"
 #include "lsp/uri.h"
 #include "prep/preprocessor.h"
+#include "support/line_of_pieces.h"
 #include "support/temporary_folder.h"
 
 namespace {
@@ -18,29 +19,27 @@ constexpr size_t kPiece = Preprocessor::kLongestPiece;
 const char kDate[] = "2027-01-10";
 const char kLibrary[] = "lib";
 
-// One line read in pieces: each piece but the last filled with blanks to
-// its end, the last with a comment to the line's length when one is given.
-std::string lineOfPieces(const std::vector<std::string>& pieces, size_t length = 0) {
-    std::string line;
-    for (size_t piece = 0; piece + 1 < pieces.size(); ++piece) {
-        line += pieces[piece] + std::string(kPiece - pieces[piece].size(), ' ');
-    }
-    line += pieces.back();
-    if (line.size() < length) line += " //" + std::string(length - line.size() - 3, ' ');
-    return line;
+// The text, then a comment that makes it `length` bytes long.
+std::string filledWithAComment(const std::string& text, size_t length) {
+    return text + " //" + std::string(length - text.size() - 3, ' ');
 }
 
-// The first pieces hold characters of two and four bytes, which take one
-// and two UTF-16 units. Line 2's first piece ends within a name, line 3's
-// is full and ends the line. On 2027-01-10 IF-THEN is not allowed, and
+// Blanks, then the text, which ends its piece.
+std::string endingAPiece(const std::string& text) {
+    return std::string(kPiece - text.size(), ' ') + text;
+}
+
+// Line 0 is 25,000 bytes long. The first pieces hold characters of two and
+// four bytes, which take one and two UTF-16 units. Line 2's first piece ends
+// within a name, line 3's is full and ends the line. On 2027-01-10 IF-THEN is not allowed, and
 // lower-case names break the rules.
 std::vector<std::string> documentLines() {
     return {
         lineOfPieces({"DECLARE CELL 1 AS ALPHA // \xc3\xa9\xf0\x9f\x98\x80",
-                      "LINE 40: DECLARE CELL 2 AS BETA", "  IF BETA > 0 THEN GOTO 40"},
-                     25000),
+                      "LINE 40: DECLARE CELL 2 AS BETA",
+                      filledWithAComment("  IF BETA > 0 THEN GOTO 40", 25000 - 2 * kPiece)}),
         "GOTO 40",
-        std::string(kPiece - 21, ' ') + "DECLARE CELL 3 AS gam" + "ma STOP",
+        endingAPiece("DECLARE CELL 3 AS gam") + "ma STOP",
         lineOfPieces({"STOP", ""}),
         lineOfPieces({"COPY 1 TO CELL 1 // \xc3\xa9", "write CHAR 10"}),
         "##:TWICE ADD #0 TO #0",
@@ -63,6 +62,8 @@ struct Place {
     size_t piece;
     std::string text;
 };
+
+Place place(size_t line, size_t piece, const std::string& text) { return {line, piece, text}; }
 
 enum class Feature { Hover, Definition, Diagnostic, QuickFix, Symbol, Completion };
 
@@ -188,123 +189,54 @@ std::string libraryUri() { return "/" + std::string(kLibrary); }
 INSTANTIATE_TEST_SUITE_P(
     Cases, LongLines,
     ::testing::Values(
-        LongLineCase{"ANameInTheFirstPiece",
-                     Feature::Hover,
-                     {0, 0, "ALPHA"},
-                     {0, 0, "ALPHA"},
-                     0,
-                     "The name `ALPHA` passes the rules of 2027-01-10."},
-        LongLineCase{"ALabelInTheSecondPiece",
-                     Feature::Hover,
-                     {0, 1, "40"},
-                     {0, 1, "LINE 40:"},
-                     0,
-                     "This instruction has line number 40"},
-        LongLineCase{"ANameInTheThirdPiece",
-                     Feature::Hover,
-                     {0, 2, "ETA"},
-                     {0, 2, "BETA"},
-                     0,
-                     "The name `BETA` passes the rules of 2027-01-10."},
-        LongLineCase{"AJumpInTheThirdPiece",
-                     Feature::Hover,
-                     {0, 2, "40"},
-                     {0, 2, "40"},
+        LongLineCase{"ANameInTheFirstPiece", Feature::Hover, place(0, 0, "ALPHA"),
+                     place(0, 0, "ALPHA"), 0, "The name `ALPHA` passes the rules of 2027-01-10."},
+        LongLineCase{"ALabelInTheSecondPiece", Feature::Hover, place(0, 1, "40"),
+                     place(0, 1, "LINE 40:"), 0, "This instruction has line number 40"},
+        LongLineCase{"ANameInTheThirdPiece", Feature::Hover, place(0, 2, "ETA"),
+                     place(0, 2, "BETA"), 0, "The name `BETA` passes the rules of 2027-01-10."},
+        LongLineCase{"AJumpInTheThirdPiece", Feature::Hover, place(0, 2, "40"), place(0, 2, "40"),
                      0,
                      "GOTO 40 goes on at line 1, which runs next: `LINE 40: DECLARE CELL 2 AS "
                      "BETA "},
-        LongLineCase{"AForbiddenFormInTheThirdPiece",
-                     Feature::Hover,
-                     {0, 2, "IF"},
-                     {0, 2, "IF"},
-                     0,
-                     "**IF-THEN** is not allowed on 2027-01-10."},
-        LongLineCase{"TheProblemInTheThirdPiece",
-                     Feature::Diagnostic,
-                     {0, 2, "IF"},
-                     {0, 2, "IF"},
-                     0,
+        LongLineCase{"AForbiddenFormInTheThirdPiece", Feature::Hover, place(0, 2, "IF"),
+                     place(0, 2, "IF"), 0, "**IF-THEN** is not allowed on 2027-01-10."},
+        LongLineCase{"TheProblemInTheThirdPiece", Feature::Diagnostic, place(0, 2, "IF"),
+                     place(0, 2, "IF"), 0,
                      "instructions of type IF-THEN are not allowed on 2027-01-10"},
-        LongLineCase{"AJumpToASecondPiece",
-                     Feature::Definition,
-                     {1, 0, "40"},
-                     {0, 1, "LINE 40"},
-                     kToPieceEnd,
-                     "file:///nowhere/prog.glx"},
-        LongLineCase{"AJumpFromTheThirdPiece",
-                     Feature::Definition,
-                     {0, 2, "40"},
-                     {0, 1, "LINE 40"},
-                     kToPieceEnd,
-                     "file:///nowhere/prog.glx"},
-        LongLineCase{"TheLabelOfASecondPiece",
-                     Feature::Symbol,
-                     {0, 1, "LINE"},
-                     {0, 1, "LINE 40:"},
-                     0,
-                     "LINE 40"},
-        LongLineCase{
-            "TheNameOfASecondPiece", Feature::Symbol, {0, 1, "BETA"}, {0, 1, "BETA"}, 0, "BETA"},
+        LongLineCase{"AJumpToASecondPiece", Feature::Definition, place(1, 0, "40"),
+                     place(0, 1, "LINE 40"), kToPieceEnd, "file:///nowhere/prog.glx"},
+        LongLineCase{"AJumpFromTheThirdPiece", Feature::Definition, place(0, 2, "40"),
+                     place(0, 1, "LINE 40"), kToPieceEnd, "file:///nowhere/prog.glx"},
+        LongLineCase{"TheLabelOfASecondPiece", Feature::Symbol, place(0, 1, "LINE"),
+                     place(0, 1, "LINE 40:"), 0, "LINE 40"},
+        LongLineCase{"TheNameOfASecondPiece", Feature::Symbol, place(0, 1, "BETA"),
+                     place(0, 1, "BETA"), 0, "BETA"},
         // The name the first piece ends with, and the text that begins the
         // second, are read as two lines.
-        LongLineCase{"TheEndOfANameAtAPiecesEnd",
-                     Feature::Hover,
-                     {2, 0, "am"},
-                     {2, 0, "gam"},
-                     0,
-                     "the name \"gam\" breaks the rules of 2027-01-10"},
-        LongLineCase{"ANameEndsWithItsPiece",
-                     Feature::Diagnostic,
-                     {2, 0, "gam"},
-                     {2, 0, "gam"},
-                     0,
-                     "the name \"gam\" breaks the rules of 2027-01-10"},
-        LongLineCase{"TheRestOfItBeginsALine",
-                     Feature::Diagnostic,
-                     {2, 1, "ma"},
-                     {2, 1, "ma"},
-                     0,
+        LongLineCase{"TheEndOfANameAtAPiecesEnd", Feature::Hover, place(2, 0, "am"),
+                     place(2, 0, "gam"), 0, "the name \"gam\" breaks the rules of 2027-01-10"},
+        LongLineCase{"ANameEndsWithItsPiece", Feature::Diagnostic, place(2, 0, "gam"),
+                     place(2, 0, "gam"), 0, "the name \"gam\" breaks the rules of 2027-01-10"},
+        LongLineCase{"TheRestOfItBeginsALine", Feature::Diagnostic, place(2, 1, "ma"),
+                     place(2, 1, "ma"), 0, "no instruction begins with \"ma\""},
+        LongLineCase{"TheRestOfItIsNoName", Feature::Hover, place(2, 1, "ma"), place(2, 1, "ma"), 0,
                      "no instruction begins with \"ma\""},
-        LongLineCase{"TheRestOfItIsNoName",
-                     Feature::Hover,
-                     {2, 1, "ma"},
-                     {2, 1, "ma"},
-                     0,
-                     "no instruction begins with \"ma\""},
-        LongLineCase{"AKeywordToMendInASecondPiece",
-                     Feature::QuickFix,
-                     {4, 1, "write"},
-                     {4, 1, "write"},
-                     0,
-                     "Write the keyword in upper case: WRITE / WRITE"},
-        LongLineCase{"AMacroCallInASecondPiece",
-                     Feature::Hover,
-                     {6, 1, "WICE"},
-                     {6, 1, "TWICE"},
-                     0,
+        LongLineCase{"AKeywordToMendInASecondPiece", Feature::QuickFix, place(4, 1, "write"),
+                     place(4, 1, "write"), 0, "Write the keyword in upper case: WRITE / WRITE"},
+        LongLineCase{"AMacroCallInASecondPiece", Feature::Hover, place(6, 1, "WICE"),
+                     place(6, 1, "TWICE"), 0,
                      "Once preprocessed the line reads `ADD CELL 1 TO CELL 1`."},
-        LongLineCase{"ItsDefinition",
-                     Feature::Definition,
-                     {6, 1, "TWICE"},
-                     {5, 0, "TWICE"},
-                     0,
-                     "file:///nowhere/prog.glx"},
-        LongLineCase{"AnIncludeInAThirdPiece",
-                     Feature::Hover,
-                     {7, 2, "##<"},
-                     {7, 2, "##<"},
-                     kToPieceEnd,
-                     "Includes `"},
-        LongLineCase{
-            "TheFileItIncludes", Feature::Definition, {7, 2, "lib"}, {0, 0, ""}, 0, libraryUri()},
+        LongLineCase{"ItsDefinition", Feature::Definition, place(6, 1, "TWICE"),
+                     place(5, 0, "TWICE"), 0, "file:///nowhere/prog.glx"},
+        LongLineCase{"AnIncludeInAThirdPiece", Feature::Hover, place(7, 2, "##<"),
+                     place(7, 2, "##<"), kToPieceEnd, "Includes `"},
+        LongLineCase{"TheFileItIncludes", Feature::Definition, place(7, 2, "lib"), place(0, 0, ""),
+                     0, libraryUri()},
         // A piece begins an instruction as a line does, also after its label.
-        LongLineCase{
-            "CompletionWhereAPieceBegins", Feature::Completion, {3, 1, ""}, {}, 0, "GOTO line\n"},
-        LongLineCase{"CompletionAfterAPiecesLabel",
-                     Feature::Completion,
-                     {0, 1, "DECLARE"},
-                     {},
-                     0,
-                     "GOTO line\n"}));
+        LongLineCase{"CompletionWhereAPieceBegins", Feature::Completion, place(3, 1, ""), Place(),
+                     0, "GOTO line\n"},
+        LongLineCase{"CompletionAfterAPiecesLabel", Feature::Completion, place(0, 1, "DECLARE"),
+                     Place(), 0, "GOTO line\n"}));
 
 }  // namespace
