@@ -15,6 +15,7 @@
 #include "interp/instruction.h"
 #include "lang/char_class.h"
 #include "lang/instruction_type.h"
+#include "lsp/line_piece.h"
 #include "prep/include_path.h"
 #include "prep/preprocessor.h"
 #include "reading/source_column.h"
@@ -103,14 +104,15 @@ size_t offendingEnd(std::string_view line, size_t start) {
 }
 
 // What the reading recorded of one line's instructions, operands and names,
-// as offsets in the line it was made from. Failed alternatives reported
+// as offsets in the file's line it was made from, of which `written` is the
+// piece that begins at `pieceStart`. Failed alternatives reported
 // names too: a name operand stands at the first name read from where the
 // operand starts.
 class LineWalk {
 public:
     LineWalk(const ProgramReading& reading, const ParseRecord& places,
              const ProgramReading::Line& read, size_t index, std::string_view written,
-             ReadLine& into)
+             size_t pieceStart, ReadLine& into)
         : reading(reading),
           record(places),
           text(reading.source.text.data()),
@@ -119,6 +121,7 @@ public:
           namesEnd(reading.nameReportsEnd(index)),
           made(reading.source.text.substr(lineStart, read.seen)),
           written(written),
+          pieceStart(pieceStart),
           line(into) {}
 
     void walk(const Instruction& instruction) {
@@ -159,12 +162,15 @@ public:
     }
 
 private:
-    // An offset of the text in the line as written: text that the
-    // preprocessing left alone at either end of the line is where it was.
+    // An offset of the text in the file's line: text that the
+    // preprocessing left alone at either end of the piece is where it was.
     size_t at(size_t offset) const {
-        if (made == written) return offset - lineStart;
-        bool changed = false;
-        return static_cast<size_t>(sourceColumn(written, made, offset - lineStart, changed) - 1);
+        size_t inPiece = offset - lineStart;
+        if (made != written) {
+            bool changed = false;
+            inPiece = static_cast<size_t>(sourceColumn(written, made, inPiece, changed) - 1);
+        }
+        return pieceStart + inPiece;
     }
 
     void condition(const Operand& operand) {
@@ -225,31 +231,45 @@ private:
     size_t namesEnd;
     std::string made;
     std::string written;
+    size_t pieceStart;
     ReadLine& line;
 };
+
+// The directives of one piece of a document line, which ends where the
+// piece does, placed in the whole line.
+void findDirectivesIn(std::string_view piece, size_t index, size_t pieceStart,
+                      Preprocessor& translator, std::vector<MacroDefinition>& macros,
+                      std::vector<IncludeLine>& includes) {
+    for (size_t at = piece.find(kMacroDirective); at != std::string::npos;
+         at = piece.find(kMacroDirective, at + 3)) {
+        size_t nameStart = at + 3;
+        size_t nameEnd = nameStart;
+        while (nameEnd < piece.size() && !char_class::isBlank(piece[nameEnd])) ++nameEnd;
+        if (nameEnd == piece.size()) continue;
+        macros.push_back({std::string(piece.substr(nameStart, nameEnd - nameStart)),
+                          std::string(piece.substr(nameEnd + 1)), index, pieceStart + nameStart,
+                          pieceStart + nameEnd});
+    }
+    size_t include = piece.find(kIncludeDirective);
+    if (include == std::string::npos) return;
+    std::string pathText(piece.substr(include + 3));
+    const char* translated = translator.translateIncludePath(pathText.c_str());
+    if (translated == nullptr) return;
+    std::string path = translated;
+    useHostSeparators(path.data());
+    includes.push_back({index, pieceStart + include, pieceStart + piece.size(), path, ""});
+}
 
 void findDirectives(const TextDocument& text, std::vector<MacroDefinition>& macros,
                     std::vector<IncludeLine>& includes) {
     Preprocessor translator;
     for (size_t index = 0; index < text.lineCount(); ++index) {
         std::string_view line = text.line(index);
-        for (size_t at = line.find(kMacroDirective); at != std::string::npos;
-             at = line.find(kMacroDirective, at + 3)) {
-            size_t nameStart = at + 3;
-            size_t nameEnd = nameStart;
-            while (nameEnd < line.size() && !char_class::isBlank(line[nameEnd])) ++nameEnd;
-            if (nameEnd == line.size()) continue;
-            macros.push_back({std::string(line.substr(nameStart, nameEnd - nameStart)),
-                              std::string(line.substr(nameEnd + 1)), index, nameStart, nameEnd});
+        for (LinePiece piece = pieceAt(line, 0);; piece = pieceAt(line, piece.end)) {
+            findDirectivesIn(line.substr(piece.start, piece.end - piece.start), index, piece.start,
+                             translator, macros, includes);
+            if (piece.end == line.size()) break;
         }
-        size_t include = line.find(kIncludeDirective);
-        if (include == std::string::npos) continue;
-        std::string pathText(line.substr(include + 3));
-        const char* translated = translator.translateIncludePath(pathText.c_str());
-        if (translated == nullptr) continue;
-        std::string path = translated;
-        useHostSeparators(path.data());
-        includes.push_back({index, include, line.size(), path, ""});
     }
 }
 
@@ -296,7 +316,8 @@ std::string Analysis::fullPathOf(const std::string& path) const {
 }
 
 // An included file's lines are followed by the line that included it: each
-// file is taken to the document line after its first lines.
+// file is taken to the document line after its first lines. The later
+// pieces of a long line are its own lines, found by where they start.
 void Analysis::mapLines(size_t documentLineCount) {
     documentLines.assign(mappedLineCount(), 0);
     madeLines.assign(documentLineCount, 0);
@@ -310,8 +331,13 @@ void Analysis::mapLines(size_t documentLineCount) {
         auto line = static_cast<size_t>(std::max(source.line, 1) - 1);
         includedAt = static_cast<uint32_t>(line + 1);
         documentLines[made] = static_cast<uint32_t>(line + 1);
-        if (line < madeLines.size()) madeLines[line] = static_cast<uint32_t>(made + 1);
+        if (source.pieceStart > 0) {
+            laterPieces.push_back({line, source.pieceStart, made});
+        } else if (line < madeLines.size()) {
+            madeLines[line] = static_cast<uint32_t>(made + 1);
+        }
     }
+    std::reverse(laterPieces.begin(), laterPieces.end());
 }
 
 void Analysis::judge(const CalendarDate& day, FitNote fitNote, const TextDocument& text) {
@@ -334,7 +360,7 @@ void Analysis::place(const Diagnostic& found, const TextDocument& text) {
             std::min(static_cast<size_t>(std::max(found.line, 1) - 1), text.lineCount() - 1);
         std::string_view line = text.line(placed.line);
         placed.start = std::min(static_cast<size_t>(std::max(found.column, 1) - 1), line.size());
-        placed.end = offendingEnd(line, placed.start);
+        placed.end = offendingEnd(line.substr(0, pieceAt(line, placed.start).end), placed.start);
         diagnostics.push_back(std::move(placed));
         return;
     }
@@ -401,15 +427,26 @@ bool Analysis::documentLineOf(size_t made, size_t& line) const {
     return true;
 }
 
-bool Analysis::madeLineOf(size_t line, size_t& made) const {
-    if (line >= madeLines.size() || madeLines[line] == 0) return false;
-    made = madeLines[line] - 1;
+bool Analysis::madeLineAt(size_t line, size_t byte, size_t& made) const {
+    size_t start = pieceStartOf(byte);
+    if (start == 0) {
+        if (line >= madeLines.size() || madeLines[line] == 0) return false;
+        made = madeLines[line] - 1;
+        return true;
+    }
+    auto piece =
+        std::lower_bound(laterPieces.begin(), laterPieces.end(), LaterPiece{line, start, 0},
+                         [](const LaterPiece& a, const LaterPiece& b) {
+                             return a.line != b.line ? a.line < b.line : a.start < b.start;
+                         });
+    if (piece == laterPieces.end() || piece->line != line || piece->start != start) return false;
+    made = piece->made;
     return true;
 }
 
-bool Analysis::readLineOf(size_t line, ReadLine& read) const {
+bool Analysis::readLineAt(size_t line, size_t byte, ReadLine& read) const {
     size_t made = 0;
-    if (!madeLineOf(line, made)) return false;
+    if (!madeLineAt(line, byte, made)) return false;
     read = readMadeLine(made);
     return true;
 }
@@ -421,12 +458,16 @@ ReadLine Analysis::readMadeLine(size_t made) const {
     read.number = line.lineNumber;
     if (!line.builds) return read;
     read.number = line.builtLine;
-    // The line as it stands in its file, without its carriage return.
-    std::string written(made < mappedLineCount() ? mappedLine(made).text : madeLine(made));
+    // The line, or its piece, as it stands in its file, without its
+    // carriage return.
+    SourceLine source = made < mappedLineCount()
+                            ? mappedLine(made)
+                            : SourceLine{std::string(), 1, std::string(madeLine(made)), 0};
+    std::string& written = source.text;
     if (!written.empty() && written.back() == '\r') written.pop_back();
     LineParse parse(*reading);
     const Instruction& built = *parse.read(line);
-    LineWalk walk(*reading, parse.places(), line, made, written, read);
+    LineWalk walk(*reading, parse.places(), line, made, written, source.pieceStart, read);
     walk.walk(built);
     walk.label(built);
     return read;

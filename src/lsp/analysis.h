@@ -78,7 +78,8 @@ struct ReadName {
 };
 
 // A preprocessed line as the loader read it, under no rules, with offsets
-// in the line of the file it was made from.
+// in the line of the file it was made from: in the whole line, also where
+// the line was read in pieces and this is a later one.
 struct ReadLine {
     // The line number GOTO and GOSUB look for.
     int32_t number = 0;
@@ -127,12 +128,14 @@ public:
     std::string_view madeLine(size_t made) const;
     MadeFrom madeFrom(size_t made) const;
     // The document line a preprocessed line was made from, and the
-    // preprocessed line a document line gave (an include line gives its own
-    // after the included lines); false where there is none.
+    // preprocessed line that the piece holding a byte of a document line
+    // gave (an include line gives its own after the included lines); false
+    // where there is none.
     bool documentLineOf(size_t made, size_t& line) const;
-    bool madeLineOf(size_t line, size_t& made) const;
-    // What a document line read as, or false where it gave no line.
-    bool readLineOf(size_t line, ReadLine& read) const;
+    bool madeLineAt(size_t line, size_t byte, size_t& made) const;
+    // What the piece of a document line that holds the byte read as, or
+    // false where it gave no line.
+    bool readLineAt(size_t line, size_t byte, ReadLine& read) const;
     // What a preprocessed line read as, offsets in the line it was made from.
     ReadLine readMadeLine(size_t made) const;
     // Whether the line may declare a name, cheaply: a line that does not
@@ -165,9 +168,19 @@ private:
     std::unique_ptr<ProgramReading> reading;
     std::unique_ptr<CheckSurvey> survey;
     // By preprocessed line, the document line plus one, or 0 for a line of
-    // an included file; by document line, the preprocessed line plus one.
+    // an included file; by document line, the preprocessed line of its
+    // first piece plus one.
     std::vector<uint32_t> documentLines;
     std::vector<uint32_t> madeLines;
+    // The pieces after the first of the document's lines read in pieces, in
+    // the order of their lines and of their starts; ordinary programs have
+    // none.
+    struct LaterPiece {
+        size_t line;
+        size_t start;
+        size_t made;
+    };
+    std::vector<LaterPiece> laterPieces;
     // Each included file by the document line that first brought it in.
     std::unordered_map<std::string, size_t> includingLines;
 };

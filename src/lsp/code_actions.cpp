@@ -4,6 +4,7 @@
 #include "lang/char_class.h"
 #include "lang/letter_case.h"
 #include "lsp/features.h"
+#include "lsp/line_piece.h"
 
 using namespace feature_support;
 
@@ -146,8 +147,10 @@ json codeActions(const FeatureContext& context, const json& params) {
         if (found.severity == Severity::Error) anError = true;
         auto line = static_cast<int64_t>(found.line);
         if (line < first || line > last) continue;
+        // A fix reads no further than the piece of a long line it is in.
+        std::string_view text = context.text.line(found.line);
         Fix fix;
-        if (!fixFor(context.text.line(found.line), found, fix)) continue;
+        if (!fixFor(text.substr(0, pieceAt(text, found.start).end), found, fix)) continue;
         json edit = textEdit(context.text, found.line, fix.start, fix.end, fix.newText);
         actions.push_back({{"title", fix.title},
                            {"kind", kQuickFix},

@@ -5,6 +5,7 @@
 #include "lang/instruction_type.h"
 #include "lang/letter_case.h"
 #include "lsp/features.h"
+#include "lsp/line_piece.h"
 #include "lsp/written_forms.h"
 
 using namespace feature_support;
@@ -25,7 +26,10 @@ public:
         : context(context), analysis(context.analysis) {
         lineIndex = static_cast<size_t>(std::max<int64_t>(position.line, 0));
         std::string_view line = context.text.line(lineIndex);
-        before = std::string(line.substr(0, byteOffsetOfUnits(line, position.character)));
+        // Of a long line, the piece where typing puts text is the line read.
+        size_t cursor = byteOffsetOfUnits(line, position.character);
+        pieceStart = pieceAt(line, cursor).start;
+        before = std::string(line.substr(pieceStart, cursor - pieceStart));
         size_t wordStart = before.size();
         while (wordStart > 0 && char_class::isIdentifierChar(before[wordStart - 1])) --wordStart;
         lead = before.substr(0, wordStart);
@@ -53,9 +57,10 @@ private:
         size_t at = lead.find_first_not_of(" \t");
         if (at == std::string::npos) return true;
         ReadLine read;
-        return analysis.readLineOf(lineIndex, read) && read.labelled &&
-               lead.find_first_not_of(" \t", read.labelEnd) == std::string::npos &&
-               lead.size() >= read.labelEnd;
+        if (!analysis.readLineAt(lineIndex, pieceStart, read) || !read.labelled) return false;
+        size_t labelEnd = read.labelEnd - pieceStart;
+        return lead.find_first_not_of(" \t", labelEnd) == std::string::npos &&
+               lead.size() >= labelEnd;
     }
 
     bool afterJump() const {
@@ -163,6 +168,7 @@ private:
     const FeatureContext& context;
     const Analysis& analysis;
     size_t lineIndex = 0;
+    size_t pieceStart = 0;
     std::string before;
     std::string lead;
     json items = json::array();

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "lsp/features.h"
+#include "lsp/line_piece.h"
 #include "lsp/uri.h"
 
 namespace feature_support {
@@ -49,14 +50,17 @@ json diagnostic(const FeatureContext& context, const DocumentDiagnostic& found) 
     return json::parse(diagnosticText(context, found), nullptr, false);
 }
 
-// A call is the macro's name followed at once by its parenthesis; names
-// need no boundary before them, and the first definition of a name counts.
+// A call is the macro's name followed at once by its parenthesis, within
+// one piece of a long line; names need no boundary before them, and the
+// first definition of a name counts.
 const MacroDefinition* macroCalledAt(const Analysis& analysis, std::string_view line, size_t byte,
                                      size_t& callStart) {
+    LinePiece piece = pieceAt(line, byte);
+    line = line.substr(0, piece.end);
     for (const MacroDefinition& macro : analysis.macros) {
         size_t size = macro.name.size();
         if (size == 0) continue;
-        size_t first = byte + 1 >= size ? byte + 1 - size : 0;
+        size_t first = std::max(byte + 1 >= size ? byte + 1 - size : 0, piece.start);
         for (size_t start = first; start <= byte && start + size < line.size(); ++start) {
             if (line.compare(start, size, macro.name) == 0 && line[start + size] == '(') {
                 callStart = start;

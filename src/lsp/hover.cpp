@@ -3,6 +3,7 @@
 #include "lang/char_class.h"
 #include "lang/instruction_type.h"
 #include "lsp/features.h"
+#include "lsp/line_piece.h"
 
 using namespace feature_support;
 
@@ -21,10 +22,14 @@ struct Word {
     size_t end = 0;
 };
 
+// A word ends where its piece of a long line does, as the reading ends it.
 Word wordAt(std::string_view line, size_t byte) {
+    LinePiece piece = pieceAt(line, byte);
     Word word{byte, byte};
-    while (word.start > 0 && char_class::isIdentifierChar(line[word.start - 1])) --word.start;
-    while (word.end < line.size() && char_class::isIdentifierChar(line[word.end])) ++word.end;
+    while (word.start > piece.start && char_class::isIdentifierChar(line[word.start - 1])) {
+        --word.start;
+    }
+    while (word.end < piece.end && char_class::isIdentifierChar(line[word.end])) ++word.end;
     return word;
 }
 
@@ -42,7 +47,7 @@ public:
         if (lineIndex >= context.text.lineCount()) return nullptr;
         problems();
         ReadLine read;
-        if (analysis.readLineOf(lineIndex, read)) {
+        if (analysis.readLineAt(lineIndex, byte, read)) {
             if (!jumpTarget(read) && !macroCall() && !label(read) && !name(read)) keyword(read);
         } else {
             macroCall();
@@ -106,7 +111,7 @@ private:
         std::string text = "Macro " + code(macro->name) + ", defined on line " +
                            std::to_string(macro->line + 1) + " as " + code(macro->body) + ".";
         size_t made = 0;
-        if (analysis.madeLineOf(lineIndex, made)) {
+        if (analysis.madeLineAt(lineIndex, byte, made)) {
             text += " Once preprocessed the line reads " + code(analysis.madeLine(made)) + ".";
         }
         parts.push_back(text);
@@ -176,7 +181,7 @@ private:
             return;
         }
         size_t made = 0;
-        if (fit.loadsAsWritten || !analysis.madeLineOf(lineIndex, made) ||
+        if (fit.loadsAsWritten || !analysis.madeLineAt(lineIndex, byte, made) ||
             made >= fit.lines.size()) {
             return;
         }

@@ -2,6 +2,7 @@
 
 #include "lang/letter_case.h"
 #include "lsp/features.h"
+#include "lsp/line_piece.h"
 #include "lsp/uri.h"
 
 using namespace feature_support;
@@ -28,16 +29,17 @@ json symbol(const FeatureContext& context, const std::string& name, int kind,
             {"selectionRange", range}};
 }
 
-// From the label or the keyword to the end of the line, in the document or
-// in the included file the line was made from.
+// From the label or the keyword to the end of the line, or of its piece of
+// a long line, in the document or in the included file the line was made
+// from.
 json lineLocation(const FeatureContext& context, size_t made) {
     const Analysis& analysis = context.analysis;
     ReadLine reached = analysis.readMadeLine(made);
     size_t start = reached.labelled ? reached.labelStart : reached.instructions.front().start;
     MadeFrom from = analysis.madeFrom(made);
     if (from.inDocument) {
-        return location(context.uri,
-                        range(context.text, from.line, start, context.text.line(from.line).size()));
+        LinePiece piece = pieceAt(context.text.line(from.line), start);
+        return location(context.uri, range(context.text, from.line, start, piece.end));
     }
     // The file is not open: its characters are taken to be its bytes.
     json at = {{"line", from.line}, {"character", start}};
@@ -54,7 +56,7 @@ json definition(const FeatureContext& context, const TextPosition& position) {
     std::string_view line = context.text.line(lineIndex);
     size_t byte = byteOffsetOfUnits(line, position.character);
     ReadLine read;
-    if (analysis.readLineOf(lineIndex, read)) {
+    if (analysis.readLineAt(lineIndex, byte, read)) {
         for (const ReadJump& jump : read.jumps) {
             if (byte < jump.start || byte > jump.end) continue;
             size_t target = 0;
@@ -67,7 +69,7 @@ json definition(const FeatureContext& context, const TextPosition& position) {
         return location(context.uri, range(context.text, macro->line, macro->start, macro->end));
     }
     for (const IncludeLine& include : analysis.includes) {
-        if (include.line != lineIndex || byte < include.start) continue;
+        if (include.line != lineIndex || byte < include.start || byte > include.end) continue;
         json top = {{"line", 0}, {"character", 0}};
         return location(uri::ofPath(include.fullPath), {{"start", top}, {"end", top}});
     }

@@ -10,6 +10,7 @@
 #include "day/calendar_date.h"
 #include "lsp/lsp_session.h"
 #include "lsp/uri.h"
+#include "support/line_of_pieces.h"
 #include "support/temporary_folder.h"
 
 namespace {
@@ -120,6 +121,11 @@ INSTANTIATE_TEST_SUITE_P(
         AgreementCase{"CarriageReturns", "2020-04-05",
                       "COPY 5 TO CEL 1\r\nIF CELL 1 == 0 THEN STOP\r\nwrite char 10\r\n", ""},
         AgreementCase{"Warnings", "2024-01-01",
-                      "ADD 1 TO 5\nGOTO 77\nIF 1 THEN STOP\nCOPY 1 TO undeclared\n", ""}));
+                      "ADD 1 TO 5\nGOTO 77\nIF 1 THEN STOP\nCOPY 1 TO undeclared\n", ""},
+        AgreementCase{
+            "ALineReadInPieces", "2020-04-05",
+            lineOfPieces({"COPY 5 TO CEL 1", "  write char 10", "IF CELL 1 == 0 THEN STOP"}) +
+                "\nGOSUB 3\n",
+            ""}));
 
 }  // namespace
