@@ -9,7 +9,10 @@ machine's load does not stretch.
 
 usage: bench/lsp_latency.py SERVER LINES [ROUNDS] [--errors]
 --errors writes a loop form the day does not allow, one in five lines, so
-that the check also asks the fit for its note (up to 20,000 lines)."""
+that the check also asks the fit for its note (up to 20,000 lines), and, one
+in five lines, a name of its own that is declared nowhere, so that every
+change brings a warning for each of them (a form the day forbids is one
+error, however often it is written)."""
 import json
 import os
 import select
@@ -24,10 +27,10 @@ DAY = "2020-04-05"
 def program(lines, errors):
     body = ["DECLARE CELL 1 AS counter", "LINE 10: ADD 1 TO CELL 2"]
     loop = "REPEAT ADD 1 TO CELL 3 UNTIL CELL 3 > 2" if errors else "WHILE CELL 3 < 2 DO ADD 1 TO CELL 3"
-    shapes = ["ADD 3 TO counter", "IF CELL 2 > 5 THEN WRITE INTEGER CELL 2", loop,
-              "COPY 7 TO CELL 4", "GOTO 10"]
+    copy = "COPY 7 TO undeclared{}" if errors else "COPY 7 TO CELL 4"
+    shapes = ["ADD 3 TO counter", "IF CELL 2 > 5 THEN WRITE INTEGER CELL 2", loop, copy, "GOTO 10"]
     while len(body) < lines:
-        body.append(shapes[len(body) % len(shapes)])
+        body.append(shapes[len(body) % len(shapes)].format(len(body)))
     return "\n".join(body) + "\n"
 
 
