@@ -22,6 +22,7 @@
 #include "interp/instruction.h"
 #include "interp/name_table.h"
 #include "interp/operand.h"
+#include "interp/output_pace.h"
 #include "interp/run_error.h"
 #include "interp/run_observer.h"
 #include "lang/messages.h"
@@ -252,23 +253,24 @@ void count(const Entry& loop, int32_t* cell, HeldTable held) {
     const Entry& body = (&loop)[1];
     const int32_t amount = body.a;
     const int32_t limit = loop.b;
+    auto passWhileUnder = [&](auto tested) {
+        output_pace::passWhile([&] {
+            if (GLOMMERAX_BUDGET_SPENT() || selectsBy<mask>(loop, tested(), limit)) return false;
+            *cell = arithmetic::combine<type>(*cell, amount);
+            return true;
+        });
+    };
     if (loop.refA() == Ref::Cell) {
         const int32_t tested = loop.a;
-        while (!GLOMMERAX_BUDGET_SPENT() && !selectsBy<mask>(loop, cells.read(tested), limit)) {
-            *cell = arithmetic::combine<type>(*cell, amount);
-        }
+        passWhileUnder([&] { return cells.read(tested); });
         return;
     }
     const Operand& name = *held[loop.a];
     if (const int32_t* steady = name.steadyCell()) {
-        while (!GLOMMERAX_BUDGET_SPENT() && !selectsBy<mask>(loop, *steady, limit)) {
-            *cell = arithmetic::combine<type>(*cell, amount);
-        }
+        passWhileUnder([&] { return *steady; });
         return;
     }
-    while (!GLOMMERAX_BUDGET_SPENT() && !selectsBy<mask>(loop, name.evaluate(), limit)) {
-        *cell = arithmetic::combine<type>(*cell, amount);
-    }
+    passWhileUnder([&] { return name.evaluate(); });
 }
 
 template <int32_t type>
@@ -336,6 +338,7 @@ struct Frame {
 #define GLOMMERAX_DISPATCH()                        \
     do {                                            \
         if (GLOMMERAX_BUDGET_SPENT()) goto spent;   \
+        pace.step();                                \
         GLOMMERAX_WATCH_ENTRY();                    \
         goto* kLabels[static_cast<uint8_t>(e->op)]; \
     } while (false)
@@ -484,6 +487,7 @@ void runEntries(const Code& code, Watch watch) {
     uint32_t start = 0;
     uint32_t pending = kNothingPending;
     std::vector<Frame> frames;
+    output_pace::Steps pace;
 #if GLOMMERAX_COMPUTED_GOTO
     static const void* const kLabels[] = {
 #define FORM_OP(Type, family) &&op_##Type,
@@ -499,6 +503,7 @@ void runEntries(const Code& code, Watch watch) {
 #if !GLOMMERAX_COMPUTED_GOTO
 dispatch:
     if (GLOMMERAX_BUDGET_SPENT()) goto spent;
+    pace.step();
     GLOMMERAX_WATCH_ENTRY();
     switch (e->op) {
 #endif
