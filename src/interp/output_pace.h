@@ -4,32 +4,35 @@
 
 // The playground's page ends a run by ending its worker, and whatever the
 // console still holds is lost with it. So in WebAssembly builds the run loop
-// counts its steps and, every so many of them, looks at the clock: once a
-// while has passed since output was last written out, what the console
-// holds is written out, and a run that is stopped has shown what it wrote up
-// to shortly before. Elsewhere output is written out when the buffer is full
-// and at the end, and a step is nothing at all.
+// counts its jumps, and a counting loop run whole its passes, and every so
+// many of them looks at the clock: once a while has passed since output was
+// last written out, what the console holds is written out, and a run that
+// is stopped has shown what it wrote up to shortly before. Elsewhere output
+// is written out when the buffer is full and at the end, and counting is
+// nothing at all.
 namespace output_pace {
 
 #ifdef __EMSCRIPTEN__
-// A step takes nanoseconds: the clock, a call out to the engine, is read
-// about once a millisecond, which no run can measure.
-constexpr uint32_t kStepsBetweenLooks = 1u << 16;
+// A jump or a pass takes nanoseconds, the clock a call out to the engine:
+// it is read at most every few microseconds, which no run can measure, and
+// at least every few milliseconds unless the jumps are far apart.
+constexpr uint32_t kJumpsBetweenLooks = 1u << 12;
+constexpr uint32_t kPassesBetweenLooks = 1u << 16;
 
 // Writes out the console if it is time.
 void lookAtTheClock();
 
-// Counts the steps of one loop, in a variable of its own.
-class Steps {
+// Counts the jumps of the run loop, in a variable of its own.
+class Jumps {
 public:
-    void step() {
+    void jumped() {
         if (--left != 0) return;
-        left = kStepsBetweenLooks;
+        left = kJumpsBetweenLooks;
         lookAtTheClock();
     }
 
 private:
-    uint32_t left = kStepsBetweenLooks;
+    uint32_t left = kJumpsBetweenLooks;
 };
 
 // Takes `pass` until it answers false, looking at the clock between laps of
@@ -38,16 +41,16 @@ private:
 template <class Pass>
 void passWhile(Pass pass) {
     for (;;) {
-        for (uint32_t passes = 0; passes < kStepsBetweenLooks; ++passes) {
+        for (uint32_t passes = 0; passes < kPassesBetweenLooks; ++passes) {
             if (!pass()) return;
         }
         lookAtTheClock();
     }
 }
 #else
-class Steps {
+class Jumps {
 public:
-    void step() {}
+    void jumped() {}
 };
 
 template <class Pass>

@@ -338,7 +338,6 @@ struct Frame {
 #define GLOMMERAX_DISPATCH()                        \
     do {                                            \
         if (GLOMMERAX_BUDGET_SPENT()) goto spent;   \
-        pace.step();                                \
         GLOMMERAX_WATCH_ENTRY();                    \
         goto* kLabels[static_cast<uint8_t>(e->op)]; \
     } while (false)
@@ -359,7 +358,18 @@ struct Frame {
         uint32_t to = (position);                   \
         if constexpr (Watch::kOn) watch.wentTo(to); \
         e = entries + to;                           \
+        pace.jumped();                              \
         GLOMMERAX_DISPATCH();                       \
+    } while (false)
+
+// A jump within a line's entries: a loop's way back, a test's way on. A run
+// that never ends comes by here or by GLOMMERAX_GO_ON_AT again and again,
+// so it is at these two that the output is paced.
+#define GLOMMERAX_JUMP_TO(position) \
+    do {                            \
+        e = entries + (position);   \
+        pace.jumped();              \
+        GLOMMERAX_DISPATCH();       \
     } while (false)
 
 #define GLOMMERAX_FAIL(message)                                     \
@@ -407,8 +417,7 @@ struct Frame {
 #define GLOMMERAX_TEST(left, right, mask)            \
     {                                                \
         if (compares<left, right, mask>(*e, held)) { \
-            e = entries + e->c;                      \
-            GLOMMERAX_DISPATCH();                    \
+            GLOMMERAX_JUMP_TO(e->c);                 \
         }                                            \
         GLOMMERAX_NEXT();                            \
     }
@@ -487,7 +496,7 @@ void runEntries(const Code& code, Watch watch) {
     uint32_t start = 0;
     uint32_t pending = kNothingPending;
     std::vector<Frame> frames;
-    output_pace::Steps pace;
+    output_pace::Jumps pace;
 #if GLOMMERAX_COMPUTED_GOTO
     static const void* const kLabels[] = {
 #define FORM_OP(Type, family) &&op_##Type,
@@ -503,7 +512,6 @@ void runEntries(const Code& code, Watch watch) {
 #if !GLOMMERAX_COMPUTED_GOTO
 dispatch:
     if (GLOMMERAX_BUDGET_SPENT()) goto spent;
-    pace.step();
     GLOMMERAX_WATCH_ENTRY();
     switch (e->op) {
 #endif
@@ -516,10 +524,7 @@ dispatch:
 
     GLOMMERAX_CASE(Finish) goto ended;
     GLOMMERAX_CASE(Nop) GLOMMERAX_NEXT();
-    GLOMMERAX_CASE(Jump) {
-        e = entries + e->c;
-        GLOMMERAX_DISPATCH();
-    }
+    GLOMMERAX_CASE(Jump) GLOMMERAX_JUMP_TO(e->c);
     GLOMMERAX_CASE(Resume) {
         if (pending == kNothingPending) GLOMMERAX_NEXT();
         uint32_t resumeAt = pending == kRestart ? start : pending;
