@@ -139,6 +139,7 @@ function environmentForRun() {
 }
 
 const chosenDate = () => $("date").value;
+const kNoDay = "choose a day first";
 
 function programRequest() {
     return { date: chosenDate(), main: files[0].name, files: filesForRun(), environment: environmentForRun() };
@@ -231,7 +232,12 @@ async function startCheck() {
         checkAgain = true;
         return;
     }
-    if (!chosenDate()) return;
+    if (!chosenDate()) {
+        // Nothing is checked without a day; whoever waits is told so.
+        listProblems([], "Problems: " + kNoDay);
+        for (const waiter of checkWaiters.splice(0)) waiter.resolve(null);
+        return;
+    }
     checking = true;
     const checkedVersion = version;
     const request = programRequest();
@@ -250,7 +256,7 @@ async function startCheck() {
     }
 }
 
-// The check of the program as it is now.
+// The check of the program as it is now; null while no day is chosen.
 function checkNow() {
     if (lastCheck && lastCheck.version === version) return Promise.resolve(lastCheck);
     clearTimeout(checkTimer);
@@ -279,13 +285,17 @@ function problemItem(problem) {
     return item;
 }
 
-function showProblems(check) {
+function listProblems(problems, title) {
     for (let index = 0; index < files.length; ++index) {
-        const own = check.problems.filter((problem) => problem.file === files[index].name);
+        const own = problems.filter((problem) => problem.file === files[index].name);
         changeFile(index, editor.marking(stateOf(index), own));
     }
-    $("problems").replaceChildren(...check.problems.map(problemItem));
-    $("problems-title").textContent = "Problems on " + check.date + ": " + counts(check.problems);
+    $("problems").replaceChildren(...problems.map(problemItem));
+    $("problems-title").textContent = title;
+}
+
+function showProblems(check) {
+    listProblems(check.problems, "Problems on " + check.date + ": " + counts(check.problems));
     if (runVerdictVersion !== check.version && !running) setStatus(checkVerdict(check));
 }
 
@@ -308,9 +318,11 @@ function chooseDate(date) {
     dateChanged();
 }
 
+// A day field cleared, or typed only in part, holds no day: nothing is
+// checked or run until one is chosen.
 function dateChanged() {
-    if (!chosenDate()) return;
-    refreshHelp();
+    if (chosenDate()) refreshHelp();
+    else setStatus(kNoDay);
     workspaceChanged();
     scheduleCheck(0);
 }
@@ -337,7 +349,11 @@ function scheduleDays() {
 async function refreshDays() {
     const request = ++daysRequest;
     const from = chosenDate();
-    if (!from) return;
+    if (!from) {
+        $("days").textContent = kNoDay;
+        $("days").classList.remove("stale");
+        return;
+    }
     const answer = await tools.days({ ...programRequest(), from, count: daysFrom(from, kDays) });
     if (request !== daysRequest) return;
     const text = decodeAll(answer.stdout) + answer.stderr;
@@ -403,7 +419,7 @@ async function run(reader = null) {
     withdrawUndo();
     if (running) return;
     if (!chosenDate()) {
-        setStatus("choose a day first");
+        setStatus(kNoDay);
         return;
     }
     closeTrace();
@@ -426,7 +442,7 @@ async function run(reader = null) {
     runVerdictVersion = ranVersion;
     const place = reader ? failurePlace(reader.trace) : runTimeErrorPlace(result.stderr);
     if (reader) openTrace(reader.finish(), false);
-    if (checked.version === ranVersion && errorsOf(checked) > 0) setStatus(checkVerdict(checked));
+    if (checked && checked.version === ranVersion && errorsOf(checked) > 0) setStatus(checkVerdict(checked));
     else if (place) setStatus("run-time error at " + place);
     else if (reader) setStatus("traced " + plural(reader.trace.steps.length, "step") + " in " + ms(result));
     else setStatus("ran in " + ms(result));
@@ -501,6 +517,10 @@ let fitEnabled = false;
 
 async function fit() {
     const date = chosenDate();
+    if (!date) {
+        setStatus(kNoDay);
+        return;
+    }
     const request = programRequest();
     const result = await tools.fit(request);
     if (result.status !== 0 || result.failure) {
@@ -589,9 +609,14 @@ async function loadExample(name, undoable = true) {
     workspaceChanged();
     setStatus("opened " + name);
     if (before) offerUndo(before, name);
-    // The day stays unless the example is rejected on it; its own day is
-    // still part of opening it.
-    if (!example.date || errorsOf(await checkNow()) === 0) return;
+    // The day stays unless the example is rejected on it, or none is
+    // chosen; its own day is still part of opening it.
+    if (!example.date) {
+        if (!chosenDate()) setStatus("opened " + name + "; " + kNoDay);
+        return;
+    }
+    const check = await checkNow();
+    if (check && errorsOf(check) === 0) return;
     const standing = before && undoOffer === before;
     chooseDate(example.date);
     if (standing) offerUndo(before, name);

@@ -1,8 +1,8 @@
 // Runs one of the WebAssembly tools as a process of its own: a fresh module
 // instance with its own memory, the program's files in a working folder, the
-// given standard input and environment, and every byte of standard output
-// handed on as it is written. The page's worker and the tests under node
-// both run programs through this one function.
+// given standard input and environment, and standard output handed on a
+// write at a time, as the process writes it. The page's worker and the
+// tests under node both run programs through this one function.
 (function (root) {
     "use strict";
 
@@ -38,28 +38,20 @@
         for (const [name, value] of Object.entries(environment || {})) ENV[name] = value;
     }
 
-    // Output is collected in blocks and handed on when a block is full, so
-    // that a long run costs one message per block, not one per byte.
+    // Each write the process makes to standard output is handed on whole,
+    // as one block: the interpreter writes its output out when its buffer
+    // of 64 KiB is full and, built for the playground, what it holds every
+    // 50 ms or so while it runs: a long run costs one message per block, not
+    // one per byte, and a run that is ended early has shown what it wrote.
     function makeOutput(onOutput) {
-        const kBlock = 1 << 16;
-        let block = new Uint8Array(kBlock);
-        let used = 0;
         const kept = [];
-        function handOn() {
-            if (used === 0) return;
-            const full = block.slice(0, used);
-            if (onOutput) onOutput(full);
-            else kept.push(full);
-            used = 0;
-        }
         return {
-            write(byte) {
-                if (byte === null || byte === undefined) return;
-                block[used++] = byte & 0xff;
-                if (used === kBlock) handOn();
+            write(bytes) {
+                const block = bytes.slice();
+                if (onOutput) onOutput(block);
+                else kept.push(block);
             },
             finish() {
-                handOn();
                 const total = kept.reduce((sum, part) => sum + part.length, 0);
                 const all = new Uint8Array(total);
                 let at = 0;
@@ -68,6 +60,19 @@
                     at += part.length;
                 }
                 return all;
+            },
+        };
+    }
+
+    // The runtime's device hands a write on byte by byte; standard output's
+    // stream takes each write whole instead. A file opened on /dev/stdout
+    // still goes through the device, byte by byte.
+    function writeWhole(stream, output) {
+        stream.stream_ops = {
+            ...stream.stream_ops,
+            write(_stream, heap, offset, length) {
+                output.write(new Uint8Array(heap.buffer, heap.byteOffset + offset, length));
+                return length;
             },
         };
     }
@@ -125,9 +130,10 @@
                     const { FS, ENV } = module;
                     FS.init(
                         () => (inputAt < input.length ? input[inputAt++] : null),
-                        (byte) => stdout.write(byte),
+                        (byte) => stdout.write(Uint8Array.of(byte)),
                         run.onErrorByte || ((byte) => (stderr += String.fromCharCode(byte & 0xff)))
                     );
+                    writeWhole(FS.getStream(1), stdout);
                     if (run.closeStdin) FS.close(FS.getStream(0));
                     if (run.closeStdout) FS.close(FS.getStream(1));
                     setEnvironment(ENV, run.environment);

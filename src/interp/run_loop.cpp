@@ -22,6 +22,7 @@
 #include "interp/instruction.h"
 #include "interp/name_table.h"
 #include "interp/operand.h"
+#include "interp/output_pace.h"
 #include "interp/run_error.h"
 #include "interp/run_observer.h"
 #include "lang/messages.h"
@@ -253,23 +254,24 @@ void count(const Entry& loop, int32_t* cell, HeldTable held) {
     const Entry& body = (&loop)[1];
     const int32_t amount = body.a;
     const int32_t limit = loop.b;
+    auto passWhileUnder = [&](auto tested) {
+        output_pace::passWhile([&] {
+            if (GLOMMERAX_BUDGET_SPENT() || selectsBy<mask>(loop, tested(), limit)) return false;
+            *cell = arithmetic::combine<type>(*cell, amount);
+            return true;
+        });
+    };
     if (loop.refA() == Ref::Cell) {
         const int32_t tested = loop.a;
-        while (!GLOMMERAX_BUDGET_SPENT() && !selectsBy<mask>(loop, cells.read(tested), limit)) {
-            *cell = arithmetic::combine<type>(*cell, amount);
-        }
+        passWhileUnder([&] { return cells.read(tested); });
         return;
     }
     const Operand& name = *held[loop.a];
     if (const int32_t* steady = name.steadyCell()) {
-        while (!GLOMMERAX_BUDGET_SPENT() && !selectsBy<mask>(loop, *steady, limit)) {
-            *cell = arithmetic::combine<type>(*cell, amount);
-        }
+        passWhileUnder([&] { return *steady; });
         return;
     }
-    while (!GLOMMERAX_BUDGET_SPENT() && !selectsBy<mask>(loop, name.evaluate(), limit)) {
-        *cell = arithmetic::combine<type>(*cell, amount);
-    }
+    passWhileUnder([&] { return name.evaluate(); });
 }
 
 template <int32_t type>
@@ -357,7 +359,18 @@ struct Frame {
         uint32_t to = (position);                   \
         if constexpr (Watch::kOn) watch.wentTo(to); \
         e = entries + to;                           \
+        pace.jumped();                              \
         GLOMMERAX_DISPATCH();                       \
+    } while (false)
+
+// A jump within a line's entries: a loop's way back, a test's way on. A run
+// that never ends comes by here or by GLOMMERAX_GO_ON_AT again and again,
+// so it is at these two that the output is paced.
+#define GLOMMERAX_JUMP_TO(position) \
+    do {                            \
+        e = entries + (position);   \
+        pace.jumped();              \
+        GLOMMERAX_DISPATCH();       \
     } while (false)
 
 #define GLOMMERAX_FAIL(message)                                     \
@@ -405,8 +418,7 @@ struct Frame {
 #define GLOMMERAX_TEST(left, right, mask)            \
     {                                                \
         if (compares<left, right, mask>(*e, held)) { \
-            e = entries + e->c;                      \
-            GLOMMERAX_DISPATCH();                    \
+            GLOMMERAX_JUMP_TO(e->c);                 \
         }                                            \
         GLOMMERAX_NEXT();                            \
     }
@@ -485,6 +497,7 @@ void runEntries(const Code& code, Watch watch) {
     uint32_t start = 0;
     uint32_t pending = kNothingPending;
     std::vector<Frame> frames;
+    output_pace::Jumps pace;
 #if GLOMMERAX_COMPUTED_GOTO
     static const void* const kLabels[] = {
 #define FORM_OP(Type, family) &&op_##Type,
@@ -512,10 +525,7 @@ dispatch:
 
     GLOMMERAX_CASE(Finish) goto ended;
     GLOMMERAX_CASE(Nop) GLOMMERAX_NEXT();
-    GLOMMERAX_CASE(Jump) {
-        e = entries + e->c;
-        GLOMMERAX_DISPATCH();
-    }
+    GLOMMERAX_CASE(Jump) GLOMMERAX_JUMP_TO(e->c);
     GLOMMERAX_CASE(Resume) {
         if (pending == kNothingPending) GLOMMERAX_NEXT();
         uint32_t resumeAt = pending == kRestart ? start : pending;

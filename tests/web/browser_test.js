@@ -224,6 +224,24 @@ const scenarios = {
         return page;
     },
 
+    async "a-stopped-run-keeps-what-it-wrote"(browser, base) {
+        const page = await openPage(browser, base);
+        // A GOTO day, on which a GOTO goes on after the line it names: the
+        // third line jumps to itself for ever, after one line of output.
+        await setDate(page, "2020-04-05");
+        await setEditorText(page, "WRITE CHAR 72\nWRITE CHAR 10\nGOTO 2\n");
+        await page.click("#run");
+        await waitForStatus(page, /^running/);
+        // The line is shown while the program runs on, not only at its end.
+        await page.waitForFunction(() => document.getElementById("output").textContent === "H\n", { timeout: 20000 });
+        await page.click("#stop");
+        await waitForStatus(page, /^stopped$/);
+        equalOrExplain(await outputText(page), "H\n", "the output after Stop");
+        const note = await page.$eval("#output-note", (element) => element.textContent);
+        equalOrExplain(note, "Stopped: the output ends where the run was stopped.", "the note under the output");
+        return page;
+    },
+
     async "help-of-27-january-2001"(browser, base) {
         const page = await openPage(browser, base);
         const expected = fs.readFileSync(path.join(sourceDir, "tests", "web", "expected", "help-2001-01-27"), "utf8");

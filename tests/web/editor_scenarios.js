@@ -481,6 +481,36 @@ function editorScenarios(h) {
             return page;
         },
 
+        async "an-example-opened-with-no-day-brings-its-own"(browser, base) {
+            const page = await openPage(browser, base);
+            // A cleared day field, as one typed only in part, chooses no day:
+            // nothing is checked or run then.
+            await setDate(page, "");
+            await waitForStatus(page, /^choose a day first$/);
+            const unchecked = () =>
+                page.waitForFunction(
+                    () =>
+                        document.getElementById("problems-title").textContent === "Problems: choose a day first" &&
+                        document.getElementById("days").textContent === "choose a day first" &&
+                        !document.getElementById("days").classList.contains("stale"),
+                    { timeout: 20000 }
+                );
+            await unchecked();
+            // The example opens on the day its test runs it, and is checked
+            // and run there.
+            await openExample(page, "recursion.glx", "2024-08-02");
+            await waitForStatus(page, /^loads on 2024-08-02$/);
+            await runAndWait(page);
+            equalOrExplain(await outputText(page), "desserts\n", "the output of recursion.glx");
+            // One without a day of its own opens and says why it is not
+            // checked.
+            await setDate(page, "");
+            await openExample(page, "lib.glx");
+            await waitForStatus(page, /^opened lib\.glx; choose a day first$/);
+            await unchecked();
+            return page;
+        },
+
         async "the-offer-after-an-example-brings-back-input-environment-day-and-tabs"(browser, base) {
             const page = await openPage(browser, base);
             const startText = await editorText(page);
