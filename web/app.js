@@ -321,15 +321,20 @@ function chooseDate(date) {
 // A day field cleared, or typed only in part, holds no day: nothing is
 // checked or run until one is chosen.
 function dateChanged() {
-    if (chosenDate()) refreshHelp();
-    else setStatus(kNoDay);
+    refreshHelp();
+    if (!chosenDate()) setStatus(kNoDay);
     workspaceChanged();
     scheduleCheck(0);
 }
 
+// With no day chosen the pane says so, rather than keep another day's rules.
 let helpRequest = 0;
 async function refreshHelp() {
     const request = ++helpRequest;
+    if (!chosenDate()) {
+        $("help").textContent = kNoDay;
+        return;
+    }
     const help = await tools.help(chosenDate());
     if (request === helpRequest) $("help").textContent = decodeAll(help.stdout);
 }
@@ -653,7 +658,7 @@ function takeBackOpening() {
     // The menu names no example then, so that each can be chosen again.
     $("examples").value = "";
     workspaceChanged();
-    if (chosenDate()) refreshHelp();
+    refreshHelp();
     setStatus("the workspace is back as it was");
     editor.view.focus();
 }

@@ -492,6 +492,7 @@ function editorScenarios(h) {
                     () =>
                         document.getElementById("problems-title").textContent === "Problems: choose a day first" &&
                         document.getElementById("days").textContent === "choose a day first" &&
+                        document.getElementById("help").textContent === "choose a day first" &&
                         !document.getElementById("days").classList.contains("stale"),
                     { timeout: 20000 }
                 );
@@ -500,6 +501,10 @@ function editorScenarios(h) {
             // and run there.
             await openExample(page, "recursion.glx", "2024-08-02");
             await waitForStatus(page, /^loads on 2024-08-02$/);
+            await page.waitForFunction(
+                () => document.getElementById("help").textContent.startsWith("VALID GLOMMERAX INSTRUCTIONS FOR TODAY:"),
+                { timeout: 20000 }
+            );
             await runAndWait(page);
             equalOrExplain(await outputText(page), "desserts\n", "the output of recursion.glx");
             // One without a day of its own opens and says why it is not
