@@ -306,9 +306,9 @@ private:
     // is its first test again, whose target is given twice.
     void appendGuard(const Instruction& guard, const Form& form, bool inBody) {
         uint32_t first = addTest(guard, guard.condition(), form.conditionSense, false, inBody);
-        uint32_t second = form.hasSecondCondition()
-                              ? addTest(guard, guard.secondCondition(), form.secondSense, false, inBody)
-                              : first;
+        uint32_t second = form.hasSecondCondition() ? addTest(guard, guard.secondCondition(),
+                                                              form.secondSense, false, inBody)
+                                                    : first;
         appendBody(guard.body());
         pointAt(first, here());
         pointAt(second, here());
@@ -345,9 +345,9 @@ private:
         uint32_t first = addTest(loop, loop.condition(), form.conditionSense, false, inBody);
         if (isCountingLoop(loop, form)) code.entries[first].op = Op::Count;
         bool twoConditions = form.hasSecondCondition();
-        uint32_t second = twoConditions
-                              ? addTest(loop, loop.secondCondition(), form.secondSense, false, inBody)
-                              : first;
+        uint32_t second =
+            twoConditions ? addTest(loop, loop.secondCondition(), form.secondSense, false, inBody)
+                          : first;
         uint32_t body = here();
         appendBody(loop.body());
         uint32_t again = first;

@@ -1,8 +1,8 @@
 // The day's restrictions on names, as the loader reports them: the first
 // rule that a name breaks is the one reported.
 #include "core/console.h"
-#include "state/interpreter.h"
 #include "lang/messages.h"
+#include "state/interpreter.h"
 
 bool Interpreter::validateIdentifier(const char* name) const {
     switch (rules.ruleBrokenBy(name)) {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/console.h"
-#include "prep/preprocessor.h"
 #include "lang/messages.h"
+#include "prep/preprocessor.h"
 
 namespace {
 

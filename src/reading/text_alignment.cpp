@@ -123,8 +123,12 @@ public:
     }
 
 private:
-    int after(int d, int k) const { return reaches[static_cast<size_t>(d * d + k + d)]; }
-    int& after(int d, int k) { return reaches[static_cast<size_t>(d * d + k + d)]; }
+    // Row d starts at d * d; k runs from -d.
+    static size_t slot(int d, int k) {
+        return static_cast<size_t>(d) * static_cast<size_t>(d) + static_cast<size_t>(k + d);
+    }
+    int after(int d, int k) const { return reaches[slot(d, k)]; }
+    int& after(int d, int k) { return reaches[slot(d, k)]; }
 
     // Whether the path to diagonal k in round d takes a word of the made
     // line (an insertion) rather than leaving one of the written line.

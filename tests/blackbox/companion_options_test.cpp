@@ -12,7 +12,7 @@ namespace {
 struct Companion {
     const char* program;
     const char* binary;
-    const char* dateOption;  // the option that names the day
+    const char* dateOption;          // the option that names the day
     std::vector<std::string> extra;  // what a run needs besides the source
 };
 
@@ -53,9 +53,16 @@ const OptionCase kCases[] = {
     {"UnknownLetter", {"prog.glx", "-q"}, 2, "", "$P: unknown option -q"},
     {"HelpWithAValue", {"--help=all"}, 2, "", "$P: --help takes no value"},
     {"DateMissing", {"prog.glx", "$DATE"}, 2, "", "$P: $DATE needs a date YYYY-MM-DD"},
-    {"NoSuchDay", {"prog.glx", "$DATE", "2026-02-30"}, 2, "",
+    {"NoSuchDay",
+     {"prog.glx", "$DATE", "2026-02-30"},
+     2,
+     "",
      "$P: $DATE 2026-02-30: February has 28 days in 2026"},
-    {"NotADate", {"prog.glx", "$DATE=2027-1-01"}, 2, "", "$P: $DATE 2027-1-01: not a date YYYY-MM-DD"},
+    {"NotADate",
+     {"prog.glx", "$DATE=2027-1-01"},
+     2,
+     "",
+     "$P: $DATE 2027-1-01: not a date YYYY-MM-DD"},
 };
 
 std::string substituted(std::string text, const Companion& companion) {

@@ -20,7 +20,8 @@ Diagnostic diagnosticOf(const std::string& file, const std::string& message) {
 TEST(TextReport, EscapesWhatWouldActOnTheTerminal) {
     // An OSC sequence that sets a terminal's title, a bell, a line feed in a
     // file name, a C1 control written in UTF-8, and a byte that is no UTF-8.
-    Diagnostic diagnostic = diagnosticOf("a\nb.glx", "\"\x1b]0;owned\x07\" \xc2\x9b \xff caf\xc3\xa9");
+    Diagnostic diagnostic =
+        diagnosticOf("a\nb.glx", "\"\x1b]0;owned\x07\" \xc2\x9b \xff caf\xc3\xa9");
     EXPECT_EQ(formatDiagnostic(diagnostic),
               "a\\x0ab.glx:2:7: error: \"\\x1b]0;owned\\x07\" \\xc2\\x9b \\xff caf\xc3\xa9");
 }
@@ -37,9 +38,10 @@ TEST(TextReport, EscapesWhatHidesOrReordersText) {
 
 TEST(JsonReport, KeepsValidUtf8AndReplacesTheRest) {
     std::string json = formatJson({diagnosticOf("\xc3\xa9.glx", "\"x\\\" \x1b \x7f \xff\xfe")});
-    EXPECT_EQ(json,
-              "[\n{\"file\": \"\xc3\xa9.glx\", \"line\": 2, \"column\": 7, \"severity\": \"error\", "
-              "\"message\": \"\\\"x\\\\\\\" \\u001b \\u007f \xef\xbf\xbd\xef\xbf\xbd\"}\n]\n");
+    EXPECT_EQ(
+        json,
+        "[\n{\"file\": \"\xc3\xa9.glx\", \"line\": 2, \"column\": 7, \"severity\": \"error\", "
+        "\"message\": \"\\\"x\\\\\\\" \\u001b \\u007f \xef\xbf\xbd\xef\xbf\xbd\"}\n]\n");
 }
 
 }  // namespace

@@ -46,16 +46,23 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, Utf8Steps,
     ::testing::Values(
         Utf8Case{"Ascii", "A\x1b", {{true, 'A'}, {true, 0x1B}}},
-        Utf8Case{"TwoThreeFourBytes", "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80",
+        Utf8Case{"TwoThreeFourBytes",
+                 "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80",
                  {{true, 0xE9}, {true, 0x20AC}, {true, 0x1F600}}},
-        Utf8Case{"StrayContinuation", "\x80" "A", {{false, 0}, {true, 'A'}}},
+        Utf8Case{"StrayContinuation",
+                 "\x80"
+                 "A",
+                 {{false, 0}, {true, 'A'}}},
         Utf8Case{"OverlongSlash", "\xc0\xaf", {{false, 0}, {false, 0}}},
         Utf8Case{"OverlongThreeBytes", "\xe0\x80\xaf", {{false, 0}, {false, 0}, {false, 0}}},
         Utf8Case{"Surrogate", "\xed\xa0\x80", {{false, 0}, {false, 0}, {false, 0}}},
-        Utf8Case{"PastUnicode", "\xf4\x90\x80\x80",
-                 {{false, 0}, {false, 0}, {false, 0}, {false, 0}}},
+        Utf8Case{
+            "PastUnicode", "\xf4\x90\x80\x80", {{false, 0}, {false, 0}, {false, 0}, {false, 0}}},
         Utf8Case{"CutShort", "\xe2\x82", {{false, 0}, {false, 0}}},
-        Utf8Case{"CutByAscii", "\xe2" "A", {{false, 0}, {true, 'A'}}},
+        Utf8Case{"CutByAscii",
+                 "\xe2"
+                 "A",
+                 {{false, 0}, {true, 'A'}}},
         Utf8Case{"Latin1Byte", "caf\xe9", {{true, 'c'}, {true, 'a'}, {true, 'f'}, {false, 0}}}),
     [](const ::testing::TestParamInfo<Utf8Case>& info) { return info.param.name; });
 

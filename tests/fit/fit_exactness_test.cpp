@@ -193,9 +193,9 @@ TEST_F(FitDepth, ADeeperRewriteThatOutgrowsTheLineIsRefused) {
     });
     FitResult result = fitProgram(work.file("long.glx").c_str(), day);
     EXPECT_FALSE(result.fitted);
-    EXPECT_EQ(result.refusal.substr(0, result.refusal.find('\n')),
-              work.file("long.glx") +
-                  ":2:1: the fitted line would not pass the preprocessor unchanged");
+    EXPECT_EQ(
+        result.refusal.substr(0, result.refusal.find('\n')),
+        work.file("long.glx") + ":2:1: the fitted line would not pass the preprocessor unchanged");
 }
 
 // Where a flat equivalent is allowed, it is taken over the nested one.

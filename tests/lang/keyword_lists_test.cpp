@@ -119,7 +119,8 @@ TEST(KeywordLists, ThePlaygroundHighlightsEveryKeywordAndNoOther) {
     std::string keywords = fileOfTheTree("web/keywords.js");
     size_t list = keywords.find("kKeywords = [");
     ASSERT_NE(list, std::string::npos);
-    std::vector<std::string> listed = between(keywords, "\"", "\"", list, keywords.find("];", list));
+    std::vector<std::string> listed =
+        between(keywords, "\"", "\"", list, keywords.find("];", list));
     Words expected = grammarWords();
     expected.erase("LINE");
     EXPECT_EQ(differences(Words(listed.begin(), listed.end()), expected), "");
