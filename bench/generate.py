@@ -190,7 +190,12 @@ def million_programs(count):
 
 
 def main():
-    if len(sys.argv) < 2:
+    # An option where the folder belongs is never taken for the name of a
+    # folder to fill with a few hundred megabytes.
+    if len(sys.argv) >= 2 and sys.argv[1] in ("-h", "--help"):
+        print(__doc__)
+        return
+    if len(sys.argv) < 2 or sys.argv[1].startswith("-"):
         sys.exit(__doc__)
     folder = sys.argv[1]
     small = "--small" in sys.argv[2:]
