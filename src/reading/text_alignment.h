@@ -12,9 +12,10 @@
 //
 // Tells whether the byte at `offset` of `made` is one kept from `written`,
 // and puts in `writtenOffset` its place there; a byte the change wrote is
-// placed where that change begins in `written`. Kept words of fewer than
-// kShortestKeptRun bytes between changes count as changed: a number a
-// macro's text shares with its call is no text left alone. Lines that
+// placed where that change begins in `written`. A run of kept words
+// between changes that is shorter than kShortestKeptRun bytes counts as
+// changed: a number a macro's text shares with its call is no text left
+// alone. Lines that
 // differ by more than kMostEdits words, or are longer than kLongestAligned
 // together, are not aligned at all: every byte is placed at the start, as
 // changed.
